@@ -1,0 +1,21 @@
+#pragma once
+// Camera: a perspective view of the scene. The active one tagged "MainCamera" is the main camera;
+// drawing comes from the renderer, this is the model it reads.
+
+#include "platform/core/component.h"
+#include "platform/math/color.h"
+
+namespace platform {
+
+class Camera : public Behaviour {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  Color backgroundColor{0.31f, 0.64f, 1.0f, 1.0f};
+
+  // The first active, enabled camera tagged "MainCamera", in creation order; null when none.
+  static Camera* main();
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/testing/harness.h"
+
+#include <cmath>
+
+#include "platform/store/memory_settings_store.h"
+
+namespace platform::testing {
+
+namespace {
+// Lets several harnesses in one test share a store, as two runs of the game share a disk.
+class SharedStoreView final : public SettingsStore {
+ public:
+  explicit SharedStoreView(std::shared_ptr<SettingsStore> store) : store_(std::move(store)) {}
+  int GetInt(std::string_view key, int defaultValue) override { return store_->GetInt(key, defaultValue); }
+  void SetInt(std::string_view key, int value) override { store_->SetInt(key, value); }
+  std::string GetString(std::string_view key, std::string_view defaultValue) override {
+    return store_->GetString(key, defaultValue);
+  }
+  void SetString(std::string_view key, std::string_view value) override { store_->SetString(key, value); }
+  bool HasKey(std::string_view key) override { return store_->HasKey(key); }
+  void DeleteKey(std::string_view key) override { store_->DeleteKey(key); }
+  std::vector<StoredEntry> Entries() override { return store_->Entries(); }
+
+ private:
+  std::shared_ptr<SettingsStore> store_;
+};
+}  // namespace
+
+Harness::Harness(HarnessOptions options)
+    : store_(options.store ? options.store : std::make_shared<MemorySettingsStore>()),
+      frameSeconds_(options.frameSeconds) {
+  EngineServices services;
+  services.store = std::make_unique<SharedStoreView>(store_);
+  auto clock = std::make_unique<ManualClock>();
+  clock_ = clock.get();
+  services.clock = std::move(clock);
+  auto application = std::make_unique<FakeApplication>();
+  application_ = application.get();
+  services.application = std::move(application);
+  engine_ = std::make_unique<platform::Engine>(std::move(services), options.seed, options.echoLog);
+}
+
+Harness::~Harness() = default;
+
+void Harness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_->Step(frameSeconds_);
+}
+
+void Harness::StepSeconds(double seconds) {
+  // Counted in frames, so that a time scale of 0 cannot make it spin forever.
+  const int frames = static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-9));
+  Step(frames);
+}
+
+}  // namespace platform::testing
