@@ -1,0 +1,98 @@
+#include "core/game_manager.h"
+
+#include "core/event_manager.h"
+#include "core/saturating.h"
+#include "core/upcoming.h"
+#include "platform/core/scene_api.h"
+
+using namespace platform;
+
+Ref<GameManager> GameManager::Instance;
+
+void GameManager::Awake() {
+  Instance = this;
+  soundsOn = Prefs::GetInt("SoundsOn", 0) == 0;
+  playerName = Prefs::HasKey("PlayerName") ? Prefs::GetString("PlayerName") : "Player";
+  rank = Prefs::GetInt("Rank", 0);
+  sessionsCount = Prefs::GetInt("SessionsCount", 0);
+  namesOn = !Prefs::HasKey("NamesOn") || Prefs::GetInt("NamesOn") == 1;
+}
+
+void GameManager::Start() {
+  EventManager::Listen(EventKind::ON_DIED, Listener::Of(this, &GameManager::OnDeath));
+  EventManager::Listen(EventKind::ON_WIN, Listener::Of(this, &GameManager::OnWin));
+}
+
+void GameManager::OnDisable() {
+  EventManager::Unlisten(EventKind::ON_DIED, Listener::Of(this, &GameManager::OnDeath));
+  EventManager::Unlisten(EventKind::ON_WIN, Listener::Of(this, &GameManager::OnWin));
+}
+
+void GameManager::GameStart() {
+  gameState = GameState::Countdawn;
+  EventManager::Trigger(EventKind::COUNTDOWN_STARTED);
+  StartCoroutine(PlayIntro());
+  upcoming::SendLevelStartEvent();
+}
+
+Routine GameManager::PlayIntro() {
+  upcoming::TweenCameraFieldOfView(60, 3);
+  co_await WaitForSeconds{4};
+  upcoming::StartMoveAllPlayerControllers();
+  gameState = GameState::Game;
+  upcoming::PlaySfx(platformDissapearSfx, 1);
+  EventManager::Trigger(EventKind::GAME_STARTED);
+}
+
+void GameManager::OnDeath() {
+  if (gameState == GameState::Loose) return;
+  gameState = GameState::Loose;
+  upcoming::PlaySfx(waterDropSfx, 1);
+  Invoke(&GameManager::PlayDiedSfx, 1);
+  IncrementSessionsCount();
+  upcoming::SendAnalyticsEvent("lose");
+  upcoming::SendLevelFinishEvent("lose");
+}
+
+void GameManager::PlayDiedSfx() { upcoming::PlaySfx(diedSfx, 1); }
+
+void GameManager::OnWin() {
+  if (gameState == GameState::Win) return;
+  gameState = GameState::Win;
+  upcoming::PlaySfx(winSfx, 1);
+  IncrementSessionsCount();
+  upcoming::SendAnalyticsEvent("win");
+  upcoming::SendLevelFinishEvent("win");
+  upcoming::DisableCameraFollow();
+  upcoming::TweenCameraFieldOfView(30, 1);
+  upcoming::TweenCameraZ(1.5f, 1);
+  if (!performanceMode && confettiParticles) confettiParticles->SetActive(true);
+}
+
+void GameManager::IncrementSessionsCount() {
+  Debug::Log("IncrementSessionsCount");
+  sessionsCount = SaturatingAdd(sessionsCount, 1);
+  Prefs::SetInt("SessionsCount", sessionsCount);
+  upcoming::SendRoundsPlayed(sessionsCount);
+}
+
+void GameManager::ToggleSound() {
+  const bool before = soundsOn;
+  soundsOn = !soundsOn;
+  Prefs::SetInt("SoundsOn", before ? 1 : 0);
+}
+
+void GameManager::ToggleNames() {
+  namesOn = !namesOn;
+  Prefs::SetInt("NamesOn", namesOn ? 1 : 0);
+}
+
+void GameManager::SavePlayerName(const std::string& pn) {
+  playerName = pn;
+  Prefs::SetString("PlayerName", playerName);
+}
+
+void GameManager::AddRank(int amount) {
+  rank = SaturatingAdd(rank, amount);
+  Prefs::SetInt("Rank", rank);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// GameManager: the round state of the menu-driven flow (menu, countdown, game, win or loss) and
+// the player's preferences every other part reads: sounds, name tags, name, rank points and the
+// number of finished rounds. Values come from the stored settings and are written back at once.
+
+#include <string>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+
+class GameManager : public platform::Behaviour {
+ public:
+  enum class GameState { Menu = 0, Countdawn = 1, Game = 2, Win = 3, Loose = 4 };
+
+  static platform::Ref<GameManager> Instance;
+
+  GameState gameState = GameState::Menu;
+  platform::Ref<platform::AudioClip> diedSfx;
+  platform::Ref<platform::AudioClip> platformDissapearSfx;
+  platform::Ref<platform::AudioClip> winSfx;
+  platform::Ref<platform::GameObject> confettiParticles;
+  platform::Ref<platform::AudioClip> waterDropSfx;
+  bool soundsOn = true;
+  std::string playerName = "Player";
+  int rank = 0;
+  int sessionsCount = 0;
+  float levelTimer = 0;
+  bool performanceMode = false;
+  bool namesOn = true;
+
+  bool SoundsOn() const { return soundsOn; }
+  const std::string& PlayerName() const { return playerName; }
+  int Rank() const { return rank; }
+  GameState State() const { return gameState; }
+  int SessionsCount() const { return sessionsCount; }
+  float LevelTimer() const { return levelTimer; }
+  bool PerformanceMode() const { return performanceMode; }
+  bool NamesOn() const { return namesOn; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+
+  void GameStart();
+  void OnDeath();
+  void ToggleSound();
+  void ToggleNames();
+  void SavePlayerName(const std::string& pn);
+  void AddRank(int amount);
+  void IncrementSessionsCount();
+
+ private:
+  platform::Routine PlayIntro();
+  void OnWin();
+  void PlayDiedSfx();
+};
