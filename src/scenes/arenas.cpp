@@ -1,0 +1,76 @@
+#include "scenes/arenas.h"
+
+#include <array>
+
+#include "core/event_manager.h"
+#include "core/game_manager.h"
+#include "core/profile_manager.h"
+#include "platform/render/camera.h"
+
+using namespace platform;
+
+namespace scenes {
+
+namespace {
+constexpr std::array<std::pair<Arena, std::string_view>, 4> kNames{{
+    {Arena::Classic, "classic"},
+    {Arena::Hexagon, "hexagon"},
+    {Arena::Crown, "crown"},
+    {Arena::Tiles, "tiles"},
+}};
+}  // namespace
+
+std::optional<Arena> ParseArena(std::string_view name) {
+  for (const auto& [arena, text] : kNames) {
+    if (text == name) return arena;
+  }
+  return std::nullopt;
+}
+
+std::string_view ArenaName(Arena arena) {
+  for (const auto& [a, text] : kNames) {
+    if (a == arena) return text;
+  }
+  return "classic";
+}
+
+bool ArenaAvailable(Arena arena) { return arena == Arena::Classic; }
+
+void BuildBootScene(Engine& engine) {
+  // The bus exists before any component of any scene registers with it.
+  GameObject& bus = engine.CreateGameObject("EventManager");
+  bus.AddComponent<EventManager>();
+}
+
+void BuildClassicArena(Engine& engine) {
+  // The boot scene's services come along when the arena is loaded on its own (tests); a second
+  // bus destroys itself.
+  BuildBootScene(engine);
+
+  GameObject& camera = engine.CreateGameObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition({8.72f, 17.5f, -6.5f});
+  camera.transform().SetEulerAngles({45, 0, 0});
+  Camera& view = camera.AddComponent<Camera>();
+  view.fieldOfView = 70;  // the intro narrows it to 60
+
+  GameObject& managers = engine.CreateGameObject("GameManager");
+  managers.AddComponent<GameManager>();
+  managers.AddComponent<ProfileManager>();
+}
+
+void RegisterArena(Engine& engine, Arena arena) {
+  engine.RegisterScene(kBootScene, BuildBootScene);
+  switch (arena) {
+    case Arena::Classic:
+      engine.RegisterScene(kArenaScene, BuildClassicArena);
+      return;
+    case Arena::Hexagon:
+    case Arena::Crown:
+    case Arena::Tiles:
+      engine.log().Error(fmt::format("the {} arena is not in this build yet", ArenaName(arena)));
+      return;
+  }
+}
+
+}  // namespace scenes

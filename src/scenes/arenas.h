@@ -1,0 +1,30 @@
+#pragma once
+// The arenas the game can be started in, and the registration of their scenes with an engine:
+// build index 0 is the boot scene with the persistent services, build index 1 the arena.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/core/engine.h"
+
+namespace scenes {
+
+enum class Arena { Classic, Hexagon, Crown, Tiles };
+
+inline constexpr int kBootScene = 0;
+inline constexpr int kArenaScene = 1;
+
+std::optional<Arena> ParseArena(std::string_view name);
+std::string_view ArenaName(Arena arena);
+// Whether this build has the arena's scene yet.
+bool ArenaAvailable(Arena arena);
+
+// Registers build index 0 (boot) and 1 (the arena). An arena this build lacks is logged and
+// leaves index 1 unregistered.
+void RegisterArena(platform::Engine& engine, Arena arena);
+
+// The pieces of the scenes, for tests that want one of them alone.
+void BuildBootScene(platform::Engine& engine);
+void BuildClassicArena(platform::Engine& engine);
+
+}  // namespace scenes
