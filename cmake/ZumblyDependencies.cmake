@@ -8,3 +8,6 @@ find_package(CLI11 REQUIRED)
 find_package(glm REQUIRED)
 find_package(date REQUIRED)
 
+
+# Bullet ships pkg-config data; only src/platform/physics (and the bare-Bullet benchmark) use it.
+pkg_check_modules(ZUMBLY_BULLET REQUIRED IMPORTED_TARGET bullet)
