@@ -156,6 +156,8 @@ class Engine {
   void CancelInvoke(const Behaviour& owner, const MethodKey* key);
   bool IsInvoking(const Behaviour& owner, const MethodKey& key) const;
   bool building() const { return buildDepth_ > 0; }
+  // True while the engine is tearing down its objects: no game code should be told of anything.
+  bool shuttingDown() const { return shuttingDown_; }
 
  private:
   struct RunningRoutine;

@@ -1,0 +1,62 @@
+#pragma once
+// Physics: what game code asks of the simulation without naming it: gravity, the layer collision
+// matrix and sphere queries, all on the current engine's world. Collision: what a behaviour is
+// told about a touch of two solid colliders.
+
+#include <vector>
+
+#include "platform/math/vector3.h"
+#include "platform/physics/layers.h"
+
+namespace platform {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+enum class QueryTriggerInteraction { Collide, Ignore };
+
+struct ContactPoint {
+  Vector3 point;
+  // Points from the other collider towards this one.
+  Vector3 normal;
+  // Negative while the shapes overlap.
+  float separation = 0;
+  Collider* thisCollider = nullptr;
+  Collider* otherCollider = nullptr;
+};
+
+// Seen from the receiving side: the other collider, its object and its rigid body (if any).
+struct Collision {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
+  // The other side's velocity minus this side's.
+  Vector3 relativeVelocity;
+  // Total impulse the solver applied to this side in the step.
+  Vector3 impulse;
+  std::vector<ContactPoint> contacts;
+  int contactCount() const { return static_cast<int>(contacts.size()); }
+};
+
+class Physics {
+ public:
+  static Vector3 gravity();
+  static void SetGravity(const Vector3& value);
+
+  // Whether colliders on layers a and b pass through each other; all pairs collide by default.
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
+
+  // Every collider on a layer of `mask` that touches the sphere, in creation order.
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                              LayerMask mask = LayerMask::Everything(),
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // Whether OverlapSphere would find anything.
+  static bool CheckSphere(const Vector3& center, float radius, LayerMask mask = LayerMask::Everything(),
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+};
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#pragma once
+// The physics world's internals over Bullet. Included by the sources of src/platform/physics only:
+// nothing else in the tree sees a Bullet type.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+namespace detail {
+
+enum class BodyKind {
+  Static,     // colliders without a rigid body of their own object; kinematic once they have moved
+  Dynamic,    // a Rigidbody and the solid colliders of its object, as one compound
+  Character,  // a CharacterController's capsule, kinematic
+};
+
+// One simulated object. Which of the object's colliders it carries is decided when it is built.
+struct PhysicsBody {
+  BodyKind kind = BodyKind::Static;
+  GameObject* owner = nullptr;
+  Rigidbody* rigidbody = nullptr;             // Dynamic
+  CharacterController* controller = nullptr;  // Character
+  std::vector<Collider*> colliders;           // Dynamic: in compound child order; else exactly one
+  std::vector<std::shared_ptr<btCollisionShape>> shapes;  // one per collider
+  // Dynamic: each child's place in the compound; else the collider's offset from its object's pose.
+  std::vector<btTransform> locals;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> empty;  // a rigid body without solid colliders
+  std::unique_ptr<btRigidBody> object;
+  int layer = 0;
+  std::uint64_t transformVersion = 0;
+  Vector3 scale;
+  bool reportable = false;  // a rigid body or a character controller takes part: its contacts are told
+  bool moving = false;      // a static body that has moved: kinematic from then on
+  bool kinematicMove = false;  // MovePosition or MoveRotation was applied for this step
+  Vector3 velocityBeforeStep;  // Dynamic: what a collision's relative velocity is made from
+
+  Collider* ColliderAt(int index) const {
+    if (colliders.empty()) return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= colliders.size()) return colliders.front();
+    return colliders[static_cast<std::size_t>(index)];
+  }
+  // The world transform of the collider's own shape.
+  btTransform ShapeTransform(int index) const {
+    const btTransform& world = object->getWorldTransform();
+    return kind == BodyKind::Dynamic ? world * locals[static_cast<std::size_t>(index)] : world;
+  }
+};
+
+struct PairKey {
+  std::uint64_t a;
+  std::uint64_t b;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+// Two colliders touching in a step; contacts are seen from a.
+struct PairState {
+  Ref<Collider> a;
+  Ref<Collider> b;
+  bool trigger = false;
+  std::vector<ContactPoint> contacts;
+  Vector3 impulseOnA;
+};
+
+// A character's sweep that stopped against a solid collider since the last step.
+struct CharacterHit {
+  Ref<Collider> controller;
+  Ref<Collider> other;
+  Vector3 point;
+  Vector3 normal;  // towards the character
+};
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+  // Refuses pairs that no message could come of and no body feels: two colliders without a rigid
+  // body or character (a moved tile beside its neighbours), besides the layer matrix.
+  struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+
+  explicit Impl(Engine& e);
+  ~Impl();
+
+  void Rebuild(GameObject& object);
+  void Teardown(GameObject& object);
+  void Build(GameObject& object);
+  detail::PhysicsBody& AddBody(std::unique_ptr<detail::PhysicsBody> body);
+  void AddToWorld(detail::PhysicsBody& body);
+  void WakeTouching(const btCollisionObject& object);
+  void Follow(detail::PhysicsBody& body, std::vector<Ref<GameObject>>& rescaled);
+  std::shared_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const Vector3& scale);
+  std::shared_ptr<btCollisionShape> HullShape(const std::shared_ptr<const std::vector<Vector3>>& points,
+                                              const Vector3& scale);
+  void ApplySettings(detail::PhysicsBody& body);
+  void WriteBack();
+  void Evaluate();
+  void AddContact(std::map<detail::PairKey, detail::PairState>& pairs, Collider& a, Collider& b,
+                  const Vector3& point, const Vector3& normalTowardsA, float separation,
+                  const Vector3& impulseOnA);
+  void EndContactsOf(const Collider& collider);
+  enum class Phase { Enter, Stay, Exit };
+  void Deliver(Phase phase, const detail::PairState& pair);
+  void Notify(Phase phase, Collider& self, Collider& other, const detail::PairState& pair, bool selfIsA);
+  Vector3 VelocityOfCollider(const Collider& collider) const;
+  // Calls visit(collider, shape, transform) for every collider whose box meets [min, max] on
+  // `mask`; stops when visit returns false.
+  template <class Visit>
+  void ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask, Visit&& visit);
+  bool SphereTouches(const Vector3& center, float radius, const btCollisionShape& shape,
+                     const btTransform& transform) const;
+
+  Engine& engine;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+  std::array<std::uint32_t, Layers::kCount> matrix;
+  bool matrixChanged = false;
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<std::unique_ptr<detail::PhysicsBody>> bodies;  // in the order they were built
+  std::vector<Ref<GameObject>> dirty;
+  std::unordered_set<std::uint64_t> dirtyIds;  // instance ids: a freed object's address may be reused
+  std::map<detail::PairKey, detail::PairState> pairs;  // touching after the last step
+  std::vector<detail::CharacterHit> characterHits;
+  int delivering = 0;  // depth of contact messages being handed out
+  std::vector<detail::PairState> endedDuringDelivery;
+  std::map<std::tuple<const void*, float, float, float>, std::weak_ptr<btCollisionShape>> hulls;
+};
+
+}  // namespace platform

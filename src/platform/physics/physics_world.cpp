@@ -1,0 +1,805 @@
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/math/bounds.h"
+#include "platform/physics/physics_internal.h"
+
+namespace platform {
+
+using detail::BodyKind;
+using detail::FromBt;
+using detail::PairKey;
+using detail::PairState;
+using detail::PhysicsBody;
+using detail::ToBt;
+
+namespace {
+
+// A touch is a point no farther apart than this (plus the skin for a character): with zero, bodies
+// at rest flicker between touching and not from one step to the next.
+constexpr float kTouchDistance = 0.005f;
+constexpr float kHullMargin = 0.01f;
+constexpr float kMinimumDimension = 1e-4f;
+
+btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+
+// Trigger manifolds keep their old points and would report an exit a step late: they are cleared
+// before each step and found afresh. Sleeping pairs are not tested again, so they are kept.
+void ClearTriggerManifolds(btDynamicsWorld* world, btScalar) {
+  btDispatcher* dispatcher = world->getDispatcher();
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if ((!a->hasContactResponse() || !b->hasContactResponse()) && (a->isActive() || b->isActive())) {
+      m->clearManifold();
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the world
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+    return false;
+  }
+  const auto* a = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+  const auto* b = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+  if (a && b && a->kind == BodyKind::Static && b->kind == BodyKind::Static && !a->reportable && !b->reportable) {
+    return false;
+  }
+  return true;
+}
+
+PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+  matrix.fill(0xFFFFFFFFu);
+  world.setGravity(ToBt(gravity));
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.setInternalTickCallback(&ClearTriggerManifolds, this, true);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Bodies leave the world before they are freed, the world before its parts.
+  for (auto& body : bodies) world.removeRigidBody(body->object.get());
+  bodies.clear();
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.GetOrAddSystem<PhysicsWorld>(); }
+
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(const Vector3& value) {
+  impl_->gravity = value;
+  impl_->world.setGravity(ToBt(value));
+  for (auto& body : impl_->bodies) {
+    if (body->kind == BodyKind::Dynamic) impl_->ApplySettings(*body);
+  }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) {
+    impl_->engine.log().Error(fmt::format("IgnoreLayerCollision: layers {} and {} must be 0 to 31", a, b));
+    return;
+  }
+  auto set = [&](int row, int column) {
+    if (ignore) {
+      impl_->matrix[static_cast<std::size_t>(row)] &= ~(1u << column);
+    } else {
+      impl_->matrix[static_cast<std::size_t>(row)] |= 1u << column;
+    }
+  };
+  set(a, b);
+  set(b, a);
+  impl_->matrixChanged = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) return false;
+  return (impl_->matrix[static_cast<std::size_t>(a)] & (1u << b)) == 0;
+}
+
+LayerMask PhysicsWorld::CollisionMaskOf(int layer) const {
+  if (layer < 0 || layer >= Layers::kCount) return LayerMask::Nothing();
+  return {impl_->matrix[static_cast<std::size_t>(layer)]};
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::MarkDirty(GameObject& object) {
+  if (impl_->dirtyIds.insert(object.GetInstanceID()).second) impl_->dirty.emplace_back(object);
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  collider.world_ = this;
+  collider.registered_ = true;
+  MarkDirty(collider.gameObject());
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  collider.registered_ = false;
+  GameObject& object = collider.gameObject();
+  // Out of the world at once; the object's other colliders come back at the next sync.
+  if (collider.body_) impl_->Teardown(object);
+  MarkDirty(object);
+  impl_->EndContactsOf(collider);
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& body) {
+  body.world_ = this;
+  body.registered_ = true;
+  // The object's colliders join the body; the colliders below now move with it.
+  for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) MarkDirty(c->gameObject());
+  MarkDirty(body.gameObject());
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& body) {
+  body.registered_ = false;
+  if (body.body_) impl_->Teardown(body.gameObject());
+  for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) MarkDirty(c->gameObject());
+  MarkDirty(body.gameObject());
+}
+
+// ---------------------------------------------------------------- building bodies
+
+void PhysicsWorld::Impl::Rebuild(GameObject& object) {
+  Teardown(object);
+  Build(object);
+}
+
+void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& object) {
+  // A body resting on something that leaves would otherwise sleep on in the air.
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == &object ? m->getBody1()
+                                     : m->getBody1() == &object ? m->getBody0()
+                                                                : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
+void PhysicsWorld::Impl::Teardown(GameObject& object) {
+  for (auto& body : bodies) {
+    if (body->owner != &object) continue;
+    WakeTouching(*body->object);
+    if (body->rigidbody) {
+      Rigidbody& rb = *body->rigidbody;
+      if (!rb.isKinematic_) {
+        rb.velocity_ = FromBt(body->object->getLinearVelocity());
+        rb.angularVelocity_ = FromBt(body->object->getAngularVelocity());
+        rb.sleeping_ = !body->object->isActive();
+      }
+      rb.body_ = nullptr;
+    }
+    for (Collider* c : body->colliders) c->body_ = nullptr;
+    world.removeRigidBody(body->object.get());
+    body.reset();
+  }
+  std::erase(bodies, nullptr);
+}
+
+detail::PhysicsBody& PhysicsWorld::Impl::AddBody(std::unique_ptr<PhysicsBody> body) {
+  PhysicsBody& ref = *body;
+  for (std::size_t i = 0; i < ref.colliders.size(); ++i) {
+    ref.colliders[i]->body_ = &ref;
+    ref.colliders[i]->childIndex_ = static_cast<int>(i);
+  }
+  if (ref.rigidbody) ref.rigidbody->body_ = &ref;
+  ref.object->setUserPointer(&ref);
+  bodies.push_back(std::move(body));
+  AddToWorld(ref);
+  return ref;
+}
+
+void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
+  body.layer = body.owner->layer();
+  world.addRigidBody(body.object.get(), GroupOf(body.layer),
+                     static_cast<int>(matrix[static_cast<std::size_t>(body.layer)]));
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::HullShape(const std::shared_ptr<const std::vector<Vector3>>& points,
+                                                                const Vector3& scale) {
+  const auto key = std::make_tuple(static_cast<const void*>(points.get()), scale.x, scale.y, scale.z);
+  if (auto it = hulls.find(key); it != hulls.end()) {
+    if (auto shared = it->second.lock()) return shared;
+  }
+  std::erase_if(hulls, [](const auto& entry) { return entry.second.expired(); });
+  auto hull = std::make_shared<btConvexHullShape>();
+  for (const Vector3& p : *points) hull->addPoint(ToBt(Vector3::Scale(p, scale)), false);
+  hull->recalcLocalAabb();
+  // The default margin lies outside the points and would leave characters floating over tiles.
+  hull->setMargin(kHullMargin);
+  hull->initializePolyhedralFeatures();
+  hulls[key] = hull;
+  return hull;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s, const Vector3& scale) {
+  const Vector3 a = Abs(scale);
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vector3 half = Vector3::Max(Vector3::Scale(Abs(s.size), a) * 0.5f,
+                                        {kMinimumDimension, kMinimumDimension, kMinimumDimension});
+      auto box = std::make_shared<btBoxShape>(ToBt(half));
+      // Inside the box for a box shape, but it rounds the corners: smaller for small boxes.
+      box->setMargin(std::clamp(std::min({half.x, half.y, half.z}) * 0.2f, 0.001f, 0.04f));
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_shared<btSphereShape>(std::max(std::fabs(s.radius) * std::max({a.x, a.y, a.z}), kMinimumDimension));
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(s.direction, 0, 2);
+      const float along = a[axis];
+      const float across = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+      const float radius = std::max(std::fabs(s.radius) * across, kMinimumDimension);
+      const float cylinder = std::fabs(s.height) * along - 2.0f * radius;
+      if (cylinder <= kMinimumDimension) return std::make_shared<btSphereShape>(radius);
+      if (axis == 0) return std::make_shared<btCapsuleShapeX>(radius, cylinder);
+      if (axis == 2) return std::make_shared<btCapsuleShapeZ>(radius, cylinder);
+      return std::make_shared<btCapsuleShape>(radius, cylinder);
+    }
+    case ColliderShape::Kind::ConvexHull:
+      if (!s.points || s.points->empty()) return nullptr;
+      return HullShape(s.points, scale);
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::Build(GameObject& object) {
+  Transform& transform = object.transform();
+  const Vector3 scale = transform.lossyScale();
+  const btTransform pose = PoseOf(transform);
+
+  Rigidbody* rigidbody = nullptr;
+  for (Rigidbody* rb : object.GetComponents<Rigidbody>()) {
+    if (rb->registered_) {
+      rigidbody = rb;
+      break;
+    }
+  }
+  std::vector<Collider*> colliders;
+  for (Collider* c : object.GetComponents<Collider>()) {
+    if (c->registered_) colliders.push_back(c);
+  }
+
+  auto newBody = [&](BodyKind kind) {
+    auto body = std::make_unique<PhysicsBody>();
+    body->kind = kind;
+    body->owner = &object;
+    body->transformVersion = transform.version();
+    body->scale = scale;
+    return body;
+  };
+  auto shapeOf = [&](Collider& c) {
+    std::shared_ptr<btCollisionShape> shape = MakeShape(c.shape(), scale);
+    if (!shape) {
+      engine.log().Error(fmt::format("MeshCollider on \"{}\" has no points; it collides as a small sphere", object.name()));
+      shape = std::make_shared<btSphereShape>(0.01f);
+    }
+    return shape;
+  };
+
+  std::vector<Collider*> separate;
+  if (rigidbody) {
+    auto body = newBody(BodyKind::Dynamic);
+    body->rigidbody = rigidbody;
+    body->reportable = true;
+    body->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+    for (Collider* c : colliders) {
+      if (c->isTrigger() || dynamic_cast<CharacterController*>(c)) {
+        separate.push_back(c);
+        continue;
+      }
+      body->colliders.push_back(c);
+      body->shapes.push_back(shapeOf(*c));
+      body->locals.emplace_back(btQuaternion::getIdentity(), ToBt(Vector3::Scale(c->shape().center, scale)));
+      body->compound->addChildShape(body->locals.back(), body->shapes.back().get());
+    }
+    btCollisionShape* shape = body->compound.get();
+    if (body->colliders.empty()) {
+      body->empty = std::make_unique<btSphereShape>(0.01f);
+      shape = body->empty.get();
+    }
+    const bool kinematic = rigidbody->isKinematic_;
+    const float mass = kinematic ? 0.0f : rigidbody->mass_;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = pose;
+    body->object = std::make_unique<btRigidBody>(info);
+    if (body->colliders.empty()) {
+      body->object->setCollisionFlags(body->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    PhysicsBody& added = AddBody(std::move(body));
+    ApplySettings(added);
+  } else {
+    separate = colliders;
+  }
+
+  for (Collider* c : separate) {
+    auto* controller = dynamic_cast<CharacterController*>(c);
+    auto body = newBody(controller ? BodyKind::Character : BodyKind::Static);
+    body->controller = controller;
+    body->reportable = controller || c->attachedRigidbody();
+    body->colliders.push_back(c);
+    body->shapes.push_back(shapeOf(*c));
+    const Vector3 offset = Vector3::Scale(c->shape().center, scale);
+    btTransform start = pose;
+    if (controller) {
+      // A character's capsule stays upright whatever its object's rotation.
+      start = btTransform(btQuaternion::getIdentity(), ToBt(transform.position() + transform.rotation() * offset));
+      body->locals.emplace_back(btQuaternion::getIdentity(), ToBt(transform.rotation() * offset));
+    } else {
+      body->locals.emplace_back(btQuaternion::getIdentity(), ToBt(offset));
+      start = pose * body->locals.back();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->shapes.back().get());
+    info.m_startWorldTransform = start;
+    body->object = std::make_unique<btRigidBody>(info);
+    int flags = body->object->getCollisionFlags();
+    if (controller) {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      body->object->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->object->setCollisionFlags(flags);
+    AddBody(std::move(body));
+  }
+}
+
+void PhysicsWorld::Impl::ApplySettings(PhysicsBody& body) {
+  if (!body.rigidbody) return;
+  Rigidbody& rb = *body.rigidbody;
+  btRigidBody& o = *body.object;
+  o.setDamping(std::clamp(rb.drag_, 0.0f, 1.0f), std::clamp(rb.angularDrag_, 0.0f, 1.0f));
+  const auto c = rb.constraints_;
+  o.setLinearFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                              HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                              HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+  o.setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                               HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                               HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+  if (rb.isKinematic_) {
+    o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    o.forceActivationState(DISABLE_DEACTIVATION);
+    o.setLinearVelocity(btVector3(0, 0, 0));
+    o.setAngularVelocity(btVector3(0, 0, 0));
+    return;
+  }
+  if (rb.useGravity_) {
+    o.setFlags(o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    o.setGravity(ToBt(gravity));
+  } else {
+    o.setFlags(o.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    o.setGravity(btVector3(0, 0, 0));
+  }
+  // Small fast bodies are swept so that they cannot pass through a thin wall or a character.
+  btVector3 min, max;
+  o.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+  const btVector3 extent = (max - min) * 0.5f;
+  const float smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}), 0.005f);
+  o.setCcdMotionThreshold(smallest);
+  o.setCcdSweptSphereRadius(smallest * 0.8f);
+  o.setLinearVelocity(ToBt(rb.velocity_));
+  o.setAngularVelocity(ToBt(rb.angularVelocity_));
+  if (rb.sleeping_) {
+    o.forceActivationState(ISLAND_SLEEPING);
+  } else {
+    o.activate(true);
+  }
+}
+
+// ---------------------------------------------------------------- following the transforms
+
+void PhysicsWorld::Sync() {
+  Impl& m = *impl_;
+  if (m.matrixChanged) {
+    m.matrixChanged = false;
+    for (auto& body : m.bodies) {
+      m.world.removeRigidBody(body->object.get());
+      m.AddToWorld(*body);
+    }
+  }
+  // Objects whose scale changed are rebuilt, which may mark more: repeat until settled.
+  for (int pass = 0; pass < 4 && (!m.dirty.empty() || pass == 0); ++pass) {
+    std::vector<Ref<GameObject>> dirty;
+    dirty.swap(m.dirty);
+    m.dirtyIds.clear();
+    for (const Ref<GameObject>& object : dirty) {
+      if (object) m.Rebuild(*object);
+    }
+    std::vector<Ref<GameObject>> rescaled;
+    for (auto& body : m.bodies) m.Follow(*body, rescaled);
+    for (const Ref<GameObject>& object : rescaled) {
+      if (object) MarkDirty(*object);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>& rescaled) {
+  GameObject& object = *body.owner;
+  btRigidBody& o = *body.object;
+  if (object.layer() != body.layer) {
+    world.removeRigidBody(&o);
+    AddToWorld(body);
+  }
+  Rigidbody* rb = body.rigidbody;
+  Transform& t = object.transform();
+  if (t.version() != body.transformVersion) {
+    body.transformVersion = t.version();
+    if (!SameVector(t.lossyScale(), body.scale)) {
+      rescaled.emplace_back(object);
+      return;
+    }
+    btTransform pose = PoseOf(t);
+    if (body.kind == BodyKind::Character) {
+      pose = btTransform(btQuaternion::getIdentity(), pose.getOrigin() + body.locals.front().getOrigin());
+    } else if (body.kind == BodyKind::Static) {
+      pose = pose * body.locals.front();
+      if (!body.moving) {
+        // A moved static would leave what rests on it asleep in the air; a kinematic wakes it.
+        body.moving = true;
+        o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+      }
+    }
+    // Bullet drops the contact of a sleeping body with a kinematic one that moves away from it,
+    // so what rests on a moved collider is woken here.
+    if (body.kind != BodyKind::Dynamic) WakeTouching(o);
+    // A transform written by code is a teleport: no speed is made up from the jump.
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    if (body.kind == BodyKind::Dynamic && rb && !rb->isKinematic_) o.activate(true);
+    world.updateSingleAabb(&o);
+  }
+  if (rb && rb->isKinematic_ && (rb->movePosition_ || rb->moveRotation_)) {
+    btTransform target = o.getWorldTransform();
+    if (rb->movePosition_) target.setOrigin(ToBt(*rb->movePosition_));
+    if (rb->moveRotation_) target.setRotation(ToBt(rb->moveRotation_->normalized()));
+    rb->movePosition_.reset();
+    rb->moveRotation_.reset();
+    // Only the world transform: the step makes the body's speed from the move and pushes with it.
+    o.setWorldTransform(target);
+    world.updateSingleAabb(&o);
+    body.kinematicMove = true;
+  }
+}
+
+void PhysicsWorld::FixedStep(double stepSeconds) {
+  Sync();
+  for (auto& body : impl_->bodies) {
+    if (body->kind == BodyKind::Dynamic) body->velocityBeforeStep = FromBt(body->object->getLinearVelocity());
+  }
+  const auto h = static_cast<btScalar>(stepSeconds);
+  impl_->world.stepSimulation(h, 1, h);
+  impl_->WriteBack();
+  impl_->Evaluate();
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& body : bodies) {
+    if (body->kind != BodyKind::Dynamic) continue;
+    btRigidBody& o = *body->object;
+    const bool simulated = !body->rigidbody->isKinematic_ && o.isActive();
+    if (!simulated && !body->kinematicMove) continue;
+    body->kinematicMove = false;
+    const btTransform& pose = o.getWorldTransform();
+    Transform& t = body->owner->transform();
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    body->transformVersion = t.version();
+  }
+}
+
+// ---------------------------------------------------------------- rigid body access
+
+void PhysicsWorld::ApplyRigidbodySettings(Rigidbody& body) {
+  if (body.body_) impl_->ApplySettings(*body.body_);
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Rigidbody& body) const {
+  if (body.body_ && !body.isKinematic_) return FromBt(body.body_->object->getLinearVelocity());
+  return body.isKinematic_ ? Vector3::zero() : body.velocity_;
+}
+
+void PhysicsWorld::SetVelocity(Rigidbody& body, const Vector3& velocity) {
+  if (body.isKinematic_) return;
+  Sync();
+  body.velocity_ = velocity;
+  if (body.body_) {
+    body.body_->object->setLinearVelocity(ToBt(velocity));
+    body.body_->object->activate(true);
+  }
+}
+
+void PhysicsWorld::AddForce(Rigidbody& body, const Vector3& force, int mode) {
+  if (body.isKinematic_) return;
+  Sync();
+  if (!body.body_) return;
+  btRigidBody& o = *body.body_->object;
+  // Neither a force nor an impulse wakes a sleeping body by itself.
+  o.activate(true);
+  const btVector3 f = ToBt(force);
+  switch (static_cast<ForceMode>(mode)) {
+    case ForceMode::Force: o.applyCentralForce(f); break;
+    case ForceMode::Acceleration: o.applyCentralForce(f * body.mass_); break;
+    case ForceMode::Impulse: o.applyCentralImpulse(f); break;
+    case ForceMode::VelocityChange: o.applyCentralImpulse(f * body.mass_); break;
+  }
+}
+
+bool PhysicsWorld::IsSleeping(const Rigidbody& body) const {
+  if (!body.body_) return body.sleeping_;
+  return !body.isKinematic_ && body.body_->object->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::SetSleeping(Rigidbody& body, bool sleeping) {
+  Sync();
+  body.sleeping_ = sleeping;
+  if (!body.body_ || body.isKinematic_) return;
+  btRigidBody& o = *body.body_->object;
+  if (sleeping) {
+    o.setLinearVelocity(btVector3(0, 0, 0));
+    o.setAngularVelocity(btVector3(0, 0, 0));
+    o.forceActivationState(ISLAND_SLEEPING);
+  } else {
+    o.forceActivationState(ACTIVE_TAG);
+    o.activate(true);
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+template <class Visit>
+void PhysicsWorld::Impl::ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask, Visit&& visit) {
+  struct Collect final : btBroadphaseAabbCallback {
+    int mask = 0;
+    std::vector<const PhysicsBody*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      // One way: the query's mask picks the layers; the other side's matrix row does not matter.
+      if (!(proxy->m_collisionFilterGroup & mask)) return true;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer())) found.push_back(body);
+      return true;
+    }
+  } collect;
+  collect.mask = static_cast<int>(mask.value);
+  broadphase.aabbTest(min, max, collect);
+  std::vector<std::pair<Collider*, std::pair<const PhysicsBody*, int>>> candidates;
+  for (const PhysicsBody* body : collect.found) {
+    for (std::size_t i = 0; i < body->colliders.size(); ++i) {
+      candidates.push_back({body->colliders[i], {body, static_cast<int>(i)}});
+    }
+  }
+  // Creation order, whatever order the broadphase keeps.
+  std::sort(candidates.begin(), candidates.end(),
+            [](const auto& x, const auto& y) { return x.first->GetInstanceID() < y.first->GetInstanceID(); });
+  for (const auto& [collider, where] : candidates) {
+    const auto [body, index] = where;
+    if (!visit(*collider, *body->shapes[static_cast<std::size_t>(index)], body->ShapeTransform(index))) return;
+  }
+}
+
+bool PhysicsWorld::Impl::SphereTouches(const Vector3& center, float radius, const btCollisionShape& shape,
+                                       const btTransform& transform) const {
+  if (!shape.isConvex()) return false;
+  btGjkEpaSolver2::sResults results;
+  const btScalar distance = btGjkEpaSolver2::SignedDistance(ToBt(center), std::max(radius, 1e-4f),
+                                                            static_cast<const btConvexShape*>(&shape), transform,
+                                                            results);
+  return distance <= 0;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
+                                                   QueryTriggerInteraction triggers) {
+  Sync();
+  std::vector<Collider*> found;
+  const btVector3 reach(radius, radius, radius);
+  impl_->ForEachNear(ToBt(center) - reach, ToBt(center) + reach, mask,
+                     [&](Collider& c, const btCollisionShape& shape, const btTransform& transform) {
+                       if (c.isTrigger() && triggers == QueryTriggerInteraction::Ignore) return true;
+                       if (impl_->SphereTouches(center, radius, shape, transform)) found.push_back(&c);
+                       return true;
+                     });
+  return found;
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+  Sync();
+  bool hit = false;
+  const btVector3 reach(radius, radius, radius);
+  impl_->ForEachNear(ToBt(center) - reach, ToBt(center) + reach, mask,
+                     [&](Collider& c, const btCollisionShape& shape, const btTransform& transform) {
+                       if (c.isTrigger() && triggers == QueryTriggerInteraction::Ignore) return true;
+                       hit = impl_->SphereTouches(center, radius, shape, transform);
+                       return !hit;
+                     });
+  return hit;
+}
+
+Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
+  Sync();
+  if (!collider.body_) return Bounds{collider.transform().position(), Vector3::zero()};
+  const PhysicsBody& body = *collider.body_;
+  btVector3 min, max;
+  body.shapes[static_cast<std::size_t>(collider.childIndex_)]->getAabb(body.ShapeTransform(collider.childIndex_), min, max);
+  return Bounds::FromMinMax(FromBt(min), FromBt(max));
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairState>& into, Collider& a, Collider& b, const Vector3& point,
+                                    const Vector3& normalTowardsA, float separation, const Vector3& impulseOnA) {
+  if (&a == &b) return;
+  const bool swap = a.GetInstanceID() > b.GetInstanceID();
+  Collider& first = swap ? b : a;
+  Collider& second = swap ? a : b;
+  PairState& state = into[PairKey{first.GetInstanceID(), second.GetInstanceID()}];
+  if (!state.a) {
+    state.a = first;
+    state.b = second;
+    state.trigger = first.isTrigger() || second.isTrigger();
+  }
+  if (state.trigger) return;
+  const Vector3 normal = swap ? normalTowardsA * -1.0f : normalTowardsA;
+  state.contacts.push_back(ContactPoint{point, normal, separation, &first, &second});
+  state.impulseOnA += swap ? impulseOnA * -1.0f : impulseOnA;
+}
+
+void PhysicsWorld::Impl::Evaluate() {
+  std::map<PairKey, PairState> current;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const auto* b0 = static_cast<const PhysicsBody*>(m->getBody0()->getUserPointer());
+    const auto* b1 = static_cast<const PhysicsBody*>(m->getBody1()->getUserPointer());
+    if (!b0 || !b1 || (!b0->reportable && !b1->reportable)) continue;
+    float threshold = kTouchDistance;
+    if (b0->controller) threshold += b0->controller->skinWidth();
+    if (b1->controller) threshold += b1->controller->skinWidth();
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > threshold) continue;
+      Collider* c0 = b0->ColliderAt(p.m_index0);
+      Collider* c1 = b1->ColliderAt(p.m_index1);
+      if (!c0 || !c1) continue;
+      const Vector3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+      const Vector3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
+      AddContact(current, *c0, *c1, point, normal, p.getDistance(), normal * p.getAppliedImpulse());
+    }
+  }
+  for (const detail::CharacterHit& hit : characterHits) {
+    Collider* controller = hit.controller.get();
+    Collider* other = hit.other.get();
+    if (!controller || !other || !controller->registered_ || !other->registered_) continue;
+    AddContact(current, *controller, *other, hit.point, hit.normal, 0.0f, Vector3::zero());
+  }
+  characterHits.clear();
+
+  std::vector<std::pair<Phase, PairState>> events;
+  for (auto& [key, state] : pairs) {
+    if (!current.contains(key)) events.emplace_back(Phase::Exit, std::move(state));
+  }
+  for (const auto& [key, state] : current) {
+    events.emplace_back(pairs.contains(key) ? Phase::Stay : Phase::Enter, state);
+  }
+  pairs = std::move(current);
+  for (const auto& [phase, state] : events) Deliver(phase, state);
+}
+
+void PhysicsWorld::Impl::Deliver(Phase phase, const PairState& pair) {
+  Collider* a = pair.a.get();
+  Collider* b = pair.b.get();
+  if (!a || !b) return;
+  // A handler earlier in this step's messages may have taken one of the two out of the world.
+  if (phase != Phase::Exit && !pairs.contains(PairKey{a->GetInstanceID(), b->GetInstanceID()})) return;
+  // Contacts ended by a handler are told after both sides have heard this message, so that
+  // neither side hears an exit before the matching enter.
+  ++delivering;
+  Notify(phase, *a, *b, pair, true);
+  if (pair.a && pair.b) Notify(phase, *b, *a, pair, false);
+  --delivering;
+  if (delivering == 0) {
+    while (!endedDuringDelivery.empty()) {
+      PairState ended = std::move(endedDuringDelivery.front());
+      endedDuringDelivery.erase(endedDuringDelivery.begin());
+      Deliver(Phase::Exit, ended);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
+  const std::uint64_t id = collider.GetInstanceID();
+  std::erase_if(characterHits, [&](const detail::CharacterHit& h) {
+    return h.controller.get() == &collider || h.other.get() == &collider;
+  });
+  std::vector<PairState> ended;
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->first.a == id || it->first.b == id) {
+      ended.push_back(std::move(it->second));
+      it = pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (engine.shuttingDown()) return;
+  for (PairState& state : ended) {
+    state.contacts.clear();
+    if (delivering > 0) {
+      endedDuringDelivery.push_back(std::move(state));
+    } else {
+      Deliver(Phase::Exit, state);
+    }
+  }
+}
+
+Vector3 PhysicsWorld::Impl::VelocityOfCollider(const Collider& collider) const {
+  if (const auto* controller = dynamic_cast<const CharacterController*>(&collider)) return controller->velocity();
+  // The speed it came in with: after the step the solver has already stopped it.
+  if (collider.body_ && collider.body_->kind == BodyKind::Dynamic) return collider.body_->velocityBeforeStep;
+  if (const Rigidbody* rb = collider.attachedRigidbody()) return rb->velocity();
+  return Vector3::zero();
+}
+
+void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, const PairState& pair, bool selfIsA) {
+  std::vector<GameObject*> receivers{&self.gameObject()};
+  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) {
+    receivers.push_back(&rb->gameObject());
+  }
+  std::vector<Ref<Behaviour>> behaviours;
+  for (GameObject* object : receivers) {
+    for (Behaviour* b : object->GetComponents<Behaviour>()) behaviours.emplace_back(b);
+  }
+  Collision collision;
+  if (!pair.trigger) {
+    collision.collider = &other;
+    collision.rigidbody = other.attachedRigidbody();
+    collision.gameObject = &other.gameObject();
+    collision.transform = &other.transform();
+    collision.relativeVelocity = VelocityOfCollider(other) - VelocityOfCollider(self);
+    collision.impulse = selfIsA ? pair.impulseOnA : pair.impulseOnA * -1.0f;
+    collision.contacts.reserve(pair.contacts.size());
+    for (const ContactPoint& c : pair.contacts) {
+      collision.contacts.push_back(selfIsA ? c : ContactPoint{c.point, c.normal * -1.0f, c.separation, &self, &other});
+    }
+  }
+  const Ref<Collider> selfRef(self);
+  const Ref<Collider> otherRef(other);
+  for (const Ref<Behaviour>& b : behaviours) {
+    if (!selfRef || !otherRef) return;
+    if (!b || !b->isActiveAndEnabled()) continue;
+    if (pair.trigger) {
+      switch (phase) {
+        case Phase::Enter: b->OnTriggerEnter(other); break;
+        case Phase::Stay: b->OnTriggerStay(other); break;
+        case Phase::Exit: b->OnTriggerExit(other); break;
+      }
+    } else {
+      switch (phase) {
+        case Phase::Enter: b->OnCollisionEnter(collision); break;
+        case Phase::Stay: b->OnCollisionStay(collision); break;
+        case Phase::Exit: b->OnCollisionExit(collision); break;
+      }
+    }
+  }
+}
+
+}  // namespace platform

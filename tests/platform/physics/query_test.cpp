@@ -1,0 +1,168 @@
+// Sphere queries and collider bounds: what touches, in what order, through which masks, and how
+// they follow objects that were just made, moved, scaled or switched off.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "physics_test_scene.h"
+#include "platform/math/mathf.h"
+
+using namespace platform;
+using namespace physics_test;
+using platform::testing::Harness;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<Collider*>& found) {
+  std::vector<std::string> names;
+  for (Collider* c : found) names.push_back(c->gameObject().name());
+  return names;
+}
+
+// A hexagonal prism of radius 1 and height 0.4, as the hexagon tiles are.
+std::shared_ptr<const std::vector<Vector3>> HexPrism() {
+  auto points = std::make_shared<std::vector<Vector3>>();
+  for (int i = 0; i < 6; ++i) {
+    const float a = static_cast<float>(i) * 60.0f * Mathf::Deg2Rad;
+    points->push_back({std::cos(a), 0.2f, std::sin(a)});
+    points->push_back({std::cos(a), -0.2f, std::sin(a)});
+  }
+  return points;
+}
+
+struct ShapeCase {
+  const char* name;
+  std::function<void(GameObject&)> add;
+  float surfaceX;  // distance from the object's centre to its surface along +X
+};
+
+class SphereQueries : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(SphereQueries, FindAShapeOnlyOnceTheSphereReachesItsSurface) {
+  const ShapeCase& c = GetParam();
+  Harness harness(OneStepPerFrame());
+  harness.RegisterScene(0, [&](Engine& engine) { c.add(engine.CreateGameObject("shape")); });
+  harness.LoadScene(0);
+  const float radius = 0.5f;
+  const Vector3 reaching{c.surfaceX + radius - 0.02f, 0.0f, 0.0f};
+  const Vector3 short_{c.surfaceX + radius + 0.02f, 0.0f, 0.0f};
+  EXPECT_EQ(Physics::OverlapSphere(reaching, radius).size(), 1u);
+  EXPECT_TRUE(Physics::CheckSphere(reaching, radius));
+  EXPECT_TRUE(Physics::OverlapSphere(short_, radius).empty());
+  EXPECT_FALSE(Physics::CheckSphere(short_, radius));
+  EXPECT_TRUE(Physics::CheckSphere(Vector3::zero(), 0.01f)) << "a sphere deep inside touches too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SphereQueries,
+    ::testing::Values(
+        ShapeCase{"Box", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({2.0f, 1.0f, 1.0f}); }, 1.0f},
+        ShapeCase{"ScaledBox",
+                  [](GameObject& o) {
+                    o.transform().SetLocalScale({3.0f, 1.0f, 1.0f});
+                    o.AddComponent<BoxCollider>();
+                  },
+                  1.5f},
+        ShapeCase{"Sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(0.75f); }, 0.75f},
+        ShapeCase{"LyingCapsule",
+                  [](GameObject& o) {
+                    auto& capsule = o.AddComponent<CapsuleCollider>();
+                    capsule.SetDirection(0);
+                    capsule.SetHeight(3.0f);
+                  },
+                  1.5f},
+        ShapeCase{"Trigger",
+                  [](GameObject& o) {
+                    auto& box = o.AddComponent<BoxCollider>();
+                    box.SetIsTrigger(true);
+                  },
+                  0.5f},
+        ShapeCase{"HexagonHull", [](GameObject& o) { o.AddComponent<MeshCollider>().SetPoints(HexPrism()); },
+                  1.0f + 0.01f}),  // the hull's margin
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OverlapSphere, ReturnsEachTouchingColliderOnceInCreationOrder) {
+  Harness harness(OneStepPerFrame());
+  harness.RegisterScene(0, [&](Engine& engine) {
+    for (const char* name : {"c", "a", "far", "b"}) {
+      GameObject& o = engine.CreateGameObject(name);
+      o.transform().SetPosition({std::string(name) == "far" ? 10.0f : 0.0f, 0.0f, 0.0f});
+      o.AddComponent<SphereCollider>();
+    }
+    GameObject& twoShapes = engine.CreateGameObject("twoShapes");
+    twoShapes.AddComponent<SphereCollider>();
+    twoShapes.AddComponent<BoxCollider>().SetIsTrigger(true);
+    twoShapes.AddComponent<Rigidbody>().SetIsKinematic(true);
+  });
+  harness.LoadScene(0);
+  EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::zero(), 1.0f)),
+            (std::vector<std::string>{"c", "a", "b", "twoShapes", "twoShapes"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::zero(), 1.0f, LayerMask::Everything(),
+                                         QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"c", "a", "b", "twoShapes"}));
+}
+
+TEST(OverlapSphere, TheMaskPicksLayersWhateverTheCollisionMatrixSays) {
+  Harness harness(OneStepPerFrame());
+  harness.RegisterScene(0, [&](Engine& engine) {
+    for (int layer : {0, 8, 9}) {
+      GameObject& o = engine.CreateGameObject("on " + std::to_string(layer));
+      o.SetLayer(layer);
+      o.AddComponent<SphereCollider>();
+    }
+  });
+  harness.LoadScene(0);
+  Physics::IgnoreLayerCollision(0, 8);
+  EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::zero(), 1.0f, LayerMask::Of(8))),
+            (std::vector<std::string>{"on 8"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::zero(), 1.0f, LayerMask::Of(8) | LayerMask::Of(9))),
+            (std::vector<std::string>{"on 8", "on 9"}));
+  EXPECT_TRUE(Physics::OverlapSphere(Vector3::zero(), 1.0f, LayerMask::Of(3)).empty());
+}
+
+TEST(OverlapSphere, SeesObjectsMadeMovedOrSwitchedOffThisFrameWithoutAStep) {
+  Harness harness(OneStepPerFrame());
+  harness.LoadScene(0);
+  GameObject& o = harness.Engine().CreateGameObject("late");
+  o.AddComponent<SphereCollider>();
+  EXPECT_EQ(Physics::OverlapSphere(Vector3::zero(), 0.1f).size(), 1u);
+  o.transform().SetPosition({5.0f, 0.0f, 0.0f});
+  EXPECT_TRUE(Physics::OverlapSphere(Vector3::zero(), 0.1f).empty());
+  EXPECT_EQ(Physics::OverlapSphere({5.0f, 0.0f, 0.0f}, 0.1f).size(), 1u);
+  o.GetComponent<SphereCollider>()->SetEnabled(false);
+  EXPECT_TRUE(Physics::OverlapSphere({5.0f, 0.0f, 0.0f}, 0.1f).empty());
+  o.GetComponent<SphereCollider>()->SetEnabled(true);
+  o.SetActive(false);
+  EXPECT_TRUE(Physics::OverlapSphere({5.0f, 0.0f, 0.0f}, 0.1f).empty());
+}
+
+TEST(ColliderBounds, FollowThePoseAndScaleOfTheObject) {
+  Harness harness(OneStepPerFrame());
+  BoxCollider* box = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    GameObject& o = engine.CreateGameObject("box");
+    o.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    o.transform().SetLocalScale({2.0f, 1.0f, 1.0f});
+    box = &o.AddComponent<BoxCollider>();
+    box->SetCenter({0.5f, 0.0f, 0.0f});
+  });
+  harness.LoadScene(0);
+  Bounds b = box->bounds();
+  EXPECT_NEAR(b.center.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(b.extents.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(b.extents.y, 0.5f, 1e-4f);
+
+  box->transform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+  b = box->bounds();
+  EXPECT_NEAR(b.extents.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(b.extents.z, 1.0f, 1e-3f);
+  EXPECT_NEAR(b.center.z, 3.0f - 1.0f, 1e-3f) << "the centre offset turns with the object";
+
+  box->gameObject().SetActive(false);
+  b = box->bounds();
+  EXPECT_EQ(b.extents, Vector3::zero());
+}
+
+}  // namespace
