@@ -10,6 +10,7 @@ namespace platform {
 void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
+  ++poseChanges_;
   for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -70,6 +70,9 @@ class Transform final : public Component {
   // Rises whenever the world pose of this transform may have changed (its own or an ancestor's);
   // systems that mirror poses (physics, rendering) compare it to skip unchanged objects.
   std::uint64_t version() const { return version_; }
+  // Rises whenever any transform's world pose may have changed, so that a mirror of many poses can
+  // tell at a glance that none did.
+  static std::uint64_t poseChanges() { return poseChanges_; }
 
  private:
   friend class Engine;
@@ -83,6 +86,7 @@ class Transform final : public Component {
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
   mutable bool dirty_ = true;
   std::uint64_t version_ = 1;
+  static inline std::uint64_t poseChanges_ = 0;
 };
 
 }  // namespace platform

@@ -15,7 +15,8 @@ using detail::ToBt;
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
   if (!isActiveAndEnabled()) {
-    engine().log().Error(fmt::format("CharacterController.Move on \"{}\": the controller is not active", gameObject().name()));
+    engine().log().Error(
+        fmt::format("CharacterController.Move on \"{}\": the controller is not active", gameObject().name()));
     return CollisionFlags::None;
   }
   PhysicsWorld& world = PhysicsWorld::Of(engine());
@@ -35,9 +36,15 @@ void CharacterController::SetHeight(float value) {
   height_ = value;
   ShapeChanged();
 }
-void CharacterController::SetSlopeLimit(float degrees) { slopeLimit_ = std::clamp(degrees, 0.0f, 90.0f); }
-void CharacterController::SetStepOffset(float value) { stepOffset_ = std::max(0.0f, value); }
-void CharacterController::SetSkinWidth(float value) { skinWidth_ = std::max(0.001f, value); }
+void CharacterController::SetSlopeLimit(float degrees) {
+  slopeLimit_ = std::clamp(degrees, 0.0f, 90.0f);
+}
+void CharacterController::SetStepOffset(float value) {
+  stepOffset_ = std::max(0.0f, value);
+}
+void CharacterController::SetSkinWidth(float value) {
+  skinWidth_ = std::max(0.001f, value);
+}
 
 ColliderShape CharacterController::shape() const {
   ColliderShape s;
@@ -54,20 +61,23 @@ namespace {
 // The nearest solid hit of a sweep of the character's capsule, skipping itself, triggers and
 // surfaces it is already moving away from.
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to, int group, int mask)
+  SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to, int group,
+                int mask)
       : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {
     m_collisionFilterGroup = group;
     m_collisionFilterMask = mask;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object != self && object->hasContactResponse() && ClosestConvexResultCallback::needsCollision(proxy);
+    return object != self && object->hasContactResponse() &&
+           ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     const btCollisionObject* object = result.m_hitCollisionObject;
     if (object == self || !object->hasContactResponse()) return 1;
-    const btVector3 normal =
-        normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    const btVector3 normal = normalInWorldSpace
+                                 ? result.m_hitNormalLocal
+                                 : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (normal.dot(direction) >= 0) return 1;
     child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -166,7 +176,8 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, cons
     result.normal = FromBt(callback.m_hitNormalWorld.normalized());
     result.point = FromBt(callback.m_hitPointWorld);
     result.collider = other ? other->ColliderAt(callback.child) : nullptr;
-    if (result.collider) m.characterHits.push_back({controller, *result.collider, result.point, result.normal});
+    if (result.collider)
+      m.characterHits.push_back({controller, *result.collider, result.point, result.normal});
     return result;
   };
 
@@ -271,7 +282,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, cons
   t.SetPosition(position - FromBt(body.locals.front().getOrigin()));
   body.transformVersion = t.version();
   const float dt = static_cast<float>(m.engine.timeState().inFixedStep ? m.engine.timeState().fixedDeltaTime
-                                                                        : m.engine.timeState().deltaTime);
+                                                                       : m.engine.timeState().deltaTime);
   controller.velocity_ = dt > 0 ? (position - start) / dt : Vector3::zero();
   return flags;
 }

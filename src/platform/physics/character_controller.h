@@ -13,7 +13,9 @@ enum class CollisionFlags : std::uint32_t { None = 0, Sides = 1, Above = 2, Belo
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
   return static_cast<CollisionFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
-constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+  return a = a | b;
+}
 constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) {
   return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
 }

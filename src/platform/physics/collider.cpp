@@ -19,7 +19,9 @@ void Collider::SetIsTrigger(bool value) {
   ShapeChanged();
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(engine()).AddCollider(*this); }
+void Collider::OnEnable() {
+  PhysicsWorld::Of(engine()).AddCollider(*this);
+}
 
 void Collider::OnDisable() {
   if (world_) world_->RemoveCollider(*this);
@@ -89,8 +91,9 @@ void CapsuleCollider::SetHeight(float value) {
 }
 void CapsuleCollider::SetDirection(int value) {
   if (value < 0 || value > 2) {
-    engine().log().Error(fmt::format("CapsuleCollider on \"{}\": direction {} is not 0 (X), 1 (Y) or 2 (Z); kept {}",
-                                     gameObject().name(), value, direction_));
+    engine().log().Error(
+        fmt::format("CapsuleCollider on \"{}\": direction {} is not 0 (X), 1 (Y) or 2 (Z); kept {}",
+                    gameObject().name(), value, direction_));
     return;
   }
   direction_ = value;

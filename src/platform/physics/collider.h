@@ -22,10 +22,10 @@ struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, ConvexHull };
   Kind kind = Kind::Box;
   Vector3 center;
-  Vector3 size;      // Box
-  float radius = 0;  // Sphere, Capsule
-  float height = 0;  // Capsule: end to end, caps included
-  int direction = 1;  // Capsule: its axis, 0 = X, 1 = Y, 2 = Z
+  Vector3 size;                                        // Box
+  float radius = 0;                                    // Sphere, Capsule
+  float height = 0;                                    // Capsule: end to end, caps included
+  int direction = 1;                                   // Capsule: its axis, 0 = X, 1 = Y, 2 = Z
   std::shared_ptr<const std::vector<Vector3>> points;  // ConvexHull
 };
 

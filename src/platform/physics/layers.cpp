@@ -38,7 +38,9 @@ int LayerMask::NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) { return Layers::Name(layer); }
+std::string LayerMask::LayerToName(int layer) {
+  return Layers::Name(layer);
+}
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   LayerMask mask;

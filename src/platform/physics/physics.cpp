@@ -36,7 +36,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   return world ? world->OverlapSphere(center, radius, mask, triggers) : std::vector<Collider*>{};
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, LayerMask mask,
+                          QueryTriggerInteraction triggers) {
   PhysicsWorld* world = World();
   return world && world->CheckSphere(center, radius, mask, triggers);
 }

@@ -50,10 +50,11 @@ class Physics {
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
 
-  // Every collider on a layer of `mask` that touches the sphere, in creation order.
-  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                              LayerMask mask = LayerMask::Everything(),
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // Every collider on a layer of `mask` that touches the sphere, in creation order. An object's
+  // layer is read at each step: one moved to another layer is found under it from the next step.
+  static std::vector<Collider*> OverlapSphere(
+      const Vector3& center, float radius, LayerMask mask = LayerMask::Everything(),
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // Whether OverlapSphere would find anything.
   static bool CheckSphere(const Vector3& center, float radius, LayerMask mask = LayerMask::Everything(),
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);

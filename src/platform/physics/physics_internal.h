@@ -31,6 +31,7 @@ enum class BodyKind {
 struct PhysicsBody {
   BodyKind kind = BodyKind::Static;
   GameObject* owner = nullptr;
+  Transform* transform = nullptr;             // the owner's, read on every sync
   Rigidbody* rigidbody = nullptr;             // Dynamic
   CharacterController* controller = nullptr;  // Character
   std::vector<Collider*> colliders;           // Dynamic: in compound child order; else exactly one
@@ -44,7 +45,10 @@ struct PhysicsBody {
   std::uint64_t transformVersion = 0;
   Vector3 scale;
   bool reportable = false;  // a rigid body or a character controller takes part: its contacts are told
-  bool moving = false;      // a static body that has moved: kinematic from then on
+  // Dynamic: moved by code only, because the rigid body says so or a character controller on its
+  // object drives it.
+  bool kinematic = false;
+  bool moving = false;         // a static body that has moved: kinematic from then on
   bool kinematicMove = false;  // MovePosition or MoveRotation was applied for this step
   Vector3 velocityBeforeStep;  // Dynamic: what a collision's relative velocity is made from
 
@@ -83,10 +87,18 @@ struct CharacterHit {
   Vector3 normal;  // towards the character
 };
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vector3& v) {
+  return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 
 }  // namespace detail
 
@@ -107,6 +119,7 @@ struct PhysicsWorld::Impl {
   void AddToWorld(detail::PhysicsBody& body);
   void WakeTouching(const btCollisionObject& object);
   void Follow(detail::PhysicsBody& body, std::vector<Ref<GameObject>>& rescaled);
+  void Sync(bool stepping);
   std::shared_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const Vector3& scale);
   std::shared_ptr<btCollisionShape> HullShape(const std::shared_ptr<const std::vector<Vector3>>& points,
                                               const Vector3& scale);
@@ -137,11 +150,12 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
   std::array<std::uint32_t, Layers::kCount> matrix;
   bool matrixChanged = false;
+  std::uint64_t syncedPoses = ~0ull;  // Transform::poseChanges() when every body last followed its transform
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<detail::PhysicsBody>> bodies;  // in the order they were built
   std::vector<Ref<GameObject>> dirty;
-  std::unordered_set<std::uint64_t> dirtyIds;  // instance ids: a freed object's address may be reused
+  std::unordered_set<std::uint64_t> dirtyIds;          // instance ids: a freed object's address may be reused
   std::map<detail::PairKey, detail::PairState> pairs;  // touching after the last step
   std::vector<detail::CharacterHit> characterHits;
   int delivering = 0;  // depth of contact messages being handed out

@@ -26,12 +26,24 @@ constexpr float kTouchDistance = 0.005f;
 constexpr float kHullMargin = 0.01f;
 constexpr float kMinimumDimension = 1e-4f;
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform PoseOf(const Transform& t) {
+  return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+Vector3 Abs(const Vector3& v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+bool SameVector(const Vector3& a, const Vector3& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
-int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+int GroupOf(int layer) {
+  return static_cast<int>(1u << layer);
+}
+
+bool Kinematic(const Rigidbody& rb, const PhysicsBody* body) {
+  return body ? body->kinematic : rb.isKinematic();
+}
 
 // Trigger manifolds keep their old points and would report an exit a step late: they are cleared
 // before each step and found afresh. Sleeping pairs are not tested again, so they are kept.
@@ -51,14 +63,18 @@ void ClearTriggerManifolds(btDynamicsWorld* world, btScalar) {
 
 // ---------------------------------------------------------------- the world
 
-bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                             btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
       !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
     return false;
   }
-  const auto* a = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-  const auto* b = static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-  if (a && b && a->kind == BodyKind::Static && b->kind == BodyKind::Static && !a->reportable && !b->reportable) {
+  const auto* a =
+      static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+  const auto* b =
+      static_cast<const PhysicsBody*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+  if (a && b && a->kind == BodyKind::Static && b->kind == BodyKind::Static && !a->reportable &&
+      !b->reportable) {
     return false;
   }
   return true;
@@ -80,11 +96,18 @@ PhysicsWorld::Impl::~Impl() {
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.GetOrAddSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  return engine.GetOrAddSystem<PhysicsWorld>();
+}
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::bodyCount() {
+  Sync();
+  return static_cast<int>(impl_->bodies.size());
+}
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& value) {
   impl_->gravity = value;
@@ -168,7 +191,7 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& object) {
   // A body resting on something that leaves would otherwise sleep on in the air.
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* other = m->getBody0() == &object ? m->getBody1()
+    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
                                      : m->getBody1() == &object ? m->getBody0()
                                                                 : nullptr;
     if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
@@ -181,7 +204,7 @@ void PhysicsWorld::Impl::Teardown(GameObject& object) {
     WakeTouching(*body->object);
     if (body->rigidbody) {
       Rigidbody& rb = *body->rigidbody;
-      if (!rb.isKinematic_) {
+      if (!body->kinematic) {
         rb.velocity_ = FromBt(body->object->getLinearVelocity());
         rb.angularVelocity_ = FromBt(body->object->getAngularVelocity());
         rb.sleeping_ = !body->object->isActive();
@@ -214,8 +237,8 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
                      static_cast<int>(matrix[static_cast<std::size_t>(body.layer)]));
 }
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::HullShape(const std::shared_ptr<const std::vector<Vector3>>& points,
-                                                                const Vector3& scale) {
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::HullShape(
+    const std::shared_ptr<const std::vector<Vector3>>& points, const Vector3& scale) {
   const auto key = std::make_tuple(static_cast<const void*>(points.get()), scale.x, scale.y, scale.z);
   if (auto it = hulls.find(key); it != hulls.end()) {
     if (auto shared = it->second.lock()) return shared;
@@ -231,7 +254,8 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::HullShape(const std::share
   return hull;
 }
 
-std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s, const Vector3& scale) {
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& s,
+                                                                const Vector3& scale) {
   const Vector3 a = Abs(scale);
   switch (s.kind) {
     case ColliderShape::Kind::Box: {
@@ -243,11 +267,14 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderSh
       return box;
     }
     case ColliderShape::Kind::Sphere:
-      return std::make_shared<btSphereShape>(std::max(std::fabs(s.radius) * std::max({a.x, a.y, a.z}), kMinimumDimension));
+      return std::make_shared<btSphereShape>(
+          std::max(std::fabs(s.radius) * std::max({a.x, a.y, a.z}), kMinimumDimension));
     case ColliderShape::Kind::Capsule: {
       const int axis = std::clamp(s.direction, 0, 2);
       const float along = a[axis];
-      const float across = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+      const float across = axis == 0   ? std::max(a.y, a.z)
+                           : axis == 1 ? std::max(a.x, a.z)
+                                       : std::max(a.x, a.y);
       const float radius = std::max(std::fabs(s.radius) * across, kMinimumDimension);
       const float cylinder = std::fabs(s.height) * along - 2.0f * radius;
       if (cylinder <= kMinimumDimension) return std::make_shared<btSphereShape>(radius);
@@ -283,6 +310,7 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
     auto body = std::make_unique<PhysicsBody>();
     body->kind = kind;
     body->owner = &object;
+    body->transform = &transform;
     body->transformVersion = transform.version();
     body->scale = scale;
     return body;
@@ -290,23 +318,24 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
   auto shapeOf = [&](Collider& c) {
     std::shared_ptr<btCollisionShape> shape = MakeShape(c.shape(), scale);
     if (!shape) {
-      engine.log().Error(fmt::format("MeshCollider on \"{}\" has no points; it collides as a small sphere", object.name()));
+      engine.log().Error(
+          fmt::format("MeshCollider on \"{}\" has no points; it collides as a small sphere", object.name()));
       shape = std::make_shared<btSphereShape>(0.01f);
     }
     return shape;
   };
 
-  std::vector<Collider*> separate;
+  // Triggers and characters are bodies of their own; the other colliders make up the rigid body.
+  auto ownBody = [&](Collider* c) {
+    return !rigidbody || c->isTrigger() || dynamic_cast<CharacterController*>(c);
+  };
   if (rigidbody) {
     auto body = newBody(BodyKind::Dynamic);
     body->rigidbody = rigidbody;
     body->reportable = true;
     body->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
     for (Collider* c : colliders) {
-      if (c->isTrigger() || dynamic_cast<CharacterController*>(c)) {
-        separate.push_back(c);
-        continue;
-      }
+      if (ownBody(c)) continue;
       body->colliders.push_back(c);
       body->shapes.push_back(shapeOf(*c));
       body->locals.emplace_back(btQuaternion::getIdentity(), ToBt(Vector3::Scale(c->shape().center, scale)));
@@ -317,7 +346,12 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
       body->empty = std::make_unique<btSphereShape>(0.01f);
       shape = body->empty.get();
     }
-    const bool kinematic = rigidbody->isKinematic_;
+    // A character controller moves its object; a rigid body beside it only carries messages.
+    const bool kinematic =
+        rigidbody->isKinematic_ || std::any_of(colliders.begin(), colliders.end(), [](Collider* c) {
+          return dynamic_cast<CharacterController*>(c) != nullptr;
+        });
+    body->kinematic = kinematic;
     const float mass = kinematic ? 0.0f : rigidbody->mass_;
     btVector3 inertia(0, 0, 0);
     if (!kinematic) shape->calculateLocalInertia(mass, inertia);
@@ -325,15 +359,15 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
     info.m_startWorldTransform = pose;
     body->object = std::make_unique<btRigidBody>(info);
     if (body->colliders.empty()) {
-      body->object->setCollisionFlags(body->object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      body->object->setCollisionFlags(body->object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
     PhysicsBody& added = AddBody(std::move(body));
     ApplySettings(added);
-  } else {
-    separate = colliders;
   }
 
-  for (Collider* c : separate) {
+  for (Collider* c : colliders) {
+    if (!ownBody(c)) continue;
     auto* controller = dynamic_cast<CharacterController*>(c);
     auto body = newBody(controller ? BodyKind::Character : BodyKind::Static);
     body->controller = controller;
@@ -344,7 +378,8 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
     btTransform start = pose;
     if (controller) {
       // A character's capsule stays upright whatever its object's rotation.
-      start = btTransform(btQuaternion::getIdentity(), ToBt(transform.position() + transform.rotation() * offset));
+      start = btTransform(btQuaternion::getIdentity(),
+                          ToBt(transform.position() + transform.rotation() * offset));
       body->locals.emplace_back(btQuaternion::getIdentity(), ToBt(transform.rotation() * offset));
     } else {
       body->locals.emplace_back(btQuaternion::getIdentity(), ToBt(offset));
@@ -378,7 +413,7 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsBody& body) {
   o.setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-  if (rb.isKinematic_) {
+  if (body.kinematic) {
     o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     o.forceActivationState(DISABLE_DEACTIVATION);
     o.setLinearVelocity(btVector3(0, 0, 0));
@@ -411,7 +446,22 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsBody& body) {
 // ---------------------------------------------------------------- following the transforms
 
 void PhysicsWorld::Sync() {
-  Impl& m = *impl_;
+  impl_->Sync(false);
+}
+
+void PhysicsWorld::Impl::Sync(bool stepping) {
+  Impl& m = *this;
+  // Queries and moves come often between steps; most find nothing changed.
+  if (!stepping && !m.matrixChanged && m.dirty.empty() && Transform::poseChanges() == m.syncedPoses) return;
+  if (stepping) {
+    // Layers are read once a step: a layer change takes effect at the next step.
+    for (auto& body : m.bodies) {
+      if (body->owner->layer() != body->layer) {
+        world.removeRigidBody(body->object.get());
+        AddToWorld(*body);
+      }
+    }
+  }
   if (m.matrixChanged) {
     m.matrixChanged = false;
     for (auto& body : m.bodies) {
@@ -430,20 +480,19 @@ void PhysicsWorld::Sync() {
     std::vector<Ref<GameObject>> rescaled;
     for (auto& body : m.bodies) m.Follow(*body, rescaled);
     for (const Ref<GameObject>& object : rescaled) {
-      if (object) MarkDirty(*object);
+      if (object && m.dirtyIds.insert(object->GetInstanceID()).second) m.dirty.push_back(object);
     }
   }
+  m.syncedPoses = Transform::poseChanges();
 }
 
 void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>& rescaled) {
+  Transform& t = *body.transform;
+  Rigidbody* rb = body.rigidbody;
+  const bool moveRequested = rb && (rb->movePosition_ || rb->moveRotation_);
+  if (t.version() == body.transformVersion && !moveRequested) return;
   GameObject& object = *body.owner;
   btRigidBody& o = *body.object;
-  if (object.layer() != body.layer) {
-    world.removeRigidBody(&o);
-    AddToWorld(body);
-  }
-  Rigidbody* rb = body.rigidbody;
-  Transform& t = object.transform();
   if (t.version() != body.transformVersion) {
     body.transformVersion = t.version();
     if (!SameVector(t.lossyScale(), body.scale)) {
@@ -469,10 +518,10 @@ void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>&
     // A transform written by code is a teleport: no speed is made up from the jump.
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
-    if (body.kind == BodyKind::Dynamic && rb && !rb->isKinematic_) o.activate(true);
+    if (body.kind == BodyKind::Dynamic && !body.kinematic) o.activate(true);
     world.updateSingleAabb(&o);
   }
-  if (rb && rb->isKinematic_ && (rb->movePosition_ || rb->moveRotation_)) {
+  if (moveRequested && body.kinematic) {
     btTransform target = o.getWorldTransform();
     if (rb->movePosition_) target.setOrigin(ToBt(*rb->movePosition_));
     if (rb->moveRotation_) target.setRotation(ToBt(rb->moveRotation_->normalized()));
@@ -486,7 +535,7 @@ void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>&
 }
 
 void PhysicsWorld::FixedStep(double stepSeconds) {
-  Sync();
+  impl_->Sync(true);
   for (auto& body : impl_->bodies) {
     if (body->kind == BodyKind::Dynamic) body->velocityBeforeStep = FromBt(body->object->getLinearVelocity());
   }
@@ -500,7 +549,7 @@ void PhysicsWorld::Impl::WriteBack() {
   for (auto& body : bodies) {
     if (body->kind != BodyKind::Dynamic) continue;
     btRigidBody& o = *body->object;
-    const bool simulated = !body->rigidbody->isKinematic_ && o.isActive();
+    const bool simulated = !body->kinematic && o.isActive();
     if (!simulated && !body->kinematicMove) continue;
     body->kinematicMove = false;
     const btTransform& pose = o.getWorldTransform();
@@ -517,13 +566,13 @@ void PhysicsWorld::ApplyRigidbodySettings(Rigidbody& body) {
 }
 
 Vector3 PhysicsWorld::VelocityOf(const Rigidbody& body) const {
-  if (body.body_ && !body.isKinematic_) return FromBt(body.body_->object->getLinearVelocity());
-  return body.isKinematic_ ? Vector3::zero() : body.velocity_;
+  if (Kinematic(body, body.body_)) return Vector3::zero();
+  return body.body_ ? FromBt(body.body_->object->getLinearVelocity()) : body.velocity_;
 }
 
 void PhysicsWorld::SetVelocity(Rigidbody& body, const Vector3& velocity) {
-  if (body.isKinematic_) return;
   Sync();
+  if (Kinematic(body, body.body_)) return;
   body.velocity_ = velocity;
   if (body.body_) {
     body.body_->object->setLinearVelocity(ToBt(velocity));
@@ -532,30 +581,37 @@ void PhysicsWorld::SetVelocity(Rigidbody& body, const Vector3& velocity) {
 }
 
 void PhysicsWorld::AddForce(Rigidbody& body, const Vector3& force, int mode) {
-  if (body.isKinematic_) return;
   Sync();
-  if (!body.body_) return;
+  if (!body.body_ || body.body_->kinematic) return;
   btRigidBody& o = *body.body_->object;
   // Neither a force nor an impulse wakes a sleeping body by itself.
   o.activate(true);
   const btVector3 f = ToBt(force);
   switch (static_cast<ForceMode>(mode)) {
-    case ForceMode::Force: o.applyCentralForce(f); break;
-    case ForceMode::Acceleration: o.applyCentralForce(f * body.mass_); break;
-    case ForceMode::Impulse: o.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: o.applyCentralImpulse(f * body.mass_); break;
+    case ForceMode::Force:
+      o.applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      o.applyCentralForce(f * body.mass_);
+      break;
+    case ForceMode::Impulse:
+      o.applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      o.applyCentralImpulse(f * body.mass_);
+      break;
   }
 }
 
 bool PhysicsWorld::IsSleeping(const Rigidbody& body) const {
   if (!body.body_) return body.sleeping_;
-  return !body.isKinematic_ && body.body_->object->getActivationState() == ISLAND_SLEEPING;
+  return !body.body_->kinematic && body.body_->object->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsWorld::SetSleeping(Rigidbody& body, bool sleeping) {
   Sync();
   body.sleeping_ = sleeping;
-  if (!body.body_ || body.isKinematic_) return;
+  if (!body.body_ || body.body_->kinematic) return;
   btRigidBody& o = *body.body_->object;
   if (sleeping) {
     o.setLinearVelocity(btVector3(0, 0, 0));
@@ -570,7 +626,8 @@ void PhysicsWorld::SetSleeping(Rigidbody& body, bool sleeping) {
 // ---------------------------------------------------------------- queries
 
 template <class Visit>
-void PhysicsWorld::Impl::ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask, Visit&& visit) {
+void PhysicsWorld::Impl::ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask,
+                                     Visit&& visit) {
   struct Collect final : btBroadphaseAabbCallback {
     int mask = 0;
     std::vector<const PhysicsBody*> found;
@@ -595,7 +652,8 @@ void PhysicsWorld::Impl::ForEachNear(const btVector3& min, const btVector3& max,
             [](const auto& x, const auto& y) { return x.first->GetInstanceID() < y.first->GetInstanceID(); });
   for (const auto& [collider, where] : candidates) {
     const auto [body, index] = where;
-    if (!visit(*collider, *body->shapes[static_cast<std::size_t>(index)], body->ShapeTransform(index))) return;
+    if (!visit(*collider, *body->shapes[static_cast<std::size_t>(index)], body->ShapeTransform(index)))
+      return;
   }
 }
 
@@ -603,9 +661,8 @@ bool PhysicsWorld::Impl::SphereTouches(const Vector3& center, float radius, cons
                                        const btTransform& transform) const {
   if (!shape.isConvex()) return false;
   btGjkEpaSolver2::sResults results;
-  const btScalar distance = btGjkEpaSolver2::SignedDistance(ToBt(center), std::max(radius, 1e-4f),
-                                                            static_cast<const btConvexShape*>(&shape), transform,
-                                                            results);
+  const btScalar distance = btGjkEpaSolver2::SignedDistance(
+      ToBt(center), std::max(radius, 1e-4f), static_cast<const btConvexShape*>(&shape), transform, results);
   return distance <= 0;
 }
 
@@ -623,7 +680,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
   return found;
 }
 
-bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, LayerMask mask,
+                               QueryTriggerInteraction triggers) {
   Sync();
   bool hit = false;
   const btVector3 reach(radius, radius, radius);
@@ -641,14 +699,16 @@ Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
   if (!collider.body_) return Bounds{collider.transform().position(), Vector3::zero()};
   const PhysicsBody& body = *collider.body_;
   btVector3 min, max;
-  body.shapes[static_cast<std::size_t>(collider.childIndex_)]->getAabb(body.ShapeTransform(collider.childIndex_), min, max);
+  body.shapes[static_cast<std::size_t>(collider.childIndex_)]->getAabb(
+      body.ShapeTransform(collider.childIndex_), min, max);
   return Bounds::FromMinMax(FromBt(min), FromBt(max));
 }
 
 // ---------------------------------------------------------------- contacts
 
-void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairState>& into, Collider& a, Collider& b, const Vector3& point,
-                                    const Vector3& normalTowardsA, float separation, const Vector3& impulseOnA) {
+void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairState>& into, Collider& a, Collider& b,
+                                    const Vector3& point, const Vector3& normalTowardsA, float separation,
+                                    const Vector3& impulseOnA) {
   if (&a == &b) return;
   const bool swap = a.GetInstanceID() > b.GetInstanceID();
   Collider& first = swap ? b : a;
@@ -752,14 +812,16 @@ void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
 }
 
 Vector3 PhysicsWorld::Impl::VelocityOfCollider(const Collider& collider) const {
-  if (const auto* controller = dynamic_cast<const CharacterController*>(&collider)) return controller->velocity();
+  if (const auto* controller = dynamic_cast<const CharacterController*>(&collider))
+    return controller->velocity();
   // The speed it came in with: after the step the solver has already stopped it.
   if (collider.body_ && collider.body_->kind == BodyKind::Dynamic) return collider.body_->velocityBeforeStep;
   if (const Rigidbody* rb = collider.attachedRigidbody()) return rb->velocity();
   return Vector3::zero();
 }
 
-void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, const PairState& pair, bool selfIsA) {
+void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, const PairState& pair,
+                                bool selfIsA) {
   std::vector<GameObject*> receivers{&self.gameObject()};
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) {
     receivers.push_back(&rb->gameObject());
@@ -778,7 +840,8 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
     collision.impulse = selfIsA ? pair.impulseOnA : pair.impulseOnA * -1.0f;
     collision.contacts.reserve(pair.contacts.size());
     for (const ContactPoint& c : pair.contacts) {
-      collision.contacts.push_back(selfIsA ? c : ContactPoint{c.point, c.normal * -1.0f, c.separation, &self, &other});
+      collision.contacts.push_back(
+          selfIsA ? c : ContactPoint{c.point, c.normal * -1.0f, c.separation, &self, &other});
     }
   }
   const Ref<Collider> selfRef(self);
@@ -788,15 +851,27 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
     if (!b || !b->isActiveAndEnabled()) continue;
     if (pair.trigger) {
       switch (phase) {
-        case Phase::Enter: b->OnTriggerEnter(other); break;
-        case Phase::Stay: b->OnTriggerStay(other); break;
-        case Phase::Exit: b->OnTriggerExit(other); break;
+        case Phase::Enter:
+          b->OnTriggerEnter(other);
+          break;
+        case Phase::Stay:
+          b->OnTriggerStay(other);
+          break;
+        case Phase::Exit:
+          b->OnTriggerExit(other);
+          break;
       }
     } else {
       switch (phase) {
-        case Phase::Enter: b->OnCollisionEnter(collision); break;
-        case Phase::Stay: b->OnCollisionStay(collision); break;
-        case Phase::Exit: b->OnCollisionExit(collision); break;
+        case Phase::Enter:
+          b->OnCollisionEnter(collision);
+          break;
+        case Phase::Stay:
+          b->OnCollisionStay(collision);
+          break;
+        case Phase::Exit:
+          b->OnCollisionExit(collision);
+          break;
       }
     }
   }

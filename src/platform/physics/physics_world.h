@@ -50,7 +50,8 @@ class PhysicsWorld final : public EngineSystem {
   // Brings the simulation up to date with the components and transforms: builds what was added
   // or changed. Queries, moves and every step do it first.
   void Sync();
-  int bodyCount() const;
+  // Simulated objects once up to date: one per rigid body, character, or other collider.
+  int bodyCount();
 
   // ---- Used by the physics components ----
   void AddCollider(Collider& collider);

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(engine()).AddRigidbody(*this); }
+void Rigidbody::OnEnable() {
+  PhysicsWorld::Of(engine()).AddRigidbody(*this);
+}
 
 void Rigidbody::OnDisable() {
   if (world_) world_->RemoveRigidbody(*this);
@@ -18,8 +20,8 @@ void Rigidbody::Changed() {
 
 void Rigidbody::SetMass(float value) {
   if (!(value > 0)) {
-    engine().log().Error(fmt::format("Rigidbody on \"{}\": mass {} must be positive; kept {}", gameObject().name(),
-                                     value, mass_));
+    engine().log().Error(fmt::format("Rigidbody on \"{}\": mass {} must be positive; kept {}",
+                                     gameObject().name(), value, mass_));
     return;
   }
   mass_ = value;
@@ -93,7 +95,9 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
   moveRotation_ = rotation;
 }
 
-bool Rigidbody::IsSleeping() const { return world_ ? world_->IsSleeping(*this) : sleeping_; }
+bool Rigidbody::IsSleeping() const {
+  return world_ ? world_->IsSleeping(*this) : sleeping_;
+}
 
 void Rigidbody::WakeUp() {
   if (world_) {

@@ -39,7 +39,8 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
   return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
 constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
-  return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) == static_cast<std::uint32_t>(flag);
+  return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) ==
+         static_cast<std::uint32_t>(flag);
 }
 
 class Rigidbody : public Component {
@@ -54,7 +55,8 @@ class Rigidbody : public Component {
   void SetAngularDrag(float value);
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool value);
-  // A kinematic body is moved by code only (its transform, MovePosition); forces do nothing.
+  // A kinematic body is moved by code only (its transform, MovePosition); forces do nothing. A body
+  // whose object has a character controller is kinematic whatever this says: the controller moves it.
   bool isKinematic() const { return isKinematic_; }
   void SetIsKinematic(bool value);
   RigidbodyConstraints constraints() const { return constraints_; }

@@ -84,7 +84,9 @@ class Ledges : public CharacterTest, public ::testing::WithParamInterface<LedgeC
 
 TEST_P(Ledges, AreClimbedUpToTheStepOffset) {
   const LedgeCase& c = GetParam();
-  Build([&](Engine& engine) { Block(engine, "ledge", {3.0f, c.height * 0.5f, 0.0f}, {2.0f, c.height, 4.0f}); });
+  Build([&](Engine& engine) {
+    Block(engine, "ledge", {3.0f, c.height * 0.5f, 0.0f}, {2.0f, c.height, 4.0f});
+  });
   Walk({2.0f, 0.0f, 0.0f}, 100);
   if (c.climbs) {
     EXPECT_GT(Feet().x, 3.0f);
@@ -128,7 +130,8 @@ TEST_P(Slopes, AreWalkableUpToTheSlopeLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Slopes,
-                         ::testing::Values(SlopeCase{"Gentle", 30.0f, true}, SlopeCase{"Steep", 65.0f, false}),
+                         ::testing::Values(SlopeCase{"Gentle", 30.0f, true},
+                                           SlopeCase{"Steep", 65.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterTest, AJumpStopsUnderACeiling) {

@@ -58,7 +58,11 @@ TEST_P(SphereQueries, FindAShapeOnlyOnceTheSphereReachesItsSurface) {
 INSTANTIATE_TEST_SUITE_P(
     , SphereQueries,
     ::testing::Values(
-        ShapeCase{"Box", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({2.0f, 1.0f, 1.0f}); }, 1.0f},
+        ShapeCase{"Box",
+                  [](GameObject& o) {
+                    o.AddComponent<BoxCollider>().SetSize({2.0f, 1.0f, 1.0f});
+                  },
+                  1.0f},
         ShapeCase{"ScaledBox",
                   [](GameObject& o) {
                     o.transform().SetLocalScale({3.0f, 1.0f, 1.0f});

@@ -59,12 +59,13 @@ TEST_P(ForceModes, ChangeTheVelocityByTheirOwnRule) {
   EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-4f) << "a force lasts one step only";
 }
 
-INSTANTIATE_TEST_SUITE_P(, ForceModes,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 2.0f, 60.0f, 60.0f / 2.0f * 0.02f},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 2.0f, 60.0f, 60.0f * 0.02f},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 2.0f, 3.0f, 1.5f},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 2.0f, 3.0f, 3.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , ForceModes,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, 2.0f, 60.0f, 60.0f / 2.0f * 0.02f},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, 2.0f, 60.0f, 60.0f * 0.02f},
+                      ForceCase{"Impulse", ForceMode::Impulse, 2.0f, 3.0f, 1.5f},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 2.0f, 3.0f, 3.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rigidbody, AnImpulseWakesASleepingBody) {
   Harness harness(OneStepPerFrame());
@@ -216,7 +217,9 @@ TEST(Rigidbody, ATileThatShrinksDropsWhatStandsOnIt) {
 TEST(Rigidbody, MassMustBePositive) {
   Harness harness(OneStepPerFrame());
   Rigidbody* rb = nullptr;
-  harness.RegisterScene(0, [&](Engine& engine) { rb = Ball(engine, {0.0f, 5.0f, 0.0f}).GetComponent<Rigidbody>(); });
+  harness.RegisterScene(0, [&](Engine& engine) {
+    rb = Ball(engine, {0.0f, 5.0f, 0.0f}).GetComponent<Rigidbody>();
+  });
   harness.LoadScene(0);
   rb->SetMass(0.0f);
   EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
