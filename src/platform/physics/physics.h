@@ -33,8 +33,6 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;
   GameObject* gameObject = nullptr;
   Transform* transform = nullptr;
-  // The other side's velocity minus this side's.
-  Vector3 relativeVelocity;
   // Total impulse the solver applied to this side in the step.
   Vector3 impulse;
   std::vector<ContactPoint> contacts;

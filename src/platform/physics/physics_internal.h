@@ -23,7 +23,7 @@ namespace detail {
 
 enum class BodyKind {
   Static,     // colliders without a rigid body of their own object; kinematic once they have moved
-  Dynamic,    // a Rigidbody and the solid colliders of its object, as one compound
+  Dynamic,    // a Rigidbody and the solid colliders of its object (a compound when there are several)
   Character,  // a CharacterController's capsule, kinematic
 };
 
@@ -38,8 +38,8 @@ struct PhysicsBody {
   std::vector<std::shared_ptr<btCollisionShape>> shapes;  // one per collider
   // Dynamic: each child's place in the compound; else the collider's offset from its object's pose.
   std::vector<btTransform> locals;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btCollisionShape> empty;  // a rigid body without solid colliders
+  std::unique_ptr<btCompoundShape> compound;  // Dynamic, several colliders or one off the origin
+  std::unique_ptr<btCollisionShape> empty;    // a rigid body without solid colliders
   std::unique_ptr<btRigidBody> object;
   int layer = 0;
   std::uint64_t transformVersion = 0;
@@ -50,7 +50,6 @@ struct PhysicsBody {
   bool kinematic = false;
   bool moving = false;         // a static body that has moved: kinematic from then on
   bool kinematicMove = false;  // MovePosition or MoveRotation was applied for this step
-  Vector3 velocityBeforeStep;  // Dynamic: what a collision's relative velocity is made from
 
   Collider* ColliderAt(int index) const {
     if (colliders.empty()) return nullptr;
@@ -133,7 +132,6 @@ struct PhysicsWorld::Impl {
   enum class Phase { Enter, Stay, Exit };
   void Deliver(Phase phase, const detail::PairState& pair);
   void Notify(Phase phase, Collider& self, Collider& other, const detail::PairState& pair, bool selfIsA);
-  Vector3 VelocityOfCollider(const Collider& collider) const;
   // Calls visit(collider, shape, transform) for every collider whose box meets [min, max] on
   // `mask`; stops when visit returns false.
   template <class Visit>

@@ -333,18 +333,26 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
     auto body = newBody(BodyKind::Dynamic);
     body->rigidbody = rigidbody;
     body->reportable = true;
-    body->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
     for (Collider* c : colliders) {
       if (ownBody(c)) continue;
       body->colliders.push_back(c);
       body->shapes.push_back(shapeOf(*c));
       body->locals.emplace_back(btQuaternion::getIdentity(), ToBt(Vector3::Scale(c->shape().center, scale)));
-      body->compound->addChildShape(body->locals.back(), body->shapes.back().get());
     }
-    btCollisionShape* shape = body->compound.get();
+    btCollisionShape* shape = nullptr;
     if (body->colliders.empty()) {
       body->empty = std::make_unique<btSphereShape>(0.01f);
       shape = body->empty.get();
+    } else if (body->colliders.size() == 1 && body->locals.front().getOrigin().isZero()) {
+      // One shape at the object's origin goes in as it is: continuous collision detection sweeps
+      // convex shapes only, and a compound is not one.
+      shape = body->shapes.front().get();
+    } else {
+      body->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body->colliders.size()));
+      for (std::size_t i = 0; i < body->colliders.size(); ++i) {
+        body->compound->addChildShape(body->locals[i], body->shapes[i].get());
+      }
+      shape = body->compound.get();
     }
     // A character controller moves its object; a rigid body beside it only carries messages.
     const bool kinematic =
@@ -536,9 +544,6 @@ void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>&
 
 void PhysicsWorld::FixedStep(double stepSeconds) {
   impl_->Sync(true);
-  for (auto& body : impl_->bodies) {
-    if (body->kind == BodyKind::Dynamic) body->velocityBeforeStep = FromBt(body->object->getLinearVelocity());
-  }
   const auto h = static_cast<btScalar>(stepSeconds);
   impl_->world.stepSimulation(h, 1, h);
   impl_->WriteBack();
@@ -811,15 +816,6 @@ void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
   }
 }
 
-Vector3 PhysicsWorld::Impl::VelocityOfCollider(const Collider& collider) const {
-  if (const auto* controller = dynamic_cast<const CharacterController*>(&collider))
-    return controller->velocity();
-  // The speed it came in with: after the step the solver has already stopped it.
-  if (collider.body_ && collider.body_->kind == BodyKind::Dynamic) return collider.body_->velocityBeforeStep;
-  if (const Rigidbody* rb = collider.attachedRigidbody()) return rb->velocity();
-  return Vector3::zero();
-}
-
 void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, const PairState& pair,
                                 bool selfIsA) {
   std::vector<GameObject*> receivers{&self.gameObject()};
@@ -836,7 +832,6 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
     collision.rigidbody = other.attachedRigidbody();
     collision.gameObject = &other.gameObject();
     collision.transform = &other.transform();
-    collision.relativeVelocity = VelocityOfCollider(other) - VelocityOfCollider(self);
     collision.impulse = selfIsA ? pair.impulseOnA : pair.impulseOnA * -1.0f;
     collision.contacts.reserve(pair.contacts.size());
     for (const ContactPoint& c : pair.contacts) {

@@ -70,7 +70,6 @@ TEST(CollisionMessages, ARestingBodyStaysInContactWithoutFlickering) {
   ASSERT_GT(hit.contactCount(), 0);
   EXPECT_GT(hit.contacts.front().normal.y, 0.99f) << "from the floor towards the ball";
   EXPECT_NEAR(hit.contacts.front().point.y, 0.0f, 0.05f);
-  EXPECT_GT(hit.relativeVelocity.y, 4.0f) << "the floor comes up at the falling ball";
   const Collision& seenByFloor = floorLog->collisions.front();
   EXPECT_EQ(seenByFloor.rigidbody, rb);
   EXPECT_LT(seenByFloor.contacts.front().normal.y, -0.99f);

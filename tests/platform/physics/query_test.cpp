@@ -142,6 +142,17 @@ TEST(OverlapSphere, SeesObjectsMadeMovedOrSwitchedOffThisFrameWithoutAStep) {
   EXPECT_TRUE(Physics::OverlapSphere({5.0f, 0.0f, 0.0f}, 0.1f).empty());
 }
 
+TEST(MeshCollider, WithoutPointsSaysSoAndCollidesAsASmallSphere) {
+  Harness harness(OneStepPerFrame());
+  harness.RegisterScene(
+      0, [&](Engine& engine) { engine.CreateGameObject("empty hull").AddComponent<MeshCollider>(); });
+  harness.LoadScene(0);
+  EXPECT_TRUE(Physics::CheckSphere({0.0f, 0.0f, 0.0f}, 0.001f));
+  EXPECT_FALSE(Physics::CheckSphere({0.0f, 0.1f, 0.0f}, 0.001f));
+  ASSERT_FALSE(harness.Log().empty());
+  EXPECT_NE(harness.Log().back().find("\"empty hull\" has no points"), std::string::npos);
+}
+
 TEST(ColliderBounds, FollowThePoseAndScaleOfTheObject) {
   Harness harness(OneStepPerFrame());
   BoxCollider* box = nullptr;

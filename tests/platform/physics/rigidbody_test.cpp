@@ -214,6 +214,28 @@ TEST(Rigidbody, ATileThatShrinksDropsWhatStandsOnIt) {
   EXPECT_LT(ball->transform().position().y, -0.5f);
 }
 
+TEST(Rigidbody, ASmallFastBodyDoesNotPassThroughAThinWallOrACharacter) {
+  Harness harness(OneStepPerFrame());
+  Rigidbody* atWall = nullptr;
+  Rigidbody* atCharacter = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    GameObject& wall = engine.CreateGameObject("wall");
+    wall.transform().SetPosition({0.0f, 0.0f, 5.0f});
+    wall.AddComponent<BoxCollider>().SetSize({4.0f, 4.0f, 0.1f});
+    Character(engine, {10.0f, -1.0f, 5.0f});
+    for (float x : {0.0f, 10.0f}) {
+      Rigidbody* rb = Ball(engine, {x, 0.0f, 0.0f}, 0.05f, "pellet").GetComponent<Rigidbody>();
+      rb->SetUseGravity(false);
+      rb->SetVelocity({0.0f, 0.0f, 40.0f});  // 0.8 m a step: far more than the wall is thick
+      (x == 0.0f ? atWall : atCharacter) = rb;
+    }
+  });
+  harness.LoadScene(0);
+  harness.Step(20);
+  EXPECT_LT(atWall->transform().position().z, 5.0f);
+  EXPECT_LT(atCharacter->transform().position().z, 5.0f);
+}
+
 TEST(Rigidbody, MassMustBePositive) {
   Harness harness(OneStepPerFrame());
   Rigidbody* rb = nullptr;
