@@ -1,0 +1,174 @@
+#pragma once
+// UiSystem: the UI's part of the frame. It knows the window size, keeps the active canvases in draw
+// order, takes the pointer events queued by the device layer and delivers them in the input phase
+// (raycast, press and drag targets, clicks, input-field focus), and gives the painter the list of
+// graphics to draw. It also offers the entry points through which tests tap, click and steer.
+//
+// Window ("screen") coordinates are pixels with the origin at the bottom-left and y up, like
+// canvas coordinates; ToTopDown / FromTopDown convert for devices and painters that count from
+// the top.
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/object.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector2.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+class Canvas;
+class Engine;
+class GameObject;
+class Graphic;
+class InputField;
+class PointerHandler;
+
+enum class PointerPhase { Down, Move, Up };
+
+// One change of one pointer, as the device layer reports it. Fingers and the mouse each have
+// their own id; a move of a pointer that is not down is a hover and does nothing.
+struct PointerInput {
+  PointerPhase phase = PointerPhase::Down;
+  int pointerId = 0;
+  Vector2 screenPosition;
+};
+
+struct UiRaycastHit {
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+  explicit operator bool() const { return graphic != nullptr; }
+};
+
+// One graphic to paint, in painting order.
+struct UiDrawItem {
+  const Canvas* canvas = nullptr;
+  const Graphic* graphic = nullptr;
+  Rect canvasRect;  // canvas units
+  // Window pixels, for an overlay canvas; a world-space canvas's items go through
+  // Canvas::CanvasToWorld instead.
+  Rect screenRect;
+  // Canvas units per local unit (RectTransform::canvasScale): text sizes and outlines scale by it.
+  Vector2 scale = Vector2::one();
+  // The graphic's colour times the tint of the button it shows, if any.
+  Color color;
+  ButtonState buttonState = ButtonState::Normal;
+  // Set when a RectMask above clips this graphic; same units as canvasRect and screenRect.
+  bool clipped = false;
+  Rect clipCanvasRect;
+  Rect clipScreenRect;
+};
+
+class UiSystem final : public EngineSystem {
+ public:
+  static constexpr Vector2 kReferenceResolution{1080.0f, 1920.0f};
+
+  explicit UiSystem(Engine& engine);
+  int order() const override { return static_cast<int>(SystemOrder::Ui); }
+  // Phase 4: delivers the pointer events queued since the last frame, in order.
+  void ReadInput() override;
+
+  // ---- The window ----
+  Vector2 screenSize() const { return screenSize_; }
+  // 1080 x 1920 until the app sets the real window size; a size that is not positive is refused.
+  void SetScreenSize(Vector2 size);
+  // The canvas scaler's rule: window pixels per canvas unit.
+  static float ScaleFactorFor(Vector2 screenSize, Vector2 referenceResolution, float matchWidthOrHeight);
+  Rect ToTopDown(Rect screenRect) const;
+  Vector2 ToTopDown(Vector2 screenPoint) const;
+  Vector2 FromTopDown(Vector2 topDownPoint) const;
+
+  // ---- Pointer events from the device layer, handled in the input phase ----
+  void QueuePointer(const PointerInput& event);
+  // A pointer must move beyond this many canvas units from where it went down before a drag
+  // target takes it as a drag (and the press target loses its click).
+  float dragThreshold = 20.0f;
+
+  // ---- Queries ----
+  // The topmost raycast-target graphic under a window point among active, enabled graphics of
+  // active overlay canvases; empty when none.
+  UiRaycastHit Raycast(Vector2 screenPoint) const;
+  // Every active, enabled graphic of every active canvas, in painting order: canvases by sort
+  // order then creation, within a canvas parents before children and earlier siblings first.
+  std::vector<UiDrawItem> DrawList() const;
+  // True while a pointer that went down on this handler is held and has not turned into a drag.
+  bool IsPressed(const PointerHandler& handler) const;
+  InputField* focusedInputField() const { return focused_.get(); }
+  int pointersDown() const { return static_cast<int>(pointers_.size()); }
+
+  // ---- Entry points for tests (and the app's autopilot) ----
+  // Calls the button's listeners as a completed tap would (ending a focused field's edit first),
+  // if it is active, enabled and interactable; otherwise logs a warning and does nothing. No
+  // raycast.
+  void Click(Button& button);
+  // Down and up at once, at a point in reference pixels: canvas units of a width-matched canvas
+  // (the default), which at the default window size are window pixels too. Full raycast.
+  void Tap(Vector2 referencePixels);
+  // Down and up at once at the centre of a rect's window rect. Full raycast: whatever covers the
+  // centre gets the tap.
+  void Tap(const RectTransform& target);
+  // A pointer's events delivered at once, in reference pixels as for Tap.
+  void PointerDown(Vector2 referencePixels, int pointerId = 0);
+  void PointerMove(Vector2 referencePixels, int pointerId = 0);
+  void PointerUp(Vector2 referencePixels, int pointerId = 0);
+  Vector2 ReferenceToScreen(Vector2 referencePixels) const;
+  // Every floating joystick reports exactly these axes (each clamped to -1..1), as if held, until
+  // set again or cleared.
+  void SetJoystick(float horizontal, float vertical);
+  void ClearJoystick() { joystickOverride_.reset(); }
+  std::optional<Vector2> joystickOverride() const { return joystickOverride_; }
+
+  // ---- Used by the widgets ----
+  void RegisterCanvas(Canvas& canvas);
+  void UnregisterCanvas(Canvas& canvas);
+  // Ends the edit of the field that had focus (if another) and gives the focus to this one.
+  void SetFocus(InputField* field);
+  void ClearFocus(const InputField& field);
+
+ private:
+  struct PointerState {
+    int id = 0;
+    Ref<PointerHandler> press;
+    Ref<PointerHandler> drag;
+    float canvasScale = 1.0f;  // window pixels per canvas unit where it went down
+    Vector2 downPosition;
+    Vector2 lastPosition;
+    bool dragging = false;
+    bool clickEligible = false;
+  };
+  struct Entry {
+    Graphic* graphic;
+    Canvas* canvas;
+    RectTransform::Layout layout;
+    bool clipped;
+    Rect clip;  // canvas units
+  };
+
+  // Queued events go first, so that events delivered at once keep their order after them.
+  void DeliverQueued();
+  void Deliver(const PointerInput& event);
+  void HandleDown(int id, Vector2 position);
+  void HandleMove(int id, Vector2 position);
+  void HandleUp(int id, Vector2 position);
+  PointerState* FindPointer(int id);
+  // Canvases to walk, in painting order; overlays only when asked.
+  std::vector<Canvas*> SortedCanvases(bool overlaysOnly) const;
+  void Collect(Canvas& canvas, std::vector<Entry>& out) const;
+  void Visit(GameObject& object, Canvas& canvas, const RectTransform::Layout& parent, bool clipped, Rect clip,
+             bool isRoot, std::vector<Entry>& out) const;
+  static PointerHandler* FindHandler(const Graphic& hit, bool clicks);
+
+  Engine& engine_;
+  Vector2 screenSize_ = kReferenceResolution;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<PointerInput> queue_;
+  std::vector<PointerState> pointers_;
+  Ref<InputField> focused_;
+  std::optional<Vector2> joystickOverride_;
+};
+
+}  // namespace platform
