@@ -1,0 +1,71 @@
+#pragma once
+// AudioSystem: the engine's audio model. It owns the device (a NullAudioDevice until the app sets a
+// real one), keeps every voice's place in game time, retires voices whose clip has ended, passes
+// volume changes on, and records every play for tests and reports.
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/object.h"
+
+namespace platform {
+
+class AudioSource;
+class Engine;
+
+class AudioSystem final : public EngineSystem {
+ public:
+  explicit AudioSystem(Engine& engine);
+  ~AudioSystem() override;
+
+  int order() const override { return static_cast<int>(SystemOrder::Audio); }
+  void Animate(double deltaTime, double unscaledDeltaTime) override;
+
+  // Moves the sounding voices over to `device`, each from where it has got to; null puts back a
+  // NullAudioDevice.
+  void SetDevice(std::unique_ptr<AudioDevice> device);
+  AudioDevice& device() { return *device_; }
+
+  // Scales every voice, for the game's sound setting; 0 to 1.
+  void SetMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
+
+  // Every play since the engine started (or the last ClearPlayedClips), oldest first.
+  const std::vector<PlayedClip>& PlayedClips() const { return played_; }
+  void ClearPlayedClips() { played_.clear(); }
+  // Voices still sounding.
+  int voiceCount() const;
+
+  // ---- Used by AudioSource ----
+  VoiceId Play(AudioSource& source, AudioClip& clip, float volumeScale, bool loop, bool oneShot);
+  void Stop(VoiceId id);
+  void StopAll(const AudioSource& source);
+  bool IsSounding(const AudioSource& source) const;
+
+ private:
+  struct Voice {
+    VoiceId id = 0;
+    const AudioSource* source = nullptr;
+    std::shared_ptr<detail::Life> sourceLife;
+    Ref<AudioClip> clip;
+    PlayedClip play;
+    float volumeScale = 1;
+    float sentVolume = 0;
+    double startTime = 0;
+    double endTime = 0;  // game time; a looping voice has none
+  };
+  bool Sounding(const Voice& voice) const;
+  float VolumeOf(const Voice& voice) const;
+
+  Engine& engine_;
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<Voice> voices_;
+  std::vector<PlayedClip> played_;
+  float masterVolume_ = 1;
+  VoiceId nextVoice_ = 1;
+};
+
+}  // namespace platform
