@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/audio/audio_system.h"
 #include "platform/store/memory_settings_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform::testing {
 
@@ -51,5 +53,22 @@ void Harness::StepSeconds(double seconds) {
   const int frames = static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-9));
   Step(frames);
 }
+
+const std::vector<PlayedClip>& Harness::PlayedClips() { return engine_->GetOrAddSystem<AudioSystem>().PlayedClips(); }
+
+void Harness::Click(Button& button) { engine_->GetOrAddSystem<UiSystem>().Click(button); }
+void Harness::Tap(float x, float y) { engine_->GetOrAddSystem<UiSystem>().Tap({x, y}); }
+void Harness::Tap(const RectTransform& target) { engine_->GetOrAddSystem<UiSystem>().Tap(target); }
+void Harness::PointerDown(float x, float y, int pointer) {
+  engine_->GetOrAddSystem<UiSystem>().PointerDown({x, y}, pointer);
+}
+void Harness::PointerMove(float x, float y, int pointer) {
+  engine_->GetOrAddSystem<UiSystem>().PointerMove({x, y}, pointer);
+}
+void Harness::PointerUp(float x, float y, int pointer) { engine_->GetOrAddSystem<UiSystem>().PointerUp({x, y}, pointer); }
+void Harness::SetJoystick(float horizontal, float vertical) {
+  engine_->GetOrAddSystem<UiSystem>().SetJoystick(horizontal, vertical);
+}
+void Harness::ClearJoystick() { engine_->GetOrAddSystem<UiSystem>().ClearJoystick(); }
 
 }  // namespace platform::testing

@@ -8,10 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/math/vector2.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/store/settings_store.h"
+
+namespace platform {
+class Button;
+class RectTransform;
+}  // namespace platform
 
 namespace platform::testing {
 
@@ -43,6 +50,22 @@ class Harness {
   FakeApplication& App() { return *application_; }
   std::vector<std::string> Log() const { return engine_->log().Lines(); }
   platform::Engine& Engine() { return *engine_; }
+  // Every clip played so far (the null audio device records them).
+  const std::vector<PlayedClip>& PlayedClips();
+
+  // The pointer, delivered at once. Positions are reference-canvas pixels (1080 x 1920, origin
+  // bottom-left, y up).
+  // Presses the button as a completed tap would, when it is active and interactable.
+  void Click(Button& button);
+  // A down and up at that point through the full hit test: the topmost widget takes it.
+  void Tap(float x, float y);
+  void Tap(const RectTransform& target);
+  void PointerDown(float x, float y, int pointer = 0);
+  void PointerMove(float x, float y, int pointer = 0);
+  void PointerUp(float x, float y, int pointer = 0);
+  // Every floating joystick reports these axes, as if held, until set again or cleared.
+  void SetJoystick(float horizontal, float vertical);
+  void ClearJoystick();
   std::uint64_t StateHash() { return engine_->StateHash(); }
 
  private:
