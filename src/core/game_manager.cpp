@@ -1,13 +1,22 @@
 #include "core/game_manager.h"
 
+#include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/saturating.h"
 #include "core/upcoming.h"
 #include "platform/core/scene_api.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween.h"
 
 using namespace platform;
 
 Ref<GameManager> GameManager::Instance;
+
+namespace {
+void PlaySfx(const Ref<AudioClip>& clip) {
+  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(clip, 1);
+}
+}  // namespace
 
 void GameManager::Awake() {
   Instance = this;
@@ -36,36 +45,39 @@ void GameManager::GameStart() {
 }
 
 Routine GameManager::PlayIntro() {
-  upcoming::TweenCameraFieldOfView(60, 3);
+  if (Camera* camera = Camera::main()) Tween::FieldOfView(*camera, 60, 3);
   co_await WaitForSeconds{4};
   upcoming::StartMoveAllPlayerControllers();
   gameState = GameState::Game;
-  upcoming::PlaySfx(platformDissapearSfx, 1);
+  PlaySfx(platformDissapearSfx);
   EventManager::Trigger(EventKind::GAME_STARTED);
 }
 
 void GameManager::OnDeath() {
   if (gameState == GameState::Loose) return;
   gameState = GameState::Loose;
-  upcoming::PlaySfx(waterDropSfx, 1);
+  PlaySfx(waterDropSfx);
   Invoke(&GameManager::PlayDiedSfx, 1);
   IncrementSessionsCount();
   upcoming::SendAnalyticsEvent("lose");
   upcoming::SendLevelFinishEvent("lose");
 }
 
-void GameManager::PlayDiedSfx() { upcoming::PlaySfx(diedSfx, 1); }
+void GameManager::PlayDiedSfx() { PlaySfx(diedSfx); }
 
 void GameManager::OnWin() {
   if (gameState == GameState::Win) return;
   gameState = GameState::Win;
-  upcoming::PlaySfx(winSfx, 1);
+  PlaySfx(winSfx);
   IncrementSessionsCount();
   upcoming::SendAnalyticsEvent("win");
   upcoming::SendLevelFinishEvent("win");
   upcoming::DisableCameraFollow();
-  upcoming::TweenCameraFieldOfView(30, 1);
-  upcoming::TweenCameraZ(1.5f, 1);
+  if (Camera* camera = Camera::main()) {
+    Tween::FieldOfView(*camera, 30, 1);
+    Transform& view = camera->transform();
+    Tween::MoveZ(view, view.position().z + 1.5f, 1);
+  }
   if (!performanceMode && confettiParticles) confettiParticles->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
@@ -40,11 +41,13 @@ void BuildBootScene(Engine& engine) {
   // The bus exists before any component of any scene registers with it.
   GameObject& bus = engine.CreateGameObject("EventManager");
   bus.AddComponent<EventManager>();
+  GameObject& audio = engine.CreateGameObject("AudioManager");
+  audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
 }
 
 void BuildClassicArena(Engine& engine) {
   // The boot scene's services come along when the arena is loaded on its own (tests); a second
-  // bus destroys itself.
+  // copy of each destroys itself.
   BuildBootScene(engine);
 
   GameObject& camera = engine.CreateGameObject("Main Camera");

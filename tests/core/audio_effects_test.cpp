@@ -1,0 +1,174 @@
+// Sound effects through the audio manager, the round music, the HUD's sound bank, and effects.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/audio_manager.h"
+#include "core/event_manager.h"
+#include "core/fx_manager.h"
+#include "core/game_manager.h"
+#include "core/music.h"
+#include "core/sound_manager.h"
+#include "platform/core/scene_api.h"
+#include "platform/render/camera.h"
+#include "platform/store/memory_settings_store.h"
+#include "platform/testing/harness.h"
+
+using namespace platform;
+using platform::testing::Harness;
+using platform::testing::HarnessOptions;
+
+namespace {
+
+std::shared_ptr<AudioClip> Clip(const char* name, float seconds = 0.2f) {
+  return std::make_shared<AudioClip>(name, std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.1f));
+}
+
+struct Scene {
+  std::shared_ptr<AudioClip> pop = Clip("pop");
+  std::shared_ptr<AudioClip> song = Clip("song", 30);
+  std::shared_ptr<AudioClip> splash = Clip("splash");
+  std::shared_ptr<AudioClip> drop = Clip("drop");
+  std::shared_ptr<AudioClip> died = Clip("died");
+  std::shared_ptr<AudioClip> win = Clip("win");
+  std::shared_ptr<AudioClip> start = Clip("start");
+  Harness harness;
+
+  explicit Scene(bool soundsOn, HarnessOptions options = {}) : harness(std::move(options)) {
+    if (!soundsOn) harness.Store().SetInt("SoundsOn", 1);
+    harness.RegisterScene(0, [this](Engine& engine) {
+      engine.CreateGameObject("EventManager").AddComponent<EventManager>();
+      GameObject& audio = engine.CreateGameObject("AudioManager");
+      audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
+    });
+    harness.RegisterScene(1, [this](Engine& engine) {
+      GameObject& camera = engine.CreateGameObject("Main Camera");
+      camera.SetTag("MainCamera");
+      camera.AddComponent<Camera>().fieldOfView = 75;
+      camera.transform().SetPosition({0, 10, -8});
+      GameObject& managers = engine.CreateGameObject("GameManager");
+      auto& game = managers.AddComponent<GameManager>();
+      game.waterDropSfx = drop.get();
+      game.diedSfx = died.get();
+      game.winSfx = win.get();
+      game.platformDissapearSfx = start.get();
+      GameObject& music = engine.CreateGameObject("Music");
+      auto& source = music.AddComponent<AudioSource>();
+      source.clip = song.get();
+      source.loop = true;
+      music.AddComponent<Music>();
+      GameObject& bank = engine.CreateGameObject("SoundManager");
+      auto& sounds = bank.AddComponent<SoundManager>();
+      sounds.sfxSource = bank.AddComponent<AudioSource>();
+      sounds.waterSplash_SFX = splash.get();
+      engine.CreateGameObject("FXManager").AddComponent<FXManager>();
+    });
+    harness.LoadScene(0);
+    harness.LoadScene(1);
+    harness.Step();
+  }
+
+  std::vector<std::string> Played() {
+    std::vector<std::string> names;
+    for (const PlayedClip& p : harness.PlayedClips()) names.push_back(p.clip);
+    return names;
+  }
+};
+
+TEST(AudioManager, PlaysEffectsOnlyWhileSoundsAreOnAndLeavesTheVolumeWhenOff) {
+  Scene on(true);
+  AudioManager::Instance->PlaySfx(on.pop.get(), 0.5f);
+  ASSERT_EQ(on.harness.PlayedClips().size(), 1u);
+  EXPECT_EQ(on.harness.PlayedClips()[0].clip, "pop");
+  EXPECT_FLOAT_EQ(on.harness.PlayedClips()[0].volume, 0.5f);
+  EXPECT_TRUE(on.harness.PlayedClips()[0].oneShot);
+
+  Scene off(false);
+  AudioManager::Instance->sfxSource->volume = 0.8f;
+  AudioManager::Instance->PlaySfx(off.pop.get(), 0.3f);
+  EXPECT_TRUE(off.harness.PlayedClips().empty());
+  EXPECT_FLOAT_EQ(AudioManager::Instance->sfxSource->volume, 0.8f);
+}
+
+TEST(AudioManager, TheFirstOneServesEveryLaterScene) {
+  Scene scene(true);
+  Ref<AudioManager> first = AudioManager::Instance;
+  scene.harness.RegisterScene(2, [](Engine& engine) {
+    GameObject& audio = engine.CreateGameObject("AudioManager");
+    audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
+  });
+  scene.harness.LoadScene(2);
+  scene.harness.Step();
+  EXPECT_EQ(AudioManager::Instance, first);
+  EXPECT_EQ(scene.harness.Engine().FindObjectsOfType<AudioManager>().size(), 1u);
+}
+
+TEST(Music, StartsWithTheRoundOnlyWhenSoundsAreOn) {
+  for (bool soundsOn : {true, false}) {
+    Scene scene(soundsOn);
+    EventManager::Trigger(EventKind::GAME_STARTED);
+    auto* source = scene.harness.Engine().Find("Music")->GetComponent<AudioSource>();
+    EXPECT_EQ(source->isPlaying(), soundsOn);
+    EXPECT_EQ(scene.Played(), soundsOn ? std::vector<std::string>{"song"} : std::vector<std::string>{});
+  }
+}
+
+TEST(SoundManager, ItsClipsPlayWhateverTheSoundPreference) {
+  Scene scene(false);
+  SoundManager::instance->sfxSource->PlayOneShot(SoundManager::instance->waterSplash_SFX);
+  EXPECT_EQ(scene.Played(), (std::vector<std::string>{"splash"}));
+}
+
+TEST(RoundSounds, TheRoundPlaysItsStartDeathAndWinSounds) {
+  Scene scene(true);
+  GameManager::Instance->GameStart();
+  scene.harness.StepSeconds(4.1);
+  EXPECT_EQ(scene.Played(), (std::vector<std::string>{"start", "song"}));
+  EventManager::Trigger(EventKind::ON_WIN);
+  EventManager::Trigger(EventKind::ON_DIED);
+  EXPECT_EQ(scene.Played(), (std::vector<std::string>{"start", "song", "win", "drop"}));
+  scene.harness.StepSeconds(0.9);
+  EXPECT_EQ(scene.Played().size(), 4u) << "the death sting waits a second";
+  scene.harness.StepSeconds(0.2);
+  EXPECT_EQ(scene.Played(), (std::vector<std::string>{"start", "song", "win", "drop", "died"}));
+}
+
+TEST(RoundCamera, TheIntroNarrowsTheViewAndTheWinMovesIn) {
+  Scene scene(true);
+  Camera& camera = *Camera::main();
+  GameManager::Instance->GameStart();
+  scene.harness.StepSeconds(1.5);
+  EXPECT_LT(camera.fieldOfView, 75);
+  EXPECT_GT(camera.fieldOfView, 60);
+  scene.harness.StepSeconds(2);
+  EXPECT_FLOAT_EQ(camera.fieldOfView, 60);
+
+  scene.harness.StepSeconds(1);
+  EventManager::Trigger(EventKind::ON_WIN);
+  scene.harness.StepSeconds(1.1);
+  EXPECT_FLOAT_EQ(camera.fieldOfView, 30);
+  EXPECT_FLOAT_EQ(camera.transform().position().z, -6.5f);
+}
+
+Prefab Puff() {
+  return Prefab{"puff", [](Engine& engine) -> GameObject& { return engine.CreateGameObject("puff"); }};
+}
+
+TEST(FXManager, AnEffectStaysWhereItAppearedAndGoesAfterOneAndAHalfSeconds) {
+  Scene scene(true);
+  GameObject& origin = scene.harness.Engine().CreateGameObject("origin");
+  origin.transform().SetPosition({2, 0, 3});
+  FXManager::instance->SpawnFX(origin.transform(), {0, 1, 0}, Puff());
+  Ref<GameObject> puff = scene.harness.Engine().Find("puff");
+  ASSERT_TRUE(puff);
+  EXPECT_EQ(puff->transform().position(), (Vector3{2, 1, 3}));
+  EXPECT_EQ(puff->transform().parent(), nullptr);
+  Destroy(origin);
+  scene.harness.StepSeconds(1.4);
+  EXPECT_TRUE(puff);
+  scene.harness.StepSeconds(0.2);
+  EXPECT_FALSE(puff);
+}
+
+}  // namespace
