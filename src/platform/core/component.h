@@ -26,6 +26,7 @@ class Component : public Object {
   Engine& engine() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
+  // Defined in game_object.h: include it to call this.
   template <class T>
   T* GetComponent() const;
 
@@ -112,3 +113,4 @@ class Behaviour : public Component {
 };
 
 }  // namespace platform
+
