@@ -41,6 +41,13 @@ int GroupOf(int layer) {
   return static_cast<int>(1u << layer);
 }
 
+// Bullet files a body as static or moving when it is added: this is set before that.
+void MakeKinematic(btRigidBody& o) {
+  o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                      btCollisionObject::CF_KINEMATIC_OBJECT);
+  o.forceActivationState(DISABLE_DEACTIVATION);
+}
+
 bool Kinematic(const Rigidbody& rb, const PhysicsBody* body) {
   return body ? body->kinematic : rb.isKinematic();
 }
@@ -370,8 +377,19 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
       body->object->setCollisionFlags(body->object->getCollisionFlags() |
                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
+    if (kinematic) MakeKinematic(*body->object);
     PhysicsBody& added = AddBody(std::move(body));
     ApplySettings(added);
+    if (!kinematic) {
+      btRigidBody& o = *added.object;
+      o.setLinearVelocity(ToBt(rigidbody->velocity_));
+      o.setAngularVelocity(ToBt(rigidbody->angularVelocity_));
+      if (rigidbody->sleeping_) {
+        o.forceActivationState(ISLAND_SLEEPING);
+      } else {
+        o.activate(true);
+      }
+    }
   }
 
   for (Collider* c : colliders) {
@@ -396,15 +414,12 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->shapes.back().get());
     info.m_startWorldTransform = start;
     body->object = std::make_unique<btRigidBody>(info);
-    int flags = body->object->getCollisionFlags();
-    if (controller) {
-      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      body->object->setActivationState(DISABLE_DEACTIVATION);
-    } else {
-      flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (c->isTrigger()) {
+      body->object->setCollisionFlags(body->object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
-    if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    body->object->setCollisionFlags(flags);
+    // A character's capsule moves every step and pushes what is in its way with the speed of it.
+    if (controller) MakeKinematic(*body->object);
     AddBody(std::move(body));
   }
 }
@@ -421,13 +436,7 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsBody& body) {
   o.setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-  if (body.kinematic) {
-    o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    o.forceActivationState(DISABLE_DEACTIVATION);
-    o.setLinearVelocity(btVector3(0, 0, 0));
-    o.setAngularVelocity(btVector3(0, 0, 0));
-    return;
-  }
+  if (body.kinematic) return;
   if (rb.useGravity_) {
     o.setFlags(o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     o.setGravity(ToBt(gravity));
@@ -442,13 +451,6 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsBody& body) {
   const float smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}), 0.005f);
   o.setCcdMotionThreshold(smallest);
   o.setCcdSweptSphereRadius(smallest * 0.8f);
-  o.setLinearVelocity(ToBt(rb.velocity_));
-  o.setAngularVelocity(ToBt(rb.angularVelocity_));
-  if (rb.sleeping_) {
-    o.forceActivationState(ISLAND_SLEEPING);
-  } else {
-    o.activate(true);
-  }
 }
 
 // ---------------------------------------------------------------- following the transforms
@@ -515,9 +517,10 @@ void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>&
       if (!body.moving) {
         // A moved static would leave what rests on it asleep in the air; a kinematic wakes it.
         body.moving = true;
-        o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                            btCollisionObject::CF_KINEMATIC_OBJECT);
-        o.forceActivationState(DISABLE_DEACTIVATION);
+        WakeTouching(o);
+        world.removeRigidBody(&o);
+        MakeKinematic(o);
+        AddToWorld(body);
       }
     }
     // Bullet drops the contact of a sleeping body with a kinematic one that moves away from it,

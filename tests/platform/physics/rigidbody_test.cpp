@@ -131,6 +131,21 @@ TEST(Rigidbody, AKinematicBodyMovedByMovePositionPushesADynamicOne) {
   EXPECT_GT(ball->transform().position().x, 1.4f) << "the ball was pushed ahead of the paddle";
 }
 
+TEST(Rigidbody, TurningGravityOffMidFallKeepsTheSpeedItHas) {
+  Harness harness(OneStepPerFrame());
+  Rigidbody* rb = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    rb = Ball(engine, {0.0f, 50.0f, 0.0f}).GetComponent<Rigidbody>();
+  });
+  harness.LoadScene(0);
+  harness.Step(25);
+  const float speed = rb->velocity().y;
+  ASSERT_NEAR(speed, -9.81f * 0.5f, 0.01f);
+  rb->SetUseGravity(false);
+  harness.Step(25);
+  EXPECT_NEAR(rb->velocity().y, speed, 1e-3f);
+}
+
 TEST(Rigidbody, FrozenAxesStayPut) {
   Harness harness(OneStepPerFrame());
   Rigidbody* rb = nullptr;
