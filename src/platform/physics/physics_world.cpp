@@ -460,40 +460,39 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::Impl::Sync(bool stepping) {
-  Impl& m = *this;
   // Queries and moves come often between steps; most find nothing changed.
-  if (!stepping && !m.matrixChanged && m.dirty.empty() && Transform::poseChanges() == m.syncedPoses) return;
+  if (!stepping && !matrixChanged && dirty.empty() && Transform::poseChanges() == syncedPoses) return;
   if (stepping) {
     // Layers are read once a step: a layer change takes effect at the next step.
-    for (auto& body : m.bodies) {
+    for (auto& body : bodies) {
       if (body->owner->layer() != body->layer) {
         world.removeRigidBody(body->object.get());
         AddToWorld(*body);
       }
     }
   }
-  if (m.matrixChanged) {
-    m.matrixChanged = false;
-    for (auto& body : m.bodies) {
-      m.world.removeRigidBody(body->object.get());
-      m.AddToWorld(*body);
+  if (matrixChanged) {
+    matrixChanged = false;
+    for (auto& body : bodies) {
+      world.removeRigidBody(body->object.get());
+      AddToWorld(*body);
     }
   }
   // Objects whose scale changed are rebuilt, which may mark more: repeat until settled.
-  for (int pass = 0; pass < 4 && (!m.dirty.empty() || pass == 0); ++pass) {
-    std::vector<Ref<GameObject>> dirty;
-    dirty.swap(m.dirty);
-    m.dirtyIds.clear();
-    for (const Ref<GameObject>& object : dirty) {
-      if (object) m.Rebuild(*object);
+  for (int pass = 0; pass < 4 && (!dirty.empty() || pass == 0); ++pass) {
+    std::vector<Ref<GameObject>> batch;
+    batch.swap(dirty);
+    dirtyIds.clear();
+    for (const Ref<GameObject>& object : batch) {
+      if (object) Rebuild(*object);
     }
     std::vector<Ref<GameObject>> rescaled;
-    for (auto& body : m.bodies) m.Follow(*body, rescaled);
+    for (auto& body : bodies) Follow(*body, rescaled);
     for (const Ref<GameObject>& object : rescaled) {
-      if (object && m.dirtyIds.insert(object->GetInstanceID()).second) m.dirty.push_back(object);
+      if (object && dirtyIds.insert(object->GetInstanceID()).second) dirty.push_back(object);
     }
   }
-  m.syncedPoses = Transform::poseChanges();
+  syncedPoses = Transform::poseChanges();
 }
 
 void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>& rescaled) {
@@ -509,6 +508,9 @@ void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>&
       rescaled.emplace_back(object);
       return;
     }
+    // Bullet drops the contact of a sleeping body with a kinematic one that moves away from it,
+    // so what rests on a moved collider is woken here.
+    if (body.kind != BodyKind::Dynamic) WakeTouching(o);
     btTransform pose = PoseOf(t);
     if (body.kind == BodyKind::Character) {
       pose = btTransform(btQuaternion::getIdentity(), pose.getOrigin() + body.locals.front().getOrigin());
@@ -517,15 +519,11 @@ void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>&
       if (!body.moving) {
         // A moved static would leave what rests on it asleep in the air; a kinematic wakes it.
         body.moving = true;
-        WakeTouching(o);
         world.removeRigidBody(&o);
         MakeKinematic(o);
         AddToWorld(body);
       }
     }
-    // Bullet drops the contact of a sleeping body with a kinematic one that moves away from it,
-    // so what rests on a moved collider is woken here.
-    if (body.kind != BodyKind::Dynamic) WakeTouching(o);
     // A transform written by code is a teleport: no speed is made up from the jump.
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
