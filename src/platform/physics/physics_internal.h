@@ -129,6 +129,9 @@ struct PhysicsWorld::Impl {
                   const Vector3& point, const Vector3& normalTowardsA, float separation,
                   const Vector3& impulseOnA);
   void EndContactsOf(const Collider& collider);
+  // Keeps the latest hit of each character and collider until the next step reads them: moves
+  // made while no step runs (time stopped) do not pile up.
+  void RecordCharacterHit(detail::CharacterHit hit);
   enum class Phase { Enter, Stay, Exit };
   void Deliver(Phase phase, const detail::PairState& pair);
   void Notify(Phase phase, Collider& self, Collider& other, const detail::PairState& pair, bool selfIsA);

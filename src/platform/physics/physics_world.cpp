@@ -792,6 +792,16 @@ void PhysicsWorld::Impl::Deliver(Phase phase, const PairState& pair) {
   }
 }
 
+void PhysicsWorld::Impl::RecordCharacterHit(detail::CharacterHit hit) {
+  for (detail::CharacterHit& kept : characterHits) {
+    if (kept.controller == hit.controller && kept.other == hit.other) {
+      kept = std::move(hit);
+      return;
+    }
+  }
+  characterHits.push_back(std::move(hit));
+}
+
 void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
   const std::uint64_t id = collider.GetInstanceID();
   std::erase_if(characterHits, [&](const detail::CharacterHit& h) {
