@@ -5,7 +5,9 @@
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
+#include "core/music.h"
 #include "core/profile_manager.h"
+#include "platform/audio/game_sounds.h"
 #include "platform/render/camera.h"
 
 using namespace platform;
@@ -57,9 +59,21 @@ void BuildClassicArena(Engine& engine) {
   Camera& view = camera.AddComponent<Camera>();
   view.fieldOfView = 70;  // the intro narrows it to 60
 
+  const GameSounds& sounds = GameSounds::Get();
   GameObject& managers = engine.CreateGameObject("GameManager");
-  managers.AddComponent<GameManager>();
+  auto& game = managers.AddComponent<GameManager>();
+  game.platformDissapearSfx = sounds.countdownGo.get();
+  game.waterDropSfx = sounds.splash.get();
+  game.diedSfx = sounds.death.get();
+  game.winSfx = sounds.win.get();
   managers.AddComponent<ProfileManager>();
+
+  GameObject& music = engine.CreateGameObject("Music");
+  auto& track = music.AddComponent<AudioSource>();
+  track.clip = sounds.music.get();
+  track.loop = true;
+  track.volume = 0.6f;  // under the effects
+  music.AddComponent<Music>();
 }
 
 void RegisterArena(Engine& engine, Arena arena) {
