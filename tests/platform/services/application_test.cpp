@@ -25,6 +25,7 @@
 
 #include <fmt/format.h>
 
+#include "support/scratch_dir.h"
 #include "platform/core/log.h"
 #include "platform/services/application.h"
 
@@ -38,34 +39,10 @@ using platform::DesktopApplication;
 using platform::FakeApplication;
 using platform::Log;
 
-// The build's scratch folder when the build names one, else the system's.
-fs::path ScratchRoot() {
-#ifdef ZUMBLY_TEST_TMP
-  const fs::path root = ZUMBLY_TEST_TMP;
-  std::error_code ec;
-  fs::create_directories(root, ec);
-  return root;
-#else
-  return fs::temp_directory_path();
-#endif
-}
-
-class ScratchDir {
+// Each test's folder is named after this suite.
+class ScratchDir : public testing_support::ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (ScratchRoot() / "zumbly-app-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(std::string_view name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  ScratchDir() : testing_support::ScratchDir("zumbly-app") {}
 };
 
 class ScopedPath {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
 #include "platform/store/data_dir_lock.h"
 
 namespace {
@@ -20,33 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using platform::DataDirLock;
 
-// The build's scratch folder when the build names one, else the system's.
-fs::path ScratchRoot() {
-#ifdef ZUMBLY_TEST_TMP
-  const fs::path root = ZUMBLY_TEST_TMP;
-  std::error_code ec;
-  fs::create_directories(root, ec);
-  return root;
-#else
-  return fs::temp_directory_path();
-#endif
-}
-
-class ScratchDir {
+// Each test's folder is named after this suite.
+class ScratchDir : public testing_support::ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (ScratchRoot() / "zumbly-lock-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  ScratchDir() : testing_support::ScratchDir("zumbly-lock") {}
 };
 
 enum class ChildResult { Acquired, Refused, Other };
