@@ -9,6 +9,9 @@ find_package(glm REQUIRED)
 find_package(date REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
+# OpenGL loading, ImGui (with its SDL2 and OpenGL3 backends) and stb's PNG writer and reader.
+pkg_check_modules(ZUMBLY_EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(ZUMBLY_IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 
 # Bullet ships pkg-config data; only src/platform/physics (and the bare-Bullet benchmark) use it.

@@ -32,8 +32,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<double> seconds;
   std::optional<std::int64_t> frames;
   Options options;
-  cli.add_option("--arena", arena, "arena to play: classic, hexagon, crown or tiles")
-      ->check(CLI::IsMember({"classic", "hexagon", "crown", "tiles"}));
+  cli.add_option("--arena", arena, "arena to play: classic, hexagon, crown or tiles; showroom shows the art")
+      ->check(CLI::IsMember({"classic", "hexagon", "crown", "tiles", "showroom"}));
   cli.add_flag("--headless", options.headless, "run without a window or sound, as fast as possible");
   cli.add_option("--seconds", seconds, "stop after this much game time")->check(CLI::PositiveNumber);
   cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
@@ -68,10 +68,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
   // Options whose feature this build lacks are refused rather than silently ignored.
   if (!scenes::ArenaAvailable(options.arena)) {
-    return Refuse(fmt::format("the {} arena is not in this build yet (available: classic)", arena));
+    return Refuse(fmt::format("the {} arena is not in this build yet (available: classic, showroom)", arena));
   }
   if (options.autoplay) return Refuse("--autoplay is not in this build yet (the autopilot comes with the player controller)");
-  if (!options.screenshot.empty()) return Refuse("--screenshot is not in this build yet (it comes with the renderer)");
+  if (!options.screenshot.empty() && options.headless) return Refuse("--screenshot needs a rendered frame; it cannot be used with --headless");
 
   ParseResult result;
   result.options = std::move(options);

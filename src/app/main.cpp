@@ -1,7 +1,10 @@
 // zumbly: the game's entry point. Reads the command line, opens the data directory (one running
-// game per directory), builds the engine with the desktop services and runs the frame loop.
+// game per directory), builds the engine with the desktop services, opens the window when there is
+// a display (or a screenshot to take) and runs the frame loop.
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -10,11 +13,18 @@
 
 #include "app/command_line.h"
 #include "app/report.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sdl_mixer_device.h"
 #include "platform/core/engine.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/window.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_settings_store.h"
+#include "platform/ui/input.h"
+#include "platform/ui/sdl_input.h"
 #include "scenes/arenas.h"
 
 namespace {
@@ -22,17 +32,112 @@ namespace {
 volatile std::sig_atomic_t quitRequested = 0;
 void RequestQuit(int) { quitRequested = 1; }
 
-// Without a window the game still runs, so that `./play` on a machine without one shows it working.
-constexpr double kWindowlessSeconds = 10;
+// Without a display the game still runs, so that `./play` on a machine without one shows it working.
+constexpr double kWindowlessSeconds = 60;
+// Headless frames, and frames nobody watches, have this fixed length.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+std::int64_t FrameLimit(const app::Options& options) {
+  if (options.frames) return *options.frames;
+  if (options.seconds) return static_cast<std::int64_t>(std::ceil(*options.seconds / kFrameSeconds - 1e-9));
+  return -1;
+}
+
+void RunHeadless(platform::Engine& engine, const app::Options& options, app::FrameStats& stats) {
+  const std::int64_t frameLimit = FrameLimit(options);
+  for (std::int64_t frame = 0; !quitRequested && (frameLimit < 0 || frame < frameLimit); ++frame) {
+    engine.Step(kFrameSeconds);
+    stats.Add(engine.lastFrame());
+  }
+}
+
+std::string ScreenshotName(platform::Engine& engine) {
+  return fmt::format("zumbly-{}-{:06}.png", std::chrono::duration_cast<std::chrono::seconds>(engine.clock().UtcNow().time_since_epoch()).count(),
+                     engine.timeState().frameCount);
+}
+
+bool SaveScreenshot(const platform::Window& window, const std::filesystem::path& path, platform::Log& log) {
+  const platform::Vector2 size = window.drawableSize();
+  const platform::ScreenImage image =
+      platform::CaptureFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
+  if (!platform::WritePng(path, image, log)) return false;
+  log.Info(fmt::format("screenshot written to {}", path.string()));
+  return true;
+}
+
+// The windowed loop: real frame times (or fixed ones on the offscreen driver, where nobody watches
+// and repeatable pictures matter more), SDL's events each frame, the frame shown after each step.
+// Answers false when a screenshot was asked for and could not be written.
+bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::Options& options,
+                 const std::filesystem::path& dataDir, app::FrameStats& stats) {
+  platform::SdlInput input(engine);
+  input.AttachWindow(window.sdlWindow());
+  const bool watched = window.driver() != "offscreen";
+  const std::int64_t frameLimit = options.frames ? *options.frames : -1;
+  const double secondsLimit = options.seconds && !options.frames ? *options.seconds : -1;
+  double elapsed = 0;
+  bool screenshotWritten = false;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (std::int64_t frame = 0; !quitRequested; ++frame) {
+    if (frameLimit >= 0 && frame >= frameLimit) break;
+    if (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9) break;
+    const platform::SdlPumpResult pumped = input.PumpEvents();
+    if (pumped.quit) break;
+    if (pumped.pauseChanged) engine.NotifyApplicationPause(pumped.paused);
+
+    const auto start = Clock::now();
+    const double seconds = watched ? std::chrono::duration<double>(start - last).count() : kFrameSeconds;
+    last = start;
+    elapsed += watched ? seconds : kFrameSeconds;
+    engine.Step(frame == 0 && watched ? kFrameSeconds : seconds);
+
+    const bool lastFrame = (frameLimit >= 0 && frame + 1 >= frameLimit) ||
+                           (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9);
+    if (lastFrame && !options.screenshot.empty()) {
+      screenshotWritten = SaveScreenshot(window, options.screenshot, engine.log());
+    }
+    if (engine.GetOrAddSystem<platform::Input>().GetKeyDown(platform::KeyCode::F12)) {
+      SaveScreenshot(window, dataDir / ScreenshotName(engine), engine.log());
+    }
+    const auto presentStart = Clock::now();
+    window.Present();
+    // Drawing happens when the frame is shown (a software rasteriser does all of it there), so the
+    // frame's cost includes it.
+    platform::FrameTimings timings = engine.lastFrame();
+    const double presentMs = std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count();
+    timings.renderMs += presentMs;
+    timings.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    stats.Add(timings);
+  }
+  if (!options.screenshot.empty() && !screenshotWritten && !quitRequested) {
+    screenshotWritten = SaveScreenshot(window, options.screenshot, engine.log());
+  }
+  return options.screenshot.empty() || screenshotWritten;
+}
 
 int Run(const app::Options& requested) {
   app::Options options = requested;
-  if (!options.headless) {
-    std::fprintf(stderr, "zumbly: this build has no window yet; running headless%s\n",
-                 options.seconds || options.frames ? "" : " for 10 s");
-    options.headless = true;
-    if (!options.seconds && !options.frames) options.seconds = kWindowlessSeconds;
-    options.reportJson = true;
+  const bool display = HasDisplay() || std::getenv("SDL_VIDEODRIVER");
+  if (!options.headless && !display) {
+    if (!options.screenshot.empty()) {
+      // Mesa renders without any X server through SDL's offscreen driver.
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else {
+      std::fprintf(stderr, "zumbly: no display; running headless%s (the autopilot is not in this build yet)\n",
+                   options.seconds || options.frames ? "" : " for 60 s");
+      options.headless = true;
+      if (!options.seconds && !options.frames) options.seconds = kWindowlessSeconds;
+      options.reportJson = true;
+    }
   }
 
   const std::filesystem::path dataDir =
@@ -48,6 +153,16 @@ int Run(const app::Options& requested) {
   if (!log->SetFile((dataDir / "zumbly.log").string())) {
     log->Warning(fmt::format("cannot write the log file in {}; logging to standard error only", dataDir.string()));
   }
+  // Made before the engine so that it outlives the renderer's buffers.
+  std::unique_ptr<platform::Window> window;
+  if (!options.headless) {
+    window = platform::Window::Create({}, *log);
+    if (window) {
+      log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}", window->driver(), window->glRenderer()));
+    } else {
+      log->Warning("running headless instead");
+    }
+  }
   platform::EngineServices services;
   services.log = log;
   services.store = platform::SqliteSettingsStore::Open(dataDir / "settings.db", *log);
@@ -58,27 +173,37 @@ int Run(const app::Options& requested) {
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
 
+  if (window) {
+    engine.AddSystem(std::make_unique<platform::GlRenderer>(engine, *window));
+    // Nobody listens to the offscreen driver's runs; they keep the null device and its record.
+    if (window->driver() == "offscreen") {
+      log->Info("no sound on the offscreen video driver");
+    } else if (auto device = platform::SdlMixerAudioDevice::Create(*log)) {
+      engine.GetOrAddSystem<platform::AudioSystem>().SetDevice(std::move(device));
+    }
+  }
+
   scenes::RegisterArena(engine, options.arena);
   engine.LoadSceneNow(scenes::kBootScene);
   engine.LoadSceneNow(scenes::kArenaScene);
 
-  // Headless frames have a fixed length and run as fast as the machine allows.
-  constexpr double kFrameSeconds = 1.0 / 60.0;
   app::FrameStats stats;
-  const std::int64_t frameLimit =
-      options.frames ? *options.frames
-                     : options.seconds ? static_cast<std::int64_t>(std::ceil(*options.seconds / kFrameSeconds - 1e-9))
-                                       : -1;
-  for (std::int64_t frame = 0; !quitRequested && (frameLimit < 0 || frame < frameLimit); ++frame) {
-    engine.Step(kFrameSeconds);
-    stats.Add(engine.lastFrame());
+  bool ok = true;
+  if (window) {
+    ok = RunWindowed(engine, *window, options, dataDir, stats);
+  } else {
+    RunHeadless(engine, options, stats);
+    if (!options.screenshot.empty()) {
+      log->Error(fmt::format("no window, so no screenshot for {}", options.screenshot));
+      ok = false;
+    }
   }
   engine.NotifyApplicationQuit();
 
   if (options.reportJson) {
     std::cout << app::BuildReport(options, engine, {}, stats).dump(2) << std::endl;
   }
-  return 0;
+  return ok ? 0 : 1;
 }
 
 }  // namespace

@@ -9,17 +9,19 @@
 #include "core/profile_manager.h"
 #include "platform/audio/game_sounds.h"
 #include "platform/render/camera.h"
+#include "scenes/showroom.h"
 
 using namespace platform;
 
 namespace scenes {
 
 namespace {
-constexpr std::array<std::pair<Arena, std::string_view>, 4> kNames{{
+constexpr std::array<std::pair<Arena, std::string_view>, 5> kNames{{
     {Arena::Classic, "classic"},
     {Arena::Hexagon, "hexagon"},
     {Arena::Crown, "crown"},
     {Arena::Tiles, "tiles"},
+    {Arena::Showroom, "showroom"},
 }};
 }  // namespace
 
@@ -37,7 +39,7 @@ std::string_view ArenaName(Arena arena) {
   return "classic";
 }
 
-bool ArenaAvailable(Arena arena) { return arena == Arena::Classic; }
+bool ArenaAvailable(Arena arena) { return arena == Arena::Classic || arena == Arena::Showroom; }
 
 void BuildBootScene(Engine& engine) {
   // The bus exists before any component of any scene registers with it.
@@ -81,6 +83,9 @@ void RegisterArena(Engine& engine, Arena arena) {
   switch (arena) {
     case Arena::Classic:
       engine.RegisterScene(kArenaScene, BuildClassicArena);
+      return;
+    case Arena::Showroom:
+      engine.RegisterScene(kArenaScene, BuildShowroom);
       return;
     case Arena::Hexagon:
     case Arena::Crown:

@@ -9,7 +9,7 @@
 
 namespace scenes {
 
-enum class Arena { Classic, Hexagon, Crown, Tiles };
+enum class Arena { Classic, Hexagon, Crown, Tiles, Showroom };
 
 inline constexpr int kBootScene = 0;
 inline constexpr int kArenaScene = 1;

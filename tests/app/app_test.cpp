@@ -102,9 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"MissingValue", {"--data-dir"}, "data-dir"},
                       RefusalCase{"StrayArgument", {"classic"}, "classic"},
                       RefusalCase{"ArenaNotBuiltYet", {"--arena", "crown"}, "not in this build"},
+                      RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, "showroom2"},
                       RefusalCase{"AutoplayNotBuiltYet", {"--autoplay"}, "not in this build"},
-                      RefusalCase{"ScreenshotNotBuiltYet", {"--screenshot", "x.png"}, "not in this build"}),
+                      RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, "--headless"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(CommandLine, TheShowroomIsAnArenaOfThisBuild) {
+  const app::ParseResult parsed = app::ParseCommandLine({"--arena", "showroom", "--screenshot", "shot.png"});
+  ASSERT_EQ(parsed.action, app::ParseResult::Action::Run) << parsed.error;
+  EXPECT_EQ(parsed.options.arena, scenes::Arena::Showroom);
+  EXPECT_EQ(parsed.options.screenshot, "shot.png");
+}
 
 TEST(CommandLine, ReadsEveryOption) {
   const app::ParseResult parsed = app::ParseCommandLine(
@@ -175,6 +183,25 @@ TEST(Program, StoredSettingsAppearInTheReport) {
   const nlohmann::json report = nlohmann::json::parse(o.out);
   EXPECT_EQ(report["settings"]["PLAYER_CASH"], 150);
   EXPECT_EQ(report["settings"]["PlayerName"], "Zed");
+}
+
+TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
+  // The child inherits this environment: no X, no Wayland, no video driver chosen by hand.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  const fs::path dir = FreshDir("no-display");
+  const Outcome o = RunGame({"--frames", "5", "--data-dir", (dir / "data").string()}, dir);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("window on the"), std::string::npos) << o.err;
+  const nlohmann::json report = nlohmann::json::parse(o.out);
+  EXPECT_EQ(report["frames"], 5) << "the frame limit asked for still holds";
+}
+
+TEST(Program, AScreenshotOfAHeadlessRunIsRefused) {
+  const Outcome o = RunGame({"--headless", "--screenshot", "x.png"}, FreshDir("headless-shot"));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(LineCount(o.err), 1) << o.err;
+  EXPECT_FALSE(fs::exists("x.png"));
 }
 
 TEST(Program, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {

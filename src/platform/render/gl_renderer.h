@@ -1,0 +1,76 @@
+#pragma once
+// GlRenderer: draws the scene through OpenGL 3.3 core in phase 9: the sky gradient, every active
+// renderer's mesh with its materials (skinned ones posed by their bones), soft blob shadows under
+// characters and particles as camera-facing quads. The engine's world is left-handed; turning it
+// into OpenGL's right-handed clip space happens here and nowhere else. Needs a current context.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class Material;
+class Mesh;
+class Renderer;
+class Texture;
+class Window;
+
+class GlRenderer final : public EngineSystem {
+ public:
+  GlRenderer(Engine& engine, Window& window);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  int order() const override { return static_cast<int>(SystemOrder::Render); }
+  void Render() override;
+
+  // Whether the shaders compiled; without them each frame shows only the cleared sky colour.
+  bool ready() const { return ready_; }
+  // Buffers kept for meshes and textures, for checks that the cache does not grow without end.
+  std::size_t cachedMeshCount() const { return meshes_.size(); }
+  std::size_t cachedTextureCount() const { return textures_.size(); }
+
+  // OpenGL's view matrix for a camera at `cameraToWorld` (scale ignored), mirrored so that the
+  // left-handed +Z forward becomes OpenGL's -Z.
+  static Matrix4x4 ViewMatrix(const Matrix4x4& cameraToWorld);
+  static Matrix4x4 ProjectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
+
+ private:
+  struct GpuMesh;
+  struct GpuTexture;
+  struct DrawItem;
+  struct Programs;
+
+  const GpuMesh* Upload(const Mesh& mesh);
+  unsigned TextureFor(const Texture* texture);
+  void DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition);
+  void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, Vector3 cameraPosition);
+  void DrawBlobShadows(const Matrix4x4& viewProjection);
+  void DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld);
+  void Evict();
+
+  Engine& engine_;
+  Window& window_;
+  bool ready_ = false;
+  std::unique_ptr<Programs> programs_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
+  unsigned whiteTexture_ = 0;
+  unsigned emptyVao_ = 0;
+  unsigned quadVao_ = 0;
+  unsigned quadVbo_ = 0;
+  std::vector<float> quadScratch_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#include "platform/render/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log.Warning(fmt::format("no display for a window ({})", SDL_GetError()));
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  std::unique_ptr<Window> window(new Window());
+  window->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  // Smooth edges suit the toy look; a driver that cannot multisample still gets a plain window.
+  for (int samples : {4, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       settings.width, settings.height, flags);
+    if (!window->window_) continue;
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (window->context_) break;
+    SDL_DestroyWindow(window->window_);
+    window->window_ = nullptr;
+  }
+  if (!window->window_) {
+    log.Warning(fmt::format("cannot open a window on the {} video driver ({})", window->driver_, SDL_GetError()));
+    return nullptr;
+  }
+  if (!window->context_) {
+    log.Warning(fmt::format("no OpenGL 3.3 core context on the {} video driver ({})", window->driver_, SDL_GetError()));
+    return nullptr;
+  }
+  if (epoxy_gl_version() < 33) {
+    log.Warning(fmt::format("the OpenGL context is version {}, older than 3.3", epoxy_gl_version()));
+    return nullptr;
+  }
+  // Without vsync the loop would spin the CPU; a driver that refuses it still works.
+  if (settings.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+    log.Info(fmt::format("no vsync on the {} video driver ({})", window->driver_, SDL_GetError()));
+  }
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  window->glRenderer_ = renderer ? renderer : "";
+  return window;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vector2 Window::drawableSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vector2 Window::windowSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace platform

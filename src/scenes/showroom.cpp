@@ -1,0 +1,231 @@
+#include "scenes/showroom.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/generated/character_art.h"
+#include "platform/render/generated/palette.h"
+#include "platform/render/generated/prop_art.h"
+#include "platform/render/generated/sprite_art.h"
+#include "platform/render/generated/tile_art.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/arenas.h"
+
+using namespace platform;
+using namespace platform::generated;
+
+namespace scenes {
+
+namespace {
+
+constexpr std::array<const char*, 8> kPoses{"Idle", "Run", "Jump", "Fall", "Land", "Kick", "Dance", "Steal"};
+constexpr float kPoseSeconds = 1.6f;
+
+// Turns its object about world Y so that props show every side.
+class Turntable : public Behaviour {
+ public:
+  float degreesPerSecond = 60;
+  void Update() override { transform().Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World); }
+};
+
+GameObject& Prop(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh,
+                 std::vector<std::shared_ptr<Material>> materials, Vector3 position, Vector3 scale = Vector3::one()) {
+  GameObject& object = engine.CreateGameObject(name);
+  object.transform().SetPosition(position);
+  object.transform().SetLocalScale(scale);
+  object.AddComponent<MeshFilter>().SetSharedMesh(std::move(mesh));
+  object.AddComponent<MeshRenderer>().SetSharedMaterials(std::move(materials));
+  return object;
+}
+
+struct EffectLook {
+  const char* name;
+  Color color;
+  float speed;
+  float size;
+  float gravity;
+  float lifetime;
+  ParticleShapeType shape;
+};
+
+void Effect(Engine& engine, const EffectLook& look, Vector3 position) {
+  GameObject& object = engine.CreateGameObject(look.name);
+  object.transform().SetPosition(position);
+  object.transform().SetEulerAngles({-90, 0, 0});  // cones fly upwards
+  auto& particles = object.AddComponent<ParticleSystem>();
+  particles.main.duration = 1.5f;
+  particles.main.looping = true;
+  particles.main.startLifetime = {look.lifetime * 0.7f, look.lifetime};
+  particles.main.startSpeed = {look.speed * 0.6f, look.speed};
+  particles.main.startSize = {look.size * 0.6f, look.size};
+  particles.main.startColor = look.color;
+  particles.main.gravityModifier = look.gravity;
+  particles.emission.rateOverTime = 0;
+  particles.emission.bursts = {{0.0f, 14}, {0.75f, 8}};
+  particles.shape.type = look.shape;
+  particles.shape.radius = 0.25f;
+  particles.shape.angle = 35;
+  particles.colorOverLifetime.enabled = true;
+  particles.colorOverLifetime.start = Color::white();
+  particles.colorOverLifetime.end = {1, 1, 1, 0};
+  particles.sizeOverLifetime.enabled = true;
+  particles.sizeOverLifetime.start = 1.0f;
+  particles.sizeOverLifetime.end = 0.4f;
+}
+
+RectTransform& UiRect(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                      Vector2 size) {
+  GameObject& object = engine.CreateGameObject(name);
+  object.transform().SetParent(&parent, false);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.SetAnchors(anchor, anchor);
+  rect.SetPivot({0.5f, 0.5f});
+  rect.SetAnchoredPosition(position);
+  rect.SetSizeDelta(size);
+  return rect;
+}
+
+Image& UiImage(Engine& engine, Transform& parent, const std::string& name, std::shared_ptr<Sprite> sprite,
+               Vector2 anchor, Vector2 position, Vector2 size, ImageType type = ImageType::Simple) {
+  Image& image = UiRect(engine, parent, name, anchor, position, size).gameObject().AddComponent<Image>();
+  image.sprite = sprite.get();
+  image.type = type;
+  return image;
+}
+
+Text& UiText(Engine& engine, Transform& parent, const std::string& text, float size, Vector2 anchor, Vector2 position,
+             Vector2 box, Color color = palette::White, float outline = 4) {
+  Text& label = UiRect(engine, parent, text, anchor, position, box).gameObject().AddComponent<Text>();
+  label.text = text;
+  label.fontSize = size;
+  label.color = color;
+  label.outlineWidth = outline;
+  return label;
+}
+
+void BuildWidgets(Engine& engine) {
+  GameObject& root = engine.CreateGameObject("Showroom Canvas");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>();
+  Transform& canvas = root.transform();
+
+  Image& panel = UiImage(engine, canvas, "Panel", PanelSprite(engine), {0.5f, 1}, {0, -190}, {1000, 300},
+                         ImageType::Sliced);
+  Transform& top = panel.transform();
+  UiText(engine, top, "Showroom", 96, {0.5f, 1}, {0, -70}, {900, 120}, palette::Ink, 0);
+  const std::array<RankTier, 6> tiers{RankTier::Bronze, RankTier::Silver,   RankTier::Gold,
+                                      RankTier::Platinum, RankTier::Diamond, RankTier::Challenger};
+  for (std::size_t i = 0; i < tiers.size(); ++i) {
+    UiImage(engine, top, "Trophy", TrophySprite(engine, tiers[i]), {0.5f, 0},
+            {-375.0f + 150.0f * static_cast<float>(i), 85}, {130, 130});
+  }
+
+  UiImage(engine, canvas, "Coin icon", CoinIconSprite(engine), {0, 1}, {90, -400}, {96, 96});
+  UiText(engine, canvas, "1250", 64, {0, 1}, {240, -400}, {220, 90});
+  UiImage(engine, canvas, "Badge", BadgeSprite(engine), {1, 1}, {-90, -400}, {64, 64});
+  for (int i = 0; i < 3; ++i) {
+    UiImage(engine, canvas, "Dot", DotSprite(engine, i == 1), {0.5f, 1}, {-60.0f + 60.0f * static_cast<float>(i), -400},
+            {40, 40});
+  }
+
+  Image& play = UiImage(engine, canvas, "Play", ButtonSprite(engine, ButtonStyle::Primary), {0.5f, 0}, {-120, 180},
+                        {480, 150}, ImageType::Sliced);
+  UiText(engine, play.transform(), "PLAY", 64, {0.5f, 0.5f}, {0, 6}, {440, 120});
+  Image& shop = UiImage(engine, canvas, "Shop", ButtonSprite(engine, ButtonStyle::Secondary), {0.5f, 0}, {300, 180},
+                        {240, 150}, ImageType::Sliced);
+  UiText(engine, shop.transform(), "SHOP", 48, {0.5f, 0.5f}, {0, 6}, {220, 120});
+  UiImage(engine, canvas, "Joystick base", JoystickBaseSprite(engine), {0, 0}, {170, 420}, {240, 240});
+  UiImage(engine, canvas, "Joystick knob", JoystickKnobSprite(engine), {0, 0}, {200, 440}, {105, 105});
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> ShowroomController() {
+  AnimatorControllerBuilder builder("showroom");
+  for (const char* pose : kPoses) builder.State(pose, kPoseSeconds, true);
+  for (std::size_t i = 0; i < kPoses.size(); ++i) {
+    builder.Transition(kPoses[i], kPoses[(i + 1) % kPoses.size()]).ExitTime(1.0f).Duration(0.2f);
+  }
+  return builder.Build();
+}
+
+void BuildShowroom(Engine& engine) {
+  BuildBootScene(engine);
+
+  GameObject& camera = engine.CreateGameObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition({0, 12.5f, -15.5f});
+  camera.transform().SetEulerAngles({36, 0, 0});
+  camera.AddComponent<Camera>().fieldOfView = 60;
+
+  // From above and in front, shining away from the camera, a little from the left.
+  GameObject& sun = engine.CreateGameObject("Sun");
+  sun.transform().SetEulerAngles({50, 25, 0});
+  sun.AddComponent<Light>();
+
+  Prop(engine, "Island", IslandMesh(engine), IslandMaterials(engine), {0, 0, 0});
+  Prop(engine, "Water", WaterPlaneMesh(engine), {WaterMaterial(engine, palette::Water)}, {0, -9, 10});
+
+  // Every look in rows of six across the island, each a little further into its cycle than the last
+  // so that every pose is on show at once.
+  const auto controller = ShowroomController();
+  const auto& looks = CharacterLooks();
+  constexpr int kColumns = 6;
+  const int count = static_cast<int>(looks.size()) + 1;
+  for (int i = 0; i < count; ++i) {
+    const int column = i % kColumns;
+    const int row = i / kColumns;
+    const Vector3 at{(static_cast<float>(column) - (kColumns - 1) * 0.5f) * 1.45f, 0,
+                     2.6f - static_cast<float>(row) * 1.7f};
+    GameObject& character = i < static_cast<int>(looks.size())
+                                ? CreateCharacter(engine, looks[static_cast<std::size_t>(i)])
+                                : CreateStickFigure(engine, palette::Ink);
+    character.transform().SetPosition(at);
+    character.transform().SetEulerAngles({0, 180, 0});  // facing the camera
+    auto& animator = character.AddComponent<Animator>();
+    animator.SetController(controller);
+    animator.Play(kPoses[static_cast<std::size_t>(i) % kPoses.size()], 0.13f * static_cast<float>(i % 7));
+  }
+
+  // Props along the front edge, turning.
+  const float propZ = 2.6f - 4 * 1.7f;
+  Prop(engine, "Crown", CrownMesh(engine), CrownMaterials(engine), {-3.0f, 0.6f, propZ}, Vector3::one() * 1.6f)
+      .AddComponent<Turntable>();
+  Prop(engine, "Coin", CoinMesh(engine), CoinMaterials(engine), {-1.0f, 0.9f, propZ}, Vector3::one() * 2.0f)
+      .AddComponent<Turntable>()
+      .degreesPerSecond = 120;
+  Prop(engine, "Arrow", ArrowMesh(engine), {ArrowMaterial(engine)}, {1.0f, 0.6f, propZ}).AddComponent<Turntable>();
+  Prop(engine, "Square tile", SquareTileMesh(engine, 1.4f, 0.4f), TileMaterials(engine, TileTheme::Ground),
+       {3.0f, 0.4f, propZ});
+
+  // A row of hex tiles in every theme behind the island, above their liquid.
+  const std::array<TileTheme, 5> themes{TileTheme::Ground, TileTheme::Lava, TileTheme::Slime, TileTheme::Water,
+                                        TileTheme::DarkWater};
+  for (std::size_t i = 0; i < themes.size(); ++i) {
+    const float x = (static_cast<float>(i) - 2.0f) * 2.2f;
+    Prop(engine, "Hex tile", HexTileMesh(engine), TileMaterials(engine, themes[i]), {x, 0.3f, 6.2f});
+  }
+
+  const std::array<EffectLook, 4> effects{{
+      {"Puff", palette::White, 2.0f, 0.5f, -0.1f, 0.9f, ParticleShapeType::Sphere},
+      {"Stars", palette::Yellow, 4.0f, 0.3f, 0.6f, 1.2f, ParticleShapeType::Cone},
+      {"Confetti", palette::Pink, 5.0f, 0.25f, 0.8f, 1.4f, ParticleShapeType::Cone},
+      {"Splash", palette::Water, 4.5f, 0.35f, 1.2f, 1.0f, ParticleShapeType::Cone},
+  }};
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    Effect(engine, effects[i], {(static_cast<float>(i) - 1.5f) * 2.6f, 1.5f, 9.0f});
+  }
+
+  BuildWidgets(engine);
+}
+
+}  // namespace scenes
