@@ -1,11 +1,15 @@
-// Physics cost on a floor of 300 hexagon tiles with 30 walking characters: one fixed step through
-// the engine (moves, kick-style sphere queries, the step and its contact messages), the same bodies
-// stepped by Bullet alone (the floor we compare against), and one sphere query.
+// Physics cost on a floor of 300 hexagon tiles with 30 walking characters, each making one move and
+// one sphere query per step: the fixed step through the engine (moves, queries, the step and its
+// contact messages) and the same work done by a program on bare Bullet, the floor we compare
+// against; and one sphere query on its own.
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -24,6 +28,13 @@ constexpr int kColumns = 15;
 constexpr int kRows = 20;
 constexpr int kCharacters = 30;
 constexpr float kStep = 0.02f;
+constexpr float kQueryRadius = 1.5f;
+// The character controller's defaults: the bare version moves the same capsule the same way.
+constexpr float kRadius = 0.5f;
+constexpr float kHeight = 2.0f;
+constexpr float kStepOffset = 0.3f;
+constexpr float kSkin = 0.02f;
+constexpr float kSlopeLimit = 45.0f;
 
 std::shared_ptr<const std::vector<Vector3>> HexPrism() {
   auto points = std::make_shared<std::vector<Vector3>>();
@@ -44,17 +55,20 @@ Vector3 CharacterStart(int i) {
   return {2.0f + static_cast<float>(i % 6) * 3.0f, 0.25f, 3.0f + static_cast<float>(i / 6) * 5.0f};
 }
 
-// Walks in a circle under gravity and looks for neighbours twice a step, as the kick and the
-// ground checks do.
+// This step's move of a character walking in a circle under gravity, as Walker makes it.
+Vector3 WalkMotion(float angleDegrees) {
+  const float a = angleDegrees * Mathf::Deg2Rad;
+  return Vector3{std::cos(a) * 2.0f, -3.0f, std::sin(a) * 2.0f} * kStep;
+}
+
+// Walks in a circle and looks for neighbours once a step, as the kick does.
 class Walker : public Behaviour {
  public:
   float angle = 0;
   void FixedUpdate() override {
     angle += 90.0f * kStep;
-    const float a = angle * Mathf::Deg2Rad;
-    GetComponent<CharacterController>()->Move(Vector3{std::cos(a) * 2.0f, -3.0f, std::sin(a) * 2.0f} * kStep);
-    benchmark::DoNotOptimize(Physics::OverlapSphere(transform().position(), 1.5f));
-    benchmark::DoNotOptimize(Physics::CheckSphere(transform().position(), 0.3f));
+    GetComponent<CharacterController>()->Move(WalkMotion(angle));
+    benchmark::DoNotOptimize(Physics::OverlapSphere(transform().position(), kQueryRadius));
   }
 };
 
@@ -75,7 +89,7 @@ void BuildArena(Engine& engine) {
   }
 }
 
-void BM_PhysicsStepThroughTheEngine(benchmark::State& state) {
+void PhysicsStep_Engine(benchmark::State& state) {
   testing::HarnessOptions options;
   options.frameSeconds = kStep;
   testing::Harness harness(options);
@@ -83,59 +97,234 @@ void BM_PhysicsStepThroughTheEngine(benchmark::State& state) {
   harness.LoadScene(0);
   harness.Step(50);
   for (auto _ : state) harness.Step();
-  state.SetLabel("300 tiles, 30 characters: 30 moves, 60 sphere queries, one step");
+  state.SetLabel("300 tiles, 30 characters: 30 moves, 30 sphere queries, one step");
 }
-BENCHMARK(BM_PhysicsStepThroughTheEngine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep_Engine)->Unit(benchmark::kMicrosecond);
 
-void BM_PhysicsStepBulletAlone(benchmark::State& state) {
+// ---- The same on bare Bullet.
+//
+// A bare Bullet program with walking characters keeps their capsules in the world as kinematic
+// bodies (so that balls bounce off them) and moves them itself. The fair equivalent of the engine's
+// Move is the same collide-and-slide, so it is ported here step for step: out of overlaps with
+// contactTest (as Bullet's own kinematic character does; without it, capsules sink through the
+// tiles' seams now and then and the sweeps degenerate), then convexSweepTest up by the step offset,
+// sideways sliding along what it meets, down by the step and the fall plus a short ground probe, and
+// setWorldTransform. What it leaves out is what only the engine does: transforms, contact messages,
+// the ledge probe and the bookkeeping of components.
+// Its sphere query is the broadphase box test plus a GJK distance per candidate, the cheapest exact
+// test Bullet offers. Then one stepSimulation.
+
+struct BareSweep final : btCollisionWorld::ClosestConvexResultCallback {
+  BareSweep(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    // Surfaces it is moving away from do not stop it, as in the engine.
+    const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                      result.m_hitNormalLocal;
+    if (normal.dot(direction) >= 0) return 1;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  const btCollisionObject* self;
+  btVector3 direction;
+};
+
+// The push that takes the capsule out of the deepest fixed shape it overlaps.
+struct BareOverlap final : btCollisionWorld::ContactResultCallback {
+  explicit BareOverlap(const btCollisionObject* self) : self(self) {}
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const bool selfIsA = a->getCollisionObject() == self;
+    if (point.getDistance() < deepest) {
+      deepest = point.getDistance();
+      push = (selfIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB) * -deepest;
+    }
+    return 0;
+  }
+  const btCollisionObject* self;
+  btScalar deepest = -1e-4f;
+  btVector3 push{0, 0, 0};
+};
+
+struct BareWorld {
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
+  btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btConvexHullShape hull;
-  for (const Vector3& p : *HexPrism()) hull.addPoint(btVector3(p.x, p.y, p.z), false);
-  hull.recalcLocalAabb();
-  hull.setMargin(0.01f);
-  hull.initializePolyhedralFeatures();
-  btCapsuleShape capsule(0.5f, 1.0f);
+  btCapsuleShape capsule{kRadius, kHeight - 2.0f * kRadius};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
-  for (int c = 0; c < kColumns; ++c) {
-    for (int r = 0; r < kRows; ++r) {
-      const Vector3 at = TileCentre(c, r);
-      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &hull);
+  std::vector<btRigidBody*> characters;
+
+  BareWorld() {
+    // Held by name: the points of a temporary would be gone before the loop reads them.
+    const auto points = HexPrism();
+    for (const Vector3& p : *points) hull.addPoint(btVector3(p.x, p.y, p.z), false);
+    hull.recalcLocalAabb();
+    hull.setMargin(0.01f);
+    hull.initializePolyhedralFeatures();
+    for (int c = 0; c < kColumns; ++c) {
+      for (int r = 0; r < kRows; ++r) {
+        const Vector3 at = TileCentre(c, r);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &hull);
+        info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get(), 1, -1);
+      }
+    }
+    for (int i = 0; i < kCharacters; ++i) {
+      const Vector3 at = CharacterStart(i) + Vector3{0.0f, 1.0f, 0.0f};
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &capsule);
       info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
       bodies.push_back(std::make_unique<btRigidBody>(info));
-      world.addRigidBody(bodies.back().get());
+      btRigidBody* body = bodies.back().get();
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+      // Explicit filters: the defaults would never pair a kinematic body with the static tiles.
+      world.addRigidBody(body, 1, -1);
+      characters.push_back(body);
     }
   }
-  std::vector<btRigidBody*> characters;
-  for (int i = 0; i < kCharacters; ++i) {
-    const Vector3 at = CharacterStart(i) + Vector3{0.0f, 1.0f, 0.0f};
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &capsule);
-    info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    btRigidBody* body = bodies.back().get();
-    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    body->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(body);
-    characters.push_back(body);
+  ~BareWorld() {
+    for (auto& body : bodies) world.removeRigidBody(body.get());
   }
-  float angle = 0;
-  for (auto _ : state) {
-    angle += 90.0f * kStep;
-    for (btRigidBody* body : characters) {
-      btTransform t = body->getWorldTransform();
-      const float a = angle * Mathf::Deg2Rad;
-      t.setOrigin(t.getOrigin() + btVector3(std::cos(a), 0.0f, std::sin(a)) * (2.0f * kStep));
-      body->setWorldTransform(t);
+
+  struct Hit {
+    bool hit = false;
+    float distance = 0;
+    btVector3 normal{0, 1, 0};
+  };
+  Hit Sweep(btRigidBody& self, const btVector3& from, const btVector3& delta) {
+    Hit result;
+    const btScalar length = delta.length();
+    if (length < 1e-6f) return result;
+    BareSweep callback(&self, from, from + delta);
+    world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), from),
+                          btTransform(btQuaternion::getIdentity(), from + delta), callback);
+    if (!callback.hasHit()) return result;
+    result.hit = true;
+    result.distance = callback.m_closestHitFraction * length;
+    result.normal = callback.m_hitNormalWorld.normalized();
+    return result;
+  }
+
+  // The engine's collide-and-slide, step for step, on Bullet types.
+  void Move(btRigidBody& self, const Vector3& motion) {
+    const float walkable = std::cos(kSlopeLimit * Mathf::Deg2Rad) - 1e-4f;
+    btVector3 position = self.getWorldTransform().getOrigin();
+    // Out of overlaps first: a sweep that starts inside a shape passes through it, and capsules
+    // walking over the tiles' seams end up a hair inside now and then.
+    for (int i = 0; i < 4; ++i) {
+      self.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+      BareOverlap overlap(&self);
+      world.contactTest(&self, overlap);
+      if (overlap.push.isZero()) break;
+      position += overlap.push;
     }
-    world.stepSimulation(kStep, 1, kStep);
+    const btVector3 sideways(motion.x, 0, motion.z);
+    const float rise = std::max(0.0f, motion.y);
+    const float fall = std::max(0.0f, -motion.y);
+    const float step = sideways.length2() > 1e-12f ? kStepOffset : 0.0f;
+    float stepped = 0;
+    if (rise + step > 0) {
+      const Hit up = Sweep(self, position, btVector3(0, rise + step, 0));
+      const float travel = up.hit ? std::max(0.0f, up.distance - kSkin) : rise + step;
+      position.setY(position.y() + travel);
+      stepped = std::max(0.0f, travel - rise);
+    }
+    btVector3 rest = sideways;
+    for (int i = 0; i < 4 && rest.length2() > 1e-12f; ++i) {
+      const Hit hit = Sweep(self, position, rest);
+      if (!hit.hit) {
+        position += rest;
+        break;
+      }
+      const btScalar length = rest.length();
+      const btVector3 direction = rest / length;
+      const float travel = std::max(0.0f, hit.distance - kSkin);
+      position += direction * travel;
+      btVector3 remaining = direction * (length - travel);
+      if (hit.normal.y() >= walkable) {
+        remaining -= hit.normal * remaining.dot(hit.normal);
+      } else {
+        btVector3 across(hit.normal.x(), 0, hit.normal.z());
+        if (across.length2() < 1e-12f) break;
+        across.normalize();
+        remaining -= across * remaining.dot(across);
+        remaining.setY(std::min(remaining.y(), btScalar(0)));
+      }
+      rest = remaining;
+    }
+    btVector3 drop(0, -(stepped + fall), 0);
+    for (int i = 0; i < 3; ++i) {
+      const btScalar length = drop.length();
+      const bool first = i == 0;
+      if (length < 1e-6f && !first) break;
+      const btVector3 direction = length < 1e-6f ? btVector3(0, -1, 0) : drop / length;
+      const Hit hit = Sweep(self, position, direction * (length + (first ? 2.0f * kSkin : 0.0f)));
+      if (!hit.hit) {
+        position += drop;
+        break;
+      }
+      const float travel = std::clamp(hit.distance - kSkin, 0.0f, static_cast<float>(length));
+      position += direction * travel;
+      if (hit.normal.y() >= walkable || hit.distance - kSkin >= length) break;
+      drop = direction * (length - travel);
+      drop -= hit.normal * drop.dot(hit.normal);
+      drop.setY(std::min(drop.y(), btScalar(0)));
+    }
+    self.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+    world.updateSingleAabb(&self);
   }
-  for (auto& body : bodies) world.removeRigidBody(body.get());
-  state.SetLabel("the same bodies, kinematic capsules moved without sweeps, one step");
+
+  // The bodies whose shape touches the sphere.
+  int OverlapSphere(const btVector3& centre, float radius) {
+    struct Collect final : btBroadphaseAabbCallback {
+      std::vector<const btCollisionObject*> found;
+      bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+      }
+    } collect;
+    const btVector3 reach(radius, radius, radius);
+    broadphase.aabbTest(centre - reach, centre + reach, collect);
+    int touching = 0;
+    for (const btCollisionObject* object : collect.found) {
+      btGjkEpaSolver2::sResults results;
+      const auto* shape = static_cast<const btConvexShape*>(object->getCollisionShape());
+      if (btGjkEpaSolver2::SignedDistance(centre, radius, shape, object->getWorldTransform(), results) <= 0) {
+        ++touching;
+      }
+    }
+    return touching;
+  }
+};
+
+void PhysicsStep_BareBullet(benchmark::State& state) {
+  BareWorld bare;
+  std::vector<float> angles;
+  for (int i = 0; i < kCharacters; ++i) angles.push_back(static_cast<float>(i) * 12.0f);
+  auto step = [&] {
+    for (int i = 0; i < kCharacters; ++i) {
+      angles[static_cast<std::size_t>(i)] += 90.0f * kStep;
+      btRigidBody& body = *bare.characters[static_cast<std::size_t>(i)];
+      bare.Move(body, WalkMotion(angles[static_cast<std::size_t>(i)]));
+      // At the feet, as the engine's walkers ask.
+      const btVector3 feet = body.getWorldTransform().getOrigin() - btVector3(0, kHeight * 0.5f, 0);
+      benchmark::DoNotOptimize(bare.OverlapSphere(feet, kQueryRadius));
+    }
+    bare.world.stepSimulation(kStep, 1, kStep);
+  };
+  for (int i = 0; i < 50; ++i) step();
+  for (auto _ : state) step();
+  for (auto* c : bare.characters) { auto o = c->getWorldTransform().getOrigin(); std::fprintf(stderr, "DBG %.3f %.3f %.3f\n", o.x(), o.y(), o.z()); }
+  state.SetLabel("the same bodies, moves and queries on Bullet alone, one step");
 }
-BENCHMARK(BM_PhysicsStepBulletAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep_BareBullet)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphereOverTiles(benchmark::State& state) {
   testing::Harness harness;
@@ -143,7 +332,7 @@ void BM_OverlapSphereOverTiles(benchmark::State& state) {
   harness.LoadScene(0);
   harness.Step();
   const Vector3 centre = TileCentre(7, 10);
-  for (auto _ : state) benchmark::DoNotOptimize(Physics::OverlapSphere(centre, 1.5f));
+  for (auto _ : state) benchmark::DoNotOptimize(Physics::OverlapSphere(centre, kQueryRadius));
   state.SetLabel("radius 1.5 among 300 tiles");
 }
 BENCHMARK(BM_OverlapSphereOverTiles)->Unit(benchmark::kMicrosecond);

@@ -278,8 +278,12 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, cons
   // pushes the bodies in its way.
   place(position);
   Transform& t = controller.transform();
+  // Sync ran at the top of this move, so this transform is the only pose that changes; without
+  // children to follow it, the next query need not walk every body again to find that out.
+  const bool onlyThisMoves = m.syncedPoses == Transform::poseChanges() && t.childCount() == 0;
   t.SetPosition(position - FromBt(body.locals.front().getOrigin()));
   body.transformVersion = t.version();
+  if (onlyThisMoves) m.syncedPoses = Transform::poseChanges();
   const float dt = static_cast<float>(m.engine.timeState().inFixedStep ? m.engine.timeState().fixedDeltaTime
                                                                        : m.engine.timeState().deltaTime);
   controller.velocity_ = dt > 0 ? (position - start) / dt : Vector3::zero();
