@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -321,7 +320,6 @@ void PhysicsStep_BareBullet(benchmark::State& state) {
   };
   for (int i = 0; i < 50; ++i) step();
   for (auto _ : state) step();
-  for (auto* c : bare.characters) { auto o = c->getWorldTransform().getOrigin(); std::fprintf(stderr, "DBG %.3f %.3f %.3f\n", o.x(), o.y(), o.z()); }
   state.SetLabel("the same bodies, moves and queries on Bullet alone, one step");
 }
 BENCHMARK(PhysicsStep_BareBullet)->Unit(benchmark::kMicrosecond);
