@@ -35,6 +35,9 @@ struct Collision {
   Transform* transform = nullptr;
   // Total impulse the solver applied to this side in the step.
   Vector3 impulse;
+  // This side's velocity less the other's, as they were before the step that told this: at an
+  // enter, how fast they met. A character counts with the velocity of its last Move.
+  Vector3 relativeVelocity;
   std::vector<ContactPoint> contacts;
   int contactCount() const { return static_cast<int>(contacts.size()); }
 };

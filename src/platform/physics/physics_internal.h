@@ -50,6 +50,11 @@ struct PhysicsBody {
   bool kinematic = false;
   bool moving = false;         // a static body that has moved: kinematic from then on
   bool kinematicMove = false;  // MovePosition or MoveRotation was applied for this step
+  // Linear velocity before this step's solve and before the previous one's: after the solve,
+  // bodies that met have already stopped, and the solver starts stopping them a step before the
+  // shapes are close enough to count as touching.
+  Vector3 velocityBefore;
+  Vector3 velocityEarlier;
 
   Collider* ColliderAt(int index) const {
     if (colliders.empty()) return nullptr;
@@ -76,6 +81,7 @@ struct PairState {
   bool trigger = false;
   std::vector<ContactPoint> contacts;
   Vector3 impulseOnA;
+  Vector3 velocityOfA;  // a's velocity less b's, before the step
 };
 
 // A character's sweep that stopped against a solid collider since the last step.
@@ -123,6 +129,7 @@ struct PhysicsWorld::Impl {
   std::shared_ptr<btCollisionShape> HullShape(const std::shared_ptr<const std::vector<Vector3>>& points,
                                               const Vector3& scale);
   void ApplySettings(detail::PhysicsBody& body);
+  void RememberVelocities(btScalar step);
   void WriteBack();
   void Evaluate();
   void AddContact(std::map<detail::PairKey, detail::PairState>& pairs, Collider& a, Collider& b,

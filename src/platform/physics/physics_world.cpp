@@ -546,9 +546,27 @@ void PhysicsWorld::Impl::Follow(PhysicsBody& body, std::vector<Ref<GameObject>>&
 void PhysicsWorld::FixedStep(double stepSeconds) {
   impl_->Sync(true);
   const auto h = static_cast<btScalar>(stepSeconds);
+  impl_->RememberVelocities(h);
   impl_->world.stepSimulation(h, 1, h);
   impl_->WriteBack();
   impl_->Evaluate();
+}
+
+void PhysicsWorld::Impl::RememberVelocities(btScalar step) {
+  for (auto& body : bodies) {
+    const btRigidBody& o = *body->object;
+    body->velocityEarlier = body->velocityBefore;
+    if (body->controller) {
+      body->velocityBefore = body->controller->velocity();
+    } else if (body->kind == BodyKind::Dynamic && !body->kinematic) {
+      body->velocityBefore = FromBt(o.getLinearVelocity());
+    } else if (step > 0) {
+      // Moved by code: what it will travel in this step (nothing after a teleport, which resets
+      // the interpolation pose too).
+      body->velocityBefore =
+          FromBt((o.getWorldTransform().getOrigin() - o.getInterpolationWorldTransform().getOrigin()) / step);
+    }
+  }
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -724,6 +742,12 @@ void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairState>& into, Collider
     state.a = first;
     state.b = second;
     state.trigger = first.isTrigger() || second.isTrigger();
+    if (first.body_ && second.body_) {
+      // How fast they met: the faster of the two steps that brought them together.
+      const Vector3 now = first.body_->velocityBefore - second.body_->velocityBefore;
+      const Vector3 earlier = first.body_->velocityEarlier - second.body_->velocityEarlier;
+      state.velocityOfA = earlier.sqrMagnitude() > now.sqrMagnitude() ? earlier : now;
+    }
   }
   if (state.trigger) return;
   const Vector3 normal = swap ? normalTowardsA * -1.0f : normalTowardsA;
@@ -844,6 +868,7 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
     collision.gameObject = &other.gameObject();
     collision.transform = &other.transform();
     collision.impulse = selfIsA ? pair.impulseOnA : pair.impulseOnA * -1.0f;
+    collision.relativeVelocity = selfIsA ? pair.velocityOfA : pair.velocityOfA * -1.0f;
     collision.contacts.reserve(pair.contacts.size());
     for (const ContactPoint& c : pair.contacts) {
       collision.contacts.push_back(

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_test_scene.h"
 #include "platform/core/scene_api.h"
 
@@ -73,6 +75,12 @@ TEST(CollisionMessages, ARestingBodyStaysInContactWithoutFlickering) {
   const Collision& seenByFloor = floorLog->collisions.front();
   EXPECT_EQ(seenByFloor.rigidbody, rb);
   EXPECT_LT(seenByFloor.contacts.front().normal.y, -0.99f);
+  // Dropped from 1.5 m above the floor: it meets it at about sqrt(2 g 1.5), though it has stopped by
+  // the time the message comes.
+  const float impact = std::sqrt(2.0f * 9.81f * 1.5f);
+  EXPECT_NEAR(hit.relativeVelocity.y, -impact, 0.3f);
+  EXPECT_NEAR(hit.relativeVelocity.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(seenByFloor.relativeVelocity.y, impact, 0.3f) << "seen from the other side";
 
   rb->SetVelocity({0.0f, 6.0f, 0.0f});
   harness.Step(5);
