@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/ui_painter.h"
 #include "platform/render/window.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
@@ -80,6 +81,7 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
                  const std::filesystem::path& dataDir, app::FrameStats& stats) {
   platform::SdlInput input(engine);
   input.AttachWindow(window.sdlWindow());
+  platform::UiPainter& painter = engine.AddSystem(std::make_unique<platform::UiPainter>(engine, window));
   const bool watched = window.driver() != "offscreen";
   const std::int64_t frameLimit = options.frames ? *options.frames : -1;
   const double secondsLimit = options.seconds && !options.frames ? *options.seconds : -1;
@@ -117,6 +119,7 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
     timings.renderMs += presentMs;
     timings.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     stats.Add(timings);
+    painter.SetFrameTimings(timings);
   }
   if (!options.screenshot.empty() && !screenshotWritten && !quitRequested) {
     screenshotWritten = SaveScreenshot(window, options.screenshot, engine.log());

@@ -1,0 +1,291 @@
+#include "platform/render/ui_painter.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/render/window.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+namespace {
+
+// Glyphs are rasterised once at this size and scaled: labels run from 36 to 120 reference pixels,
+// about 18 to 60 on a 540-wide window.
+constexpr float kAtlasPixels = 48.0f;
+constexpr std::uint64_t kEvictAfterFrames = 120;
+
+ImU32 Pack(Color c) {
+  auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+
+ImTextureID AsTexture(unsigned id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
+
+}  // namespace
+
+struct UiPainter::SpriteTexture {
+  std::weak_ptr<detail::Life> life;
+  std::uint64_t version = 0;
+  std::uint64_t lastUsed = 0;
+  unsigned id = 0;
+  ~SpriteTexture() {
+    if (id) glDeleteTextures(1, &id);
+  }
+};
+
+UiPainter::UiPainter(Engine& engine, Window& window, std::string fontPath) : engine_(engine), window_(window) {
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+
+  std::ifstream file(fontPath, std::ios::binary);
+  fontData_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!fontData_.empty()) {
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;  // the painter keeps the bytes
+    config.OversampleH = 2;
+    font_ = io.Fonts->AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()), kAtlasPixels,
+                                           &config, io.Fonts->GetGlyphRangesDefault());
+  }
+  gameFont_ = font_ != nullptr;
+  if (!gameFont_) {
+    engine.log().Warning(fmt::format("the UI font {} is missing; using ImGui's built-in font", fontPath));
+    font_ = io.Fonts->AddFontDefault();
+  }
+  ready_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (!ready_) engine.log().Error("the UI painter could not set up its OpenGL state; the UI is not drawn");
+}
+
+UiPainter::~UiPainter() {
+  textures_.clear();
+  ImGui::SetCurrentContext(context_);
+  if (ready_) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(context_);
+}
+
+void UiPainter::SetFrameTimings(const FrameTimings& timings) {
+  timings_ = timings;
+  smoothedFrameMs_ = smoothedFrameMs_ <= 0 ? timings.frameMs : smoothedFrameMs_ * 0.9 + timings.frameMs * 0.1;
+}
+
+unsigned UiPainter::TextureFor(const Sprite& sprite) {
+  auto& slot = textures_[sprite.GetInstanceID()];
+  if (slot && slot->version == sprite.version()) {
+    slot->lastUsed = frame_;
+    return slot->id;
+  }
+  if (!slot) {
+    slot = std::make_unique<SpriteTexture>();
+    glGenTextures(1, &slot->id);
+  }
+  slot->life = sprite.life();
+  slot->version = sprite.version();
+  slot->lastUsed = frame_;
+  glBindTexture(GL_TEXTURE_2D, slot->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows from the top, as ImGui's texture coordinates count them.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width(), sprite.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               sprite.pixels().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return slot->id;
+}
+
+void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image) {
+  UiSystem& ui = engine_.GetOrAddSystem<UiSystem>();
+  const ImU32 colour = Pack(item.color);
+  const Sprite* sprite = image.sprite.get();
+  // Screen pixels per canvas unit along each axis, for sprite borders given in sprite pixels.
+  const float sx = item.canvas->scaleFactor();
+  const float sy = sx;
+  auto toScreen = [&](Rect canvasRect) {
+    return Rect{item.screenRect.x + (canvasRect.x - item.canvasRect.x) * sx,
+                item.screenRect.y + (canvasRect.y - item.canvasRect.y) * sy, canvasRect.width * sx,
+                canvasRect.height * sy};
+  };
+  const Rect drawn = ui.ToTopDown(toScreen(image.DrawRect(item.canvasRect)));
+  const ImVec2 lo{drawn.x, drawn.y};
+  const ImVec2 hi{drawn.x + drawn.width, drawn.y + drawn.height};
+  if (!sprite || !sprite->hasPixels()) {
+    list.AddRectFilled(lo, hi, colour);
+    return;
+  }
+  const ImTextureID texture = AsTexture(TextureFor(*sprite));
+  if (image.type == ImageType::Sliced && sprite->hasBorder()) {
+    const SpriteBorder& b = sprite->border();
+    const float w = static_cast<float>(sprite->width());
+    const float h = static_cast<float>(sprite->height());
+    // Corners keep their size unless the rect is too small for both; then they shrink together.
+    const float fitX = std::min(1.0f, drawn.width / std::max((b.left + b.right) * sx, 1e-3f));
+    const float fitY = std::min(1.0f, drawn.height / std::max((b.top + b.bottom) * sy, 1e-3f));
+    const float xs[4] = {lo.x, lo.x + b.left * sx * fitX, hi.x - b.right * sx * fitX, hi.x};
+    const float ys[4] = {lo.y, lo.y + b.top * sy * fitY, hi.y - b.bottom * sy * fitY, hi.y};
+    const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
+    const float vs[4] = {0, b.top / h, 1 - b.bottom / h, 1};
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+        list.AddImage(texture, {xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {us[column], vs[row]},
+                      {us[column + 1], vs[row + 1]}, colour);
+      }
+    }
+    return;
+  }
+  if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
+    const float amount = image.fillAmount();
+    if (amount <= 0) return;
+    // A fan of textured triangles sweeping from the fill origin.
+    const float startAngles[4] = {-90, 0, 90, 180};  // bottom, right, top, left, in top-down degrees
+    const float start = startAngles[std::clamp(image.fillOrigin, 0, 3)] * 3.14159265f / 180.0f;
+    const float sweep = amount * 2 * 3.14159265f * (image.fillClockwise ? 1.0f : -1.0f);
+    const int segments = std::max(3, static_cast<int>(std::ceil(amount * 48)));
+    const ImVec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+    const float rx = (hi.x - lo.x) * 0.5f;
+    const float ry = (hi.y - lo.y) * 0.5f;
+    auto point = [&](float angle) {
+      // Out to the rect's edge, so the fill covers the whole picture.
+      const float c = std::cos(angle);
+      const float s = -std::sin(angle);
+      const float reach = 1.0f / std::max(std::abs(c), std::abs(s));
+      return ImVec2{centre.x + c * reach * rx, centre.y - s * reach * ry};
+    };
+    auto uv = [&](ImVec2 p) { return ImVec2{(p.x - lo.x) / (hi.x - lo.x), (p.y - lo.y) / (hi.y - lo.y)}; };
+    list.PushTextureID(texture);
+    list.PrimReserve(segments * 3, segments * 3);
+    for (int i = 0; i < segments; ++i) {
+      const ImVec2 a = point(start + sweep * static_cast<float>(i) / static_cast<float>(segments));
+      const ImVec2 b = point(start + sweep * static_cast<float>(i + 1) / static_cast<float>(segments));
+      for (const ImVec2& p : {centre, a, b}) {
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(list._VtxCurrentIdx));
+        list.PrimWriteVtx(p, uv(p), colour);
+      }
+    }
+    list.PopTextureID();
+    return;
+  }
+  // Simple, and horizontal or vertical fills: the visible part with the matching part of the sprite.
+  const Rect full = image.DrawRect(item.canvasRect);
+  const Rect visible = image.FilledRect(item.canvasRect);
+  if (visible.width <= 0 || visible.height <= 0) return;
+  const Rect shown = ui.ToTopDown(toScreen(visible));
+  const float u0 = full.width > 0 ? (visible.x - full.x) / full.width : 0;
+  const float u1 = full.width > 0 ? (visible.x + visible.width - full.x) / full.width : 1;
+  const float v1 = full.height > 0 ? 1 - (visible.y - full.y) / full.height : 1;
+  const float v0 = full.height > 0 ? 1 - (visible.y + visible.height - full.y) / full.height : 0;
+  list.AddImage(texture, {shown.x, shown.y}, {shown.x + shown.width, shown.y + shown.height}, {u0, v0}, {u1, v1},
+                colour);
+}
+
+void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text) {
+  if (text.text.empty()) return;
+  UiSystem& ui = engine_.GetOrAddSystem<UiSystem>();
+  const float perUnit = item.canvas->scaleFactor() * item.scale.y;
+  const float size = text.fontSize * perUnit;
+  if (size < 1) return;
+  const Rect box = ui.ToTopDown(item.screenRect);
+  const char* begin = text.text.c_str();
+  const char* end = begin + text.text.size();
+  const ImVec2 extent = font_->CalcTextSizeA(size, box.width, box.width, begin, end);
+  const int anchor = static_cast<int>(text.alignment);
+  const int column = anchor % 3;
+  const int row = anchor / 3;
+  const float x = box.x + (box.width - extent.x) * 0.5f * static_cast<float>(column);
+  const float y = box.y + (box.height - extent.y) * 0.5f * static_cast<float>(row);
+  const float outline = text.outlineWidth * perUnit;
+  if (outline > 0) {
+    const ImU32 edge = Pack({text.outlineColor.r, text.outlineColor.g, text.outlineColor.b,
+                             text.outlineColor.a * item.color.a});
+    // Eight copies around the glyphs make an even rim at the sizes labels use.
+    for (int i = 0; i < 8; ++i) {
+      const float angle = static_cast<float>(i) * 3.14159265f / 4.0f;
+      list.AddText(font_, size, {x + std::cos(angle) * outline, y + std::sin(angle) * outline}, edge, begin, end,
+                   box.width);
+    }
+  }
+  list.AddText(font_, size, {x, y}, Pack(item.color), begin, end, box.width);
+}
+
+void UiPainter::PaintOverlay() {
+  const double frameMs = smoothedFrameMs_ > 0 ? smoothedFrameMs_ : engine_.lastFrame().frameMs;
+  ImGui::SetNextWindowPos({8, 8});
+  ImGui::SetNextWindowBgAlpha(0.6f);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                 ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings;
+  if (ImGui::Begin("Frame", nullptr, flags)) {
+    // The atlas is made for labels; the overlay is small print, whatever the window's size.
+    ImGui::SetWindowFontScale(std::max(ImGui::GetIO().DisplaySize.y / 960.0f, 1.0f) * 16.0f / kAtlasPixels);
+    ImGui::Text("%.0f fps", frameMs > 0 ? 1000.0 / frameMs : 0.0);
+    ImGui::Text("frame   %6.2f ms", timings_.frameMs);
+    ImGui::Text("update  %6.2f ms", timings_.updateMs);
+    ImGui::Text("physics %6.2f ms", timings_.physicsMs);
+    ImGui::Text("render  %6.2f ms", timings_.renderMs);
+  }
+  ImGui::End();
+}
+
+void UiPainter::Render() {
+  ++frame_;
+  if (!ready_) return;
+  Input& input = engine_.GetOrAddSystem<Input>();
+  if (input.GetKeyDown(KeyCode::F1)) overlay_ = !overlay_;
+  if (timings_.frameMs <= 0) timings_ = engine_.lastFrame();
+
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  const Vector2 size = window_.drawableSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  // ImGui works in drawable pixels here, like the UI system; its own events never arrive, since
+  // SdlInput owns the event queue.
+  io.DisplaySize = {size.x, size.y};
+  io.DisplayFramebufferScale = {1, 1};
+  io.DeltaTime = std::max(static_cast<float>(engine_.timeState().unscaledDeltaTime), 1e-4f);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  list.PushTextureID(io.Fonts->TexID);
+  for (const UiDrawItem& item : engine_.GetOrAddSystem<UiSystem>().DrawList()) {
+    if (!item.canvas || !item.canvas->isOverlay()) continue;
+    if (item.clipped) {
+      const Rect clip = engine_.GetOrAddSystem<UiSystem>().ToTopDown(item.clipScreenRect);
+      list.PushClipRect({clip.x, clip.y}, {clip.x + clip.width, clip.y + clip.height}, true);
+    }
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+      PaintImage(list, item, *image);
+    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+      PaintText(list, item, *text);
+    }
+    if (item.clipped) list.PopClipRect();
+  }
+  list.PopTextureID();
+  if (overlay_) PaintOverlay();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+  if (frame_ % 60 == 0) {
+    std::erase_if(textures_, [&](const auto& entry) {
+      const auto life = entry.second->life.lock();
+      return !life || !life->alive || frame_ - entry.second->lastUsed > kEvictAfterFrames;
+    });
+  }
+}
+
+}  // namespace platform

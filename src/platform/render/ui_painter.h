@@ -1,0 +1,68 @@
+#pragma once
+// UiPainter: paints the UI system's draw list over the rendered scene through Dear ImGui's draw
+// lists (sprites as textures, sliced panels and buttons, filled images, outlined text in DejaVu
+// Sans Bold, or ImGui's own font when it is missing), and the F1 overlay of frame costs.
+// World-space canvases are not painted yet. Needs the window's current OpenGL context.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
+
+struct ImDrawList;
+struct ImFont;
+struct ImGuiContext;
+
+namespace platform {
+
+class Image;
+class Sprite;
+class Text;
+class Window;
+struct UiDrawItem;
+
+class UiPainter final : public EngineSystem {
+ public:
+  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  UiPainter(Engine& engine, Window& window, std::string fontPath = kFontPath);
+  ~UiPainter() override;
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  // After the scene, so widgets lie on top of it.
+  int order() const override { return static_cast<int>(SystemOrder::Render) + 50; }
+  void Render() override;
+
+  // The app's measure of the whole frame (drawing and showing included), for the overlay.
+  void SetFrameTimings(const FrameTimings& timings);
+  bool overlayVisible() const { return overlay_; }
+  // False when the font file was missing and ImGui's built-in font stands in.
+  bool hasGameFont() const { return gameFont_; }
+
+ private:
+  struct SpriteTexture;
+  unsigned TextureFor(const Sprite& sprite);
+  void PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
+  void PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text);
+  void PaintOverlay();
+
+  Engine& engine_;
+  Window& window_;
+  ImGuiContext* context_ = nullptr;
+  bool ready_ = false;
+  bool gameFont_ = false;
+  ImFont* font_ = nullptr;
+  std::vector<char> fontData_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<SpriteTexture>> textures_;
+  bool overlay_ = false;
+  FrameTimings timings_;
+  double smoothedFrameMs_ = 0;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform
