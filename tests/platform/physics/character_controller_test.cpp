@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "physics_test_scene.h"
+#include "platform/math/mathf.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -178,5 +182,157 @@ TEST_F(CharacterTest, IsASolidObstacleForRigidBodies) {
   EXPECT_GE(ball->transform().position().x, 0.5f + 0.25f - 0.05f) << "stopped by the capsule";
   EXPECT_NEAR(Feet().x, 0.0f, 1e-4f) << "the character is moved by its own Move only";
 }
+
+}  // namespace
+
+namespace {
+
+struct GroundingCase {
+  const char* name;
+  Vector3 blockCenter;  // the one thing the character touches, 5 m above the floor
+  Vector3 blockSize;
+  Vector3 motion;       // per step, gravity included
+  CollisionFlags touched;
+};
+
+class Grounding : public CharacterTest, public ::testing::WithParamInterface<GroundingCase> {};
+
+TEST_P(Grounding, IsReportedOnlyForATouchBelow) {
+  const GroundingCase& c = GetParam();
+  Build([&](Engine& engine) { Block(engine, "block", c.blockCenter, c.blockSize); });
+  character->transform().SetPosition({0.0f, 5.0f, 0.0f});
+  CollisionFlags flags = CollisionFlags::None;
+  for (int i = 0; i < 20; ++i) {
+    flags = character->Move(c.motion);
+    harness.Step();
+  }
+  EXPECT_TRUE(HasFlag(flags, c.touched));
+  EXPECT_EQ(character->isGrounded(), c.touched == CollisionFlags::Below);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Grounding,
+    ::testing::Values(
+        // A ledge under its feet.
+        GroundingCase{"Ledge", {0.0f, 4.5f, 0.0f}, {4.0f, 1.0f, 4.0f}, {0.0f, -0.04f, 0.0f}, CollisionFlags::Below},
+        // Pressed sideways against a wall in mid-air, moving level.
+        GroundingCase{"Wall", {1.5f, 6.0f, 0.0f}, {1.0f, 6.0f, 4.0f}, {0.1f, 0.0f, 0.0f}, CollisionFlags::Sides},
+        // Rising into a ceiling.
+        GroundingCase{"Ceiling", {0.0f, 7.6f, 0.0f}, {4.0f, 0.2f, 4.0f}, {0.0f, 0.1f, 0.0f}, CollisionFlags::Above}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CharacterTest, WalksOffAnEdgeAndFalls) {
+  // A platform 2 m high whose edge is at x = 1; the floor below catches the character.
+  Build([](Engine& engine) { Block(engine, "platform", {-2.0f, 1.0f, 0.0f}, {6.0f, 2.0f, 4.0f}); });
+  character->transform().SetPosition({0.0f, 2.0f, 0.0f});
+  Walk(Vector3::zero(), 5);
+  ASSERT_TRUE(character->isGrounded());
+  bool fellAfterTheEdge = false;
+  for (int i = 0; i < 60; ++i) {
+    Walk({2.0f, 0.0f, 0.0f}, 1);
+    if (Feet().x < 1.0f) {
+      EXPECT_TRUE(character->isGrounded()) << "still on the platform at x = " << Feet().x;
+    } else if (Feet().x > 1.0f + character->radius() && Feet().y < 1.9f) {
+      fellAfterTheEdge = fellAfterTheEdge || !character->isGrounded();
+    }
+  }
+  EXPECT_TRUE(fellAfterTheEdge) << "left the platform without a step in the air";
+  Walk(Vector3::zero(), 60);
+  EXPECT_TRUE(character->isGrounded());
+  EXPECT_LE(Feet().y, character->skinWidth() + 1e-3f) << "landed on the floor";
+}
+
+// A hexagonal prism of radius 1 and height 0.4, as the hexagon tiles are.
+std::shared_ptr<const std::vector<Vector3>> HexPrism() {
+  auto points = std::make_shared<std::vector<Vector3>>();
+  for (int i = 0; i < 6; ++i) {
+    const float a = static_cast<float>(i) * 60.0f * Mathf::Deg2Rad;
+    points->push_back({std::cos(a), 0.2f, std::sin(a)});
+    points->push_back({std::cos(a), -0.2f, std::sin(a)});
+  }
+  return points;
+}
+
+TEST(CharacterOnATile, GoesDownWithATileWhoseParentShrinks) {
+  Harness harness(OneStepPerFrame());
+  Transform* row = nullptr;
+  CharacterController* character = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    // The tile hangs 1 m above its parent: as the parent's height scale shrinks, the tile both
+    // flattens and sinks towards it.
+    GameObject& parent = engine.CreateGameObject("row");
+    parent.transform().SetPosition({0.0f, -1.0f, 0.0f});
+    row = &parent.transform();
+    GameObject& tile = engine.CreateGameObject("tile");
+    tile.transform().SetParent(row, false);
+    tile.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    tile.AddComponent<MeshCollider>().SetPoints(HexPrism());
+    character = Character(engine, {0.0f, 0.3f, 0.0f}).GetComponent<CharacterController>();
+  });
+  harness.LoadScene(0);
+  auto fall = [&] {
+    character->Move({0.0f, -0.04f, 0.0f});
+    harness.Step();
+  };
+  for (int i = 0; i < 10; ++i) fall();
+  ASSERT_TRUE(character->isGrounded());
+  for (int i = 0; i < 80; ++i) {
+    row->SetLocalScale({1.0f, 1.0f - 0.005f * static_cast<float>(i + 1), 1.0f});
+    fall();
+    const float top = -1.0f + 1.2f * row->localScale().y + 0.01f;  // the hull's margin
+    ASSERT_TRUE(character->isGrounded()) << "frame " << i;
+    ASSERT_NEAR(character->transform().position().y, top + character->skinWidth(), 0.03f) << "frame " << i;
+  }
+  EXPECT_LT(character->transform().position().y, -0.2f);
+  EXPECT_NEAR(character->transform().position().x, 0.0f, 1e-4f) << "stays on the tile";
+}
+
+struct TriggerReceiver {
+  const char* name;
+  bool zoneSide;  // the log on the zone rather than on the character
+};
+
+class CharacterThroughATrigger : public CharacterTest, public ::testing::WithParamInterface<TriggerReceiver> {};
+
+TEST_P(CharacterThroughATrigger, GivesOneEnterAStayEveryStepInsideAndOneExit) {
+  ContactLog* zoneLog = nullptr;
+  Build([&](Engine& engine) {
+    GameObject& zone = Block(engine, "zone", {3.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 2.0f});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    zoneLog = &zone.AddComponent<ContactLog>();
+  });
+  ContactLog* characterLog = &character->gameObject().AddComponent<ContactLog>();
+  ContactLog& log = GetParam().zoneSide ? *zoneLog : *characterLog;
+  const std::string other = GetParam().zoneSide ? "character" : "zone";
+  Walk({2.0f, 0.0f, 0.0f}, 150);
+
+  std::vector<std::string> triggers;
+  std::vector<std::int64_t> stayFrames;
+  std::int64_t enterFrame = -1;
+  std::int64_t exitFrame = -1;
+  for (const ContactLog::Entry& e : log.entries) {
+    if (e.what.rfind("Trigger", 0) != 0) continue;
+    triggers.push_back(e.what);
+    if (e.what == "TriggerEnter:" + other) enterFrame = e.frame;
+    if (e.what == "TriggerExit:" + other) exitFrame = e.frame;
+    if (e.what == "TriggerStay:" + other) stayFrames.push_back(e.frame);
+  }
+  EXPECT_EQ(log.Count("TriggerEnter:" + other), 1);
+  EXPECT_EQ(log.Count("TriggerExit:" + other), 1);
+  ASSERT_GT(exitFrame, enterFrame);
+  // Inside from feet x = 2 to 4 at 0.04 a step: about fifty steps, one stay each after the enter.
+  ASSERT_EQ(static_cast<std::int64_t>(stayFrames.size()), exitFrame - enterFrame - 1);
+  EXPECT_NEAR(static_cast<double>(stayFrames.size()), 49.0, 2.0);
+  for (std::size_t i = 0; i < stayFrames.size(); ++i) {
+    EXPECT_EQ(stayFrames[i], enterFrame + 1 + static_cast<std::int64_t>(i));
+  }
+  EXPECT_EQ(triggers.front(), "TriggerEnter:" + other);
+  EXPECT_EQ(triggers.back(), "TriggerExit:" + other);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CharacterThroughATrigger,
+                         ::testing::Values(TriggerReceiver{"ToldToTheCharacter", false},
+                                           TriggerReceiver{"ToldToTheZone", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "physics_test_scene.h"
 #include "platform/physics/physics_world.h"
 
@@ -250,6 +252,42 @@ TEST(Rigidbody, ASmallFastBodyDoesNotPassThroughAThinWallOrACharacter) {
   EXPECT_LT(atWall->transform().position().z, 5.0f);
   EXPECT_LT(atCharacter->transform().position().z, 5.0f);
 }
+
+struct TargetCase {
+  const char* name;
+  std::function<void(Engine&)> add;  // a capsule standing at z = 5, its axis through y = 0
+};
+
+class Projectiles : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(Projectiles, OfRadiusATenthAtFortyMetresASecondDoNotPassThroughACapsule) {
+  Harness harness(OneStepPerFrame());
+  Rigidbody* projectile = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    GetParam().add(engine);
+    projectile = Ball(engine, {0.0f, 0.0f, 0.3f}, 0.1f, "projectile").GetComponent<Rigidbody>();
+    projectile->SetUseGravity(false);
+    projectile->SetVelocity({0.0f, 0.0f, 40.0f});  // 0.8 m a step, close to the capsule's width
+  });
+  harness.LoadScene(0);
+  // Unswept, its steps land it at z = 4.3, just short of the capsule, then at 5.1, past the
+  // capsule's axis, where the overlap pushes it on through.
+  harness.Step(20);
+  EXPECT_LT(projectile->transform().position().z, 5.0f - 0.5f);
+  EXPECT_LE(projectile->velocity().z, 0.0f) << "stopped or bounced back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Projectiles,
+    ::testing::Values(TargetCase{"AtACharacter",
+                                 [](Engine& engine) { Character(engine, {0.0f, -1.0f, 5.0f}); }},
+                      TargetCase{"AtACapsuleCollider",
+                                 [](Engine& engine) {
+                                   GameObject& post = engine.CreateGameObject("post");
+                                   post.transform().SetPosition({0.0f, 0.0f, 5.0f});
+                                   post.AddComponent<CapsuleCollider>();
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rigidbody, MassMustBePositive) {
   Harness harness(OneStepPerFrame());
