@@ -95,7 +95,7 @@ void main() {
     // A touch of wrap keeps faces turned from the sun soft rather than flat.
     float wrapped = sun * 0.8 + 0.2 * (dot(n, -uLightDirection) * 0.5 + 0.5);
     vec3 sky = mix(uAmbient * 0.8, uAmbient * 1.1, n.y * 0.5 + 0.5);
-    rgb = albedo.rgb * (sky * 0.62 + uLightColor * wrapped * 0.55);
+    rgb = albedo.rgb * (sky * 0.7 + uLightColor * wrapped * 0.62);
     if (uShader == 2) {
       vec3 toEye = normalize(uCameraPosition - vWorld);
       float glint = pow(max(dot(reflect(uLightDirection, n), toEye), 0.0), 24.0);
@@ -463,7 +463,7 @@ void GlRenderer::Render() {
                                                 camera->nearClipPlane, camera->farClipPlane);
   const Matrix4x4 viewProjection = projection * view;
 
-  DrawSky(viewProjection.inverse(), cameraPosition);
+  DrawSky(viewProjection.inverse(), cameraPosition, camera->backgroundColor);
 
   std::vector<DrawItem> items;
   if (auto* registry = engine_.GetSystem<RendererRegistry>()) {
@@ -497,12 +497,12 @@ void GlRenderer::Render() {
   if (frame_ % 60 == 0) Evict();
 }
 
-void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition) {
+void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top) {
   Uniforms& u = programs_->skyUniforms;
   glUseProgram(programs_->sky);
   glUniformMatrix4fv(u["uInverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverseViewProjection.ToGlm()));
   glUniform3fv(u["uCameraPosition"], 1, glm::value_ptr(Glm(cameraPosition)));
-  glUniform3fv(u["uTop"], 1, glm::value_ptr(Rgb(generated::palette::SkyTop)));
+  glUniform3fv(u["uTop"], 1, glm::value_ptr(Rgb(top)));
   glUniform3fv(u["uHorizon"], 1, glm::value_ptr(Rgb(generated::palette::SkyHorizon)));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -666,11 +666,18 @@ void GlRenderer::DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4&
   quadScratch_.clear();
   const Vector3 right = cameraToWorld.MultiplyVector(Vector3::right()).normalized();
   const Vector3 up = cameraToWorld.MultiplyVector(Vector3::up()).normalized();
+  const Vector3 eye = cameraToWorld.GetPosition();
+  std::vector<std::pair<float, const Particle*>> ordered;
   for (const ParticleSystem* system : engine_.FindObjectsOfType<ParticleSystem>()) {
     for (const Particle& particle : system->particles()) {
-      const float half = particle.size * 0.5f;
-      PushQuad(quadScratch_, particle.position, right * half, up * half, particle.color);
+      ordered.emplace_back((particle.position - eye).sqrMagnitude(), &particle);
     }
+  }
+  // Far to near, so that soft edges blend over what lies behind them.
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [distance, particle] : ordered) {
+    const float half = particle->size * 0.5f;
+    PushQuad(quadScratch_, particle->position, right * half, up * half, particle->color);
   }
   if (quadScratch_.empty()) return;
   Uniforms& u = programs_->quadUniforms;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -53,7 +54,8 @@ class GlRenderer final : public EngineSystem {
 
   const GpuMesh* Upload(const Mesh& mesh);
   unsigned TextureFor(const Texture* texture);
-  void DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition);
+  // The camera's background colour is the top of the sky; it fades to the pale horizon.
+  void DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top);
   void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, Vector3 cameraPosition);
   void DrawBlobShadows(const Matrix4x4& viewProjection);
   void DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld);
