@@ -36,6 +36,13 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   return world ? world->OverlapSphere(center, radius, mask, triggers) : std::vector<Collider*>{};
 }
 
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask mask, QueryTriggerInteraction triggers) {
+  hit = RaycastHit{};
+  PhysicsWorld* world = World();
+  return world && world->Raycast(origin, direction, hit, maxDistance, mask, triggers);
+}
+
 bool Physics::CheckSphere(const Vector3& center, float radius, LayerMask mask,
                           QueryTriggerInteraction triggers) {
   PhysicsWorld* world = World();

@@ -1,6 +1,6 @@
 #pragma once
 // Physics: what game code asks of the simulation without naming it: gravity, the layer collision
-// matrix and sphere queries, all on the current engine's world. Collision: what a behaviour is
+// matrix, sphere and ray queries, all on the current engine's world. Collision: what a behaviour is
 // told about a touch of two solid colliders.
 
 #include <vector>
@@ -42,6 +42,16 @@ struct Collision {
   int contactCount() const { return static_cast<int>(contacts.size()); }
 };
 
+// The nearest surface a ray met.
+struct RaycastHit {
+  Vector3 point;
+  // Out of the surface, towards where the ray came from.
+  Vector3 normal;
+  // From the ray's origin to the point.
+  float distance = 0;
+  Collider* collider = nullptr;
+};
+
 class Physics {
  public:
   static Vector3 gravity();
@@ -56,6 +66,13 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(
       const Vector3& center, float radius, LayerMask mask = LayerMask::Everything(),
       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // The nearest collider on a layer of `mask` that the ray from `origin` along `direction` meets
+  // within `maxDistance`; a ray starting inside a shape does not see that shape.
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance = kNoLimit, LayerMask mask = LayerMask::Everything(),
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // What Raycast reaches when not told: farther than any arena.
+  static constexpr float kNoLimit = 1e5f;
   // Whether OverlapSphere would find anything.
   static bool CheckSphere(const Vector3& center, float radius, LayerMask mask = LayerMask::Everything(),
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);

@@ -718,6 +718,57 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, LayerMask ma
   return hit;
 }
 
+namespace {
+
+// The nearest hit of a ray on the query's layers: one way, as the sphere queries; triggers when
+// asked; never a rigid body's stand-in shape that has no collider behind it.
+struct NearestRay final : btCollisionWorld::ClosestRayResultCallback {
+  NearestRay(const btVector3& from, const btVector3& to, int mask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!(proxy->m_collisionFilterGroup & mask)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+    if (!body || body->colliders.empty()) return false;
+    return triggers || object->hasContactResponse();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    // A compound names the child it hit; the colliders of a body are in child order.
+    child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  int mask;
+  bool triggers;
+  int child = 0;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers) {
+  hit = RaycastHit{};
+  const float length = direction.magnitude();
+  if (!(length > 1e-6f) || !std::isfinite(length)) {
+    impl_->engine.log().Error("Physics.Raycast: the direction must be a finite, non-zero vector");
+    return false;
+  }
+  if (!(maxDistance > 0)) return false;
+  Sync();
+  const float reach = std::min(maxDistance, Physics::kNoLimit);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + direction / length * reach);
+  NearestRay ray(from, to, static_cast<int>(mask.value), triggers == QueryTriggerInteraction::Collide);
+  impl_->world.rayTest(from, to, ray);
+  if (!ray.hasHit()) return false;
+  const auto* body = static_cast<const PhysicsBody*>(ray.m_collisionObject->getUserPointer());
+  hit.collider = body ? body->ColliderAt(ray.child) : nullptr;
+  if (!hit.collider) return false;
+  hit.point = FromBt(ray.m_hitPointWorld);
+  hit.normal = FromBt(ray.m_hitNormalWorld.normalized());
+  hit.distance = ray.m_closestHitFraction * reach;
+  return true;
+}
+
 Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
   Sync();
   if (!collider.body_) return Bounds{collider.transform().position(), Vector3::zero()};

@@ -46,6 +46,8 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask,
                                        QueryTriggerInteraction triggers);
   bool CheckSphere(const Vector3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers);
+  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+               LayerMask mask, QueryTriggerInteraction triggers);
 
   // Brings the simulation up to date with the components and transforms: builds what was added
   // or changed. Queries, moves and every step do it first.

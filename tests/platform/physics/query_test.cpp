@@ -142,6 +142,98 @@ TEST(OverlapSphere, SeesObjectsMadeMovedOrSwitchedOffThisFrameWithoutAStep) {
   EXPECT_TRUE(Physics::OverlapSphere({5.0f, 0.0f, 0.0f}, 0.1f).empty());
 }
 
+struct RayCase {
+  const char* name;
+  Vector3 direction;
+  float maxDistance;
+  LayerMask mask;
+  QueryTriggerInteraction triggers;
+  const char* hits;  // nullptr: nothing
+  float distance;
+};
+
+class Raycasts : public ::testing::TestWithParam<RayCase> {};
+
+// Along +X from the origin: a trigger zone whose face is at 1.5, a wall on layer 0 at 4.5, and a
+// post on layer 8 at 7.5; behind the origin, nothing.
+TEST_P(Raycasts, ReturnTheNearestHitOnTheLayersAsked) {
+  const RayCase& c = GetParam();
+  Harness harness(OneStepPerFrame());
+  harness.RegisterScene(0, [&](Engine& engine) {
+    GameObject& zone = engine.CreateGameObject("zone");
+    zone.transform().SetPosition({2.0f, 0.0f, 0.0f});
+    zone.AddComponent<BoxCollider>().SetIsTrigger(true);
+    GameObject& wall = engine.CreateGameObject("wall");
+    wall.transform().SetPosition({5.0f, 0.0f, 0.0f});
+    wall.AddComponent<BoxCollider>().SetSize({1.0f, 4.0f, 4.0f});
+    GameObject& post = engine.CreateGameObject("post");
+    post.transform().SetPosition({8.0f, 0.0f, 0.0f});
+    post.SetLayer(8);
+    post.AddComponent<SphereCollider>();
+  });
+  harness.LoadScene(0);
+  RaycastHit hit;
+  hit.distance = -1.0f;
+  const bool found = Physics::Raycast(Vector3::zero(), c.direction, hit, c.maxDistance, c.mask, c.triggers);
+  if (!c.hits) {
+    EXPECT_FALSE(found);
+    EXPECT_EQ(hit.collider, nullptr) << "a miss leaves no stale hit behind";
+    return;
+  }
+  ASSERT_TRUE(found);
+  ASSERT_NE(hit.collider, nullptr);
+  EXPECT_EQ(hit.collider->gameObject().name(), c.hits);
+  EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+  EXPECT_NEAR(hit.point.x, c.distance, 0.02f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f) << "facing back along the ray";
+}
+
+constexpr auto kCollide = QueryTriggerInteraction::Collide;
+constexpr auto kIgnore = QueryTriggerInteraction::Ignore;
+
+INSTANTIATE_TEST_SUITE_P(
+    , Raycasts,
+    ::testing::Values(
+        RayCase{"TriggerIncluded", {1.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Everything(), kCollide, "zone", 1.5f},
+        RayCase{"TriggerIgnored", {1.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Everything(), kIgnore, "wall", 4.5f},
+        RayCase{"UnnormalisedDirection", {3.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Everything(), kIgnore, "wall", 4.5f},
+        RayCase{"WithoutALimit", {1.0f, 0.0f, 0.0f}, Physics::kNoLimit, LayerMask::Everything(), kIgnore, "wall",
+                4.5f},
+        RayCase{"BeyondTheMaxDistance", {1.0f, 0.0f, 0.0f}, 4.4f, LayerMask::Everything(), kIgnore, nullptr, 0.0f},
+        RayCase{"MaskedLayerPassedThrough", {1.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Of(8), kCollide, "post", 7.5f},
+        RayCase{"NothingThatWay", {-1.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Everything(), kCollide, nullptr, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Raycast, WithoutADirectionSaysSoAndFindsNothing) {
+  Harness harness(OneStepPerFrame());
+  harness.RegisterScene(0, [](Engine& engine) { engine.CreateGameObject("box").AddComponent<BoxCollider>(); });
+  harness.LoadScene(0);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0.0f, 5.0f, 0.0f}, Vector3::zero(), hit));
+  ASSERT_FALSE(harness.Log().empty());
+  EXPECT_NE(harness.Log().back().find("Raycast"), std::string::npos);
+  EXPECT_TRUE(Physics::Raycast({0.0f, 5.0f, 0.0f}, Vector3::down(), hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+}
+
+TEST(Raycast, NamesTheColliderOfARigidBodyWithSeveralShapes) {
+  Harness harness(OneStepPerFrame());
+  SphereCollider* far = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    GameObject& dumbbell = engine.CreateGameObject("dumbbell");
+    dumbbell.AddComponent<SphereCollider>().SetCenter({-2.0f, 0.0f, 0.0f});
+    far = &dumbbell.AddComponent<SphereCollider>();
+    far->SetCenter({2.0f, 0.0f, 0.0f});
+    dumbbell.AddComponent<Rigidbody>().SetIsKinematic(true);
+  });
+  harness.LoadScene(0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2.0f, 5.0f, 0.0f}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider, far);
+  EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+}
+
 TEST(MeshCollider, WithoutPointsSaysSoAndCollidesAsASmallSphere) {
   Harness harness(OneStepPerFrame());
   harness.RegisterScene(
