@@ -779,6 +779,90 @@ Bounds PhysicsWorld::BoundsOf(const Collider& collider) {
   return Bounds::FromMinMax(FromBt(min), FromBt(max));
 }
 
+// ---------------------------------------------------------------- debug view
+
+namespace {
+
+// Takes down what Bullet draws, in the colour and for the collider being drawn.
+class LineCollector final : public btIDebugDraw {
+ public:
+  explicit LineCollector(Log& log) : log_(log) {}
+  std::vector<PhysicsDebugLine> lines;
+  const Collider* collider = nullptr;
+
+  void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
+    lines.push_back({FromBt(from), FromBt(to), Color{color.x(), color.y(), color.z(), 1.0f}, collider});
+  }
+  void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int,
+                        const btVector3& color) override {
+    drawLine(point, point + normal * kContactLineLength, color);
+  }
+  void reportErrorWarning(const char* text) override { log_.Warning(fmt::format("Physics debug view: {}", text)); }
+  void draw3dText(const btVector3&, const char*) override {}
+  void setDebugMode(int) override {}
+  int getDebugMode() const override { return DBG_DrawWireframe; }
+
+  static constexpr btScalar kContactLineLength = 0.25f;
+
+ private:
+  Log& log_;
+};
+
+btVector3 DebugColorOf(const PhysicsBody& body, const Collider& collider) {
+  if (collider.isTrigger()) return {0.3f, 0.9f, 1.0f};
+  switch (body.kind) {
+    case BodyKind::Character:
+      return {1.0f, 0.9f, 0.1f};
+    case BodyKind::Dynamic:
+      if (body.kinematic) return {1.0f, 0.5f, 0.1f};
+      return body.object->isActive() ? btVector3(0.2f, 1.0f, 0.2f) : btVector3(0.1f, 0.5f, 0.1f);
+    case BodyKind::Static:
+      return body.moving ? btVector3(1.0f, 0.5f, 0.1f) : btVector3(0.7f, 0.7f, 0.7f);
+  }
+  return {1.0f, 1.0f, 1.0f};
+}
+
+}  // namespace
+
+std::vector<PhysicsDebugLine> PhysicsWorld::DebugLines() {
+  Sync();
+  Impl& m = *impl_;
+  LineCollector collector(m.engine.log());
+  m.world.setDebugDrawer(&collector);
+  for (const auto& body : m.bodies) {
+    for (std::size_t i = 0; i < body->colliders.size(); ++i) {
+      collector.collider = body->colliders[i];
+      m.world.debugDrawObject(body->ShapeTransform(static_cast<int>(i)), body->shapes[i].get(),
+                              DebugColorOf(*body, *body->colliders[i]));
+    }
+  }
+  collector.collider = nullptr;
+  // The points that count as touching, as the contact messages see them.
+  for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+    const auto* b0 = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
+    const auto* b1 = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
+    float threshold = kTouchDistance;
+    if (b0 && b0->controller) threshold += b0->controller->skinWidth();
+    if (b1 && b1->controller) threshold += b1->controller->skinWidth();
+    // The normal points into the side that is simulated, else into a character (Bullet keeps it
+    // from b towards a), so that a ball or a character on the floor shows a line rising from it.
+    auto weight = [](const btCollisionObject* o, const PhysicsBody* body) {
+      return !o->isStaticOrKinematicObject() ? 2 : body && body->reportable ? 1 : 0;
+    };
+    const bool towardsA = weight(manifold->getBody0(), b0) >= weight(manifold->getBody1(), b1);
+    for (int j = 0; j < manifold->getNumContacts(); ++j) {
+      const btManifoldPoint& p = manifold->getContactPoint(j);
+      if (p.getDistance() > threshold) continue;
+      collector.drawContactPoint((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f,
+                                 towardsA ? p.m_normalWorldOnB : -p.m_normalWorldOnB, p.getDistance(),
+                                 p.getLifeTime(), btVector3(1.0f, 0.2f, 0.2f));
+    }
+  }
+  m.world.setDebugDrawer(nullptr);
+  return std::move(collector.lines);
+}
+
 // ---------------------------------------------------------------- contacts
 
 void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairState>& into, Collider& a, Collider& b,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/math/color.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
@@ -22,6 +23,14 @@ class GameObject;
 class Rigidbody;
 struct Bounds;
 enum class CollisionFlags : std::uint32_t;
+
+// One line of the physics world's debug view, in world space, for a renderer to draw.
+struct PhysicsDebugLine {
+  Vector3 from;
+  Vector3 to;
+  Color color;
+  const Collider* collider = nullptr;  // whose shape it outlines; none for a contact's normal
+};
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -48,6 +57,11 @@ class PhysicsWorld final : public EngineSystem {
   bool CheckSphere(const Vector3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers);
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                LayerMask mask, QueryTriggerInteraction triggers);
+
+  // The simulated world as lines: every collider's shape (boxes, spheres and capsules as wire
+  // circles, hull edges) coloured by what it is, and each touching contact point of the last step
+  // as a short line along its normal.
+  std::vector<PhysicsDebugLine> DebugLines();
 
   // Brings the simulation up to date with the components and transforms: builds what was added
   // or changed. Queries, moves and every step do it first.

@@ -108,3 +108,60 @@ TEST(PhysicsWorld, AnEngineClosingWithContactsTellsNoOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of the debug view that outline `collider`.
+std::vector<PhysicsDebugLine> LinesOf(const std::vector<PhysicsDebugLine>& lines, const Collider* collider) {
+  std::vector<PhysicsDebugLine> found;
+  for (const PhysicsDebugLine& line : lines) {
+    if (line.collider == collider) found.push_back(line);
+  }
+  return found;
+}
+
+TEST(PhysicsDebugView, OutlinesEveryColliderWhereItIsAndShowsTheContactsOfARestingBody) {
+  Harness harness(OneStepPerFrame());
+  std::vector<const Collider*> colliders;
+  const Collider* ballCollider = nullptr;
+  GameObject* ball = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    colliders.push_back(Floor(engine).GetComponent<Collider>());
+    ball = &Ball(engine, {0.0f, 2.0f, 0.0f});
+    ballCollider = ball->GetComponent<Collider>();
+    colliders.push_back(ballCollider);
+    GameObject& zone = engine.CreateGameObject("zone");
+    zone.transform().SetPosition({5.0f, 1.0f, 0.0f});
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    colliders.push_back(&box);
+    colliders.push_back(Character(engine, {-5.0f, 0.0f, 0.0f}).GetComponent<Collider>());
+    GameObject& post = engine.CreateGameObject("post");
+    post.transform().SetPosition({0.0f, 1.0f, 5.0f});
+    colliders.push_back(&post.AddComponent<CapsuleCollider>());
+  });
+  harness.LoadScene(0);
+  PhysicsWorld& world = PhysicsWorld::Of(harness.Engine());
+  std::vector<PhysicsDebugLine> lines = world.DebugLines();
+  for (const Collider* c : colliders) {
+    EXPECT_FALSE(LinesOf(lines, c).empty()) << c->gameObject().name();
+  }
+  EXPECT_TRUE(LinesOf(lines, nullptr).empty()) << "no contacts before the ball lands";
+
+  harness.Step(150);
+  lines = world.DebugLines();
+  // The ball's outline is drawn where it rests: every point within its radius of its centre.
+  const Vector3 centre = ball->transform().position();
+  for (const PhysicsDebugLine& line : LinesOf(lines, ballCollider)) {
+    EXPECT_LE(Vector3::Distance(line.from, centre), 0.5f + 0.05f);
+    EXPECT_LE(Vector3::Distance(line.to, centre), 0.5f + 0.05f);
+  }
+  const std::vector<PhysicsDebugLine> contacts = LinesOf(lines, nullptr);
+  ASSERT_FALSE(contacts.empty()) << "the ball touches the floor";
+  for (const PhysicsDebugLine& line : contacts) {
+    EXPECT_NEAR(line.from.y, 0.0f, 0.02f) << "on the floor under the ball";
+    EXPECT_GT(line.to.y - line.from.y, 0.1f) << "along the normal, up towards the ball";
+  }
+}
+
+}  // namespace
