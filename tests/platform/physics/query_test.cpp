@@ -234,6 +234,25 @@ TEST(Raycast, NamesTheColliderOfARigidBodyWithSeveralShapes) {
   EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
 }
 
+TEST(OverlapSphere, FollowsAColliderWhoseParentIsRescaledWithoutAStep) {
+  Harness harness(OneStepPerFrame());
+  Transform* parent = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    parent = &engine.CreateGameObject("parent").transform();
+    GameObject& child = engine.CreateGameObject("child");
+    child.transform().SetParent(parent, false);
+    child.AddComponent<SphereCollider>();  // radius 0.5 at scale 1
+  });
+  harness.LoadScene(0);
+  const Vector3 probe{1.2f, 0.0f, 0.0f};
+  EXPECT_TRUE(Physics::OverlapSphere(probe, 0.1f).empty());
+  parent->SetLocalScale({3.0f, 3.0f, 3.0f});
+  EXPECT_EQ(Names(Physics::OverlapSphere(probe, 0.1f)), (std::vector<std::string>{"child"}));
+  parent->SetLocalScale({0.5f, 0.5f, 0.5f});
+  EXPECT_TRUE(Physics::OverlapSphere({0.4f, 0.0f, 0.0f}, 0.1f).empty()) << "radius 0.25 now";
+  EXPECT_TRUE(Physics::CheckSphere({0.3f, 0.0f, 0.0f}, 0.1f));
+}
+
 TEST(MeshCollider, WithoutPointsSaysSoAndCollidesAsASmallSphere) {
   Harness harness(OneStepPerFrame());
   harness.RegisterScene(
