@@ -382,8 +382,8 @@ void PhysicsWorld::Impl::Build(GameObject& object) {
     ApplySettings(added);
     if (!kinematic) {
       btRigidBody& o = *added.object;
-      o.setLinearVelocity(ToBt(rigidbody->velocity_));
-      o.setAngularVelocity(ToBt(rigidbody->angularVelocity_));
+      o.setLinearVelocity(ToBt(rigidbody->velocity_) * o.getLinearFactor());
+      o.setAngularVelocity(ToBt(rigidbody->angularVelocity_) * o.getAngularFactor());
       if (rigidbody->sleeping_) {
         o.forceActivationState(ISLAND_SLEEPING);
       } else {
@@ -437,6 +437,9 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsBody& body) {
                                HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
   if (body.kinematic) return;
+  // Freezing an axis stops the motion along it that the body already has.
+  o.setLinearVelocity(o.getLinearVelocity() * o.getLinearFactor());
+  o.setAngularVelocity(o.getAngularVelocity() * o.getAngularFactor());
   if (rb.useGravity_) {
     o.setFlags(o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     o.setGravity(ToBt(gravity));
@@ -590,7 +593,7 @@ void PhysicsWorld::ApplyRigidbodySettings(Rigidbody& body) {
 }
 
 Vector3 PhysicsWorld::VelocityOf(const Rigidbody& body) const {
-  if (Kinematic(body, body.body_)) return Vector3::zero();
+  if (body.isKinematic() || Kinematic(body, body.body_)) return Vector3::zero();
   return body.body_ ? FromBt(body.body_->object->getLinearVelocity()) : body.velocity_;
 }
 
@@ -599,8 +602,28 @@ void PhysicsWorld::SetVelocity(Rigidbody& body, const Vector3& velocity) {
   if (Kinematic(body, body.body_)) return;
   body.velocity_ = velocity;
   if (body.body_) {
-    body.body_->object->setLinearVelocity(ToBt(velocity));
-    body.body_->object->activate(true);
+    // Frozen axes stop only forces and the solver: a velocity given along one would still move it.
+    btRigidBody& o = *body.body_->object;
+    o.setLinearVelocity(ToBt(velocity) * o.getLinearFactor());
+    o.activate(true);
+  }
+}
+
+Vector3 PhysicsWorld::AngularVelocityOf(const Rigidbody& body) const {
+  // A body made kinematic this frame is rebuilt only at the next sync.
+  if (body.isKinematic() || Kinematic(body, body.body_)) return Vector3::zero();
+  return body.body_ ? FromBt(body.body_->object->getAngularVelocity()) : body.angularVelocity_;
+}
+
+void PhysicsWorld::SetAngularVelocity(Rigidbody& body, const Vector3& velocity) {
+  Sync();
+  if (Kinematic(body, body.body_)) return;
+  body.angularVelocity_ = velocity;
+  if (body.body_) {
+    // Bullet turns a body by whatever angular velocity it is given, frozen axes or not.
+    btRigidBody& o = *body.body_->object;
+    o.setAngularVelocity(ToBt(velocity) * o.getAngularFactor());
+    o.activate(true);
   }
 }
 

@@ -80,6 +80,8 @@ class PhysicsWorld final : public EngineSystem {
   void ApplyRigidbodySettings(Rigidbody& body);
   Vector3 VelocityOf(const Rigidbody& body) const;
   void SetVelocity(Rigidbody& body, const Vector3& velocity);
+  Vector3 AngularVelocityOf(const Rigidbody& body) const;
+  void SetAngularVelocity(Rigidbody& body, const Vector3& velocity);
   void AddForce(Rigidbody& body, const Vector3& force, int mode);
   bool IsSleeping(const Rigidbody& body) const;
   void SetSleeping(Rigidbody& body, bool sleeping);

@@ -74,6 +74,20 @@ void Rigidbody::SetVelocity(const Vector3& value) {
   }
 }
 
+Vector3 Rigidbody::angularVelocity() const {
+  if (world_) return world_->AngularVelocityOf(*this);
+  return isKinematic_ ? Vector3::zero() : angularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& value) {
+  if (isKinematic_) return;
+  if (world_) {
+    world_->SetAngularVelocity(*this, value);
+  } else {
+    angularVelocity_ = value;
+  }
+}
+
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (!registered_ || !world_) return;
   world_->AddForce(*this, force, static_cast<int>(mode));

@@ -64,6 +64,9 @@ class Rigidbody : public Component {
 
   Vector3 velocity() const;
   void SetVelocity(const Vector3& value);
+  // Radians per second about each world axis; zero while kinematic.
+  Vector3 angularVelocity() const;
+  void SetAngularVelocity(const Vector3& value);
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   // Kinematic bodies: move there during the next step, pushing what is in the way.
   void MovePosition(const Vector3& position);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "physics_test_scene.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/physics_world.h"
 
 using namespace platform;
@@ -161,6 +162,38 @@ TEST(Rigidbody, FrozenAxesStayPut) {
   EXPECT_FLOAT_EQ(rb->transform().position().y, 5.0f);
   EXPECT_NEAR(rb->transform().position().x, 1.0f, 0.05f);
 }
+
+struct SpinCase {
+  const char* name;
+  RigidbodyConstraints constraints;
+  float degreesAfterHalfASecond;
+};
+
+class Spins : public ::testing::TestWithParam<SpinCase> {};
+
+TEST_P(Spins, FollowTheAngularVelocitySetUnlessRotationIsFrozen) {
+  Harness harness(OneStepPerFrame());
+  Rigidbody* rb = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    rb = Ball(engine, {0.0f, 5.0f, 0.0f}).GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0.0f);
+    rb->SetConstraints(GetParam().constraints);
+  });
+  harness.LoadScene(0);
+  rb->SetAngularVelocity({0.0f, Mathf::PI, 0.0f});
+  harness.Step(25);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), rb->transform().rotation()),
+              GetParam().degreesAfterHalfASecond, 1.0f);
+  EXPECT_NEAR(rb->angularVelocity().y, GetParam().degreesAfterHalfASecond > 0 ? Mathf::PI : 0.0f, 1e-3f);
+  rb->SetIsKinematic(true);
+  EXPECT_EQ(rb->angularVelocity(), Vector3::zero()) << "kinematic bodies turn only when told";
+}
+
+INSTANTIATE_TEST_SUITE_P(, Spins,
+                         ::testing::Values(SpinCase{"Free", RigidbodyConstraints::None, 90.0f},
+                                           SpinCase{"Frozen", RigidbodyConstraints::FreezeRotation, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rigidbody, WritingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
   Harness harness(OneStepPerFrame());
