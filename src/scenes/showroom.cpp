@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::array<const char*, 8> kPoses{"Idle", "Run", "Jump", "Fall", "Land", "Kick", "Dance", "Steal"};
 constexpr float kPoseSeconds = 1.6f;
+constexpr float kCameraPitch = 36;
 
 // Turns its object about world Y so that props show every side.
 class Turntable : public Behaviour {
@@ -112,6 +113,22 @@ Text& UiText(Engine& engine, Transform& parent, const std::string& text, float s
   return label;
 }
 
+// A name tag floating over a character's head, turned to face the showroom camera.
+void NameTag(Engine& engine, GameObject& character, const std::string& name, float cameraPitch) {
+  GameObject& tag = engine.CreateGameObject("Name tag");
+  tag.transform().SetParent(&character.transform(), false);
+  tag.transform().SetLocalPosition({0, 1.35f, 0});
+  tag.transform().SetRotation(Quaternion::Euler(cameraPitch, 0, 0));
+  tag.transform().SetLocalScale(Vector3::one() * 0.0042f);
+  auto& rect = tag.AddComponent<RectTransform>();
+  rect.SetSizeDelta({340, 72});
+  tag.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+  Image& back = UiImage(engine, tag.transform(), "Tag back", PanelSprite(engine), {0.5f, 0.5f}, {0, 0}, {340, 72},
+                        ImageType::Sliced);
+  back.color = palette::Hex(0x1A1A2E, 0.55f);
+  UiText(engine, tag.transform(), name, 46, {0.5f, 0.5f}, {0, 2}, {334, 68}, palette::White, 2);
+}
+
 void BuildWidgets(Engine& engine) {
   GameObject& root = engine.CreateGameObject("Showroom Canvas");
   root.AddComponent<RectTransform>();
@@ -164,7 +181,7 @@ void BuildShowroom(Engine& engine) {
   GameObject& camera = engine.CreateGameObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.transform().SetPosition({0, 12.5f, -15.5f});
-  camera.transform().SetEulerAngles({36, 0, 0});
+  camera.transform().SetEulerAngles({kCameraPitch, 0, 0});
   camera.AddComponent<Camera>().fieldOfView = 60;
 
   // From above and in front, shining away from the camera, a little from the left.
@@ -191,6 +208,10 @@ void BuildShowroom(Engine& engine) {
                                 : CreateStickFigure(engine, palette::Ink);
     character.transform().SetPosition(at);
     character.transform().SetEulerAngles({0, 180, 0});  // facing the camera
+    if (row == 0) {
+      NameTag(engine, character, i < static_cast<int>(looks.size()) ? looks[static_cast<std::size_t>(i)].name : "Stick",
+              kCameraPitch);
+    }
     auto& animator = character.AddComponent<Animator>();
     animator.SetController(controller);
     animator.Play(kPoses[static_cast<std::size_t>(i) % kPoses.size()], 0.13f * static_cast<float>(i % 7));

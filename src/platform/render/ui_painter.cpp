@@ -9,7 +9,10 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "platform/render/camera.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -110,42 +113,48 @@ unsigned UiPainter::TextureFor(const Sprite& sprite) {
   return slot->id;
 }
 
-void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image) {
-  UiSystem& ui = engine_.GetOrAddSystem<UiSystem>();
+void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image, const CanvasMapping& map) {
   const ImU32 colour = Pack(item.color);
   const Sprite* sprite = image.sprite.get();
-  // Screen pixels per canvas unit along each axis, for sprite borders given in sprite pixels.
-  const float sx = item.canvas->scaleFactor();
-  const float sy = sx;
-  auto toScreen = [&](Rect canvasRect) {
-    return Rect{item.screenRect.x + (canvasRect.x - item.canvasRect.x) * sx,
-                item.screenRect.y + (canvasRect.y - item.canvasRect.y) * sy, canvasRect.width * sx,
-                canvasRect.height * sy};
+  // A canvas-unit rect as a quad of window pixels, with the part of the texture it shows.
+  auto quad = [&](ImTextureID texture, Rect r, ImVec2 uvTopLeft, ImVec2 uvBottomRight) {
+    const ImVec2 tl = map(Vector2{r.x, r.y + r.height});
+    const ImVec2 tr = map(Vector2{r.x + r.width, r.y + r.height});
+    const ImVec2 br = map(Vector2{r.x + r.width, r.y});
+    const ImVec2 bl = map(Vector2{r.x, r.y});
+    if (!texture) {
+      list.AddQuadFilled(tl, tr, br, bl, colour);
+      return;
+    }
+    list.AddImageQuad(texture, tl, tr, br, bl, uvTopLeft, {uvBottomRight.x, uvTopLeft.y}, uvBottomRight,
+                      {uvTopLeft.x, uvBottomRight.y}, colour);
   };
-  const Rect drawn = ui.ToTopDown(toScreen(image.DrawRect(item.canvasRect)));
-  const ImVec2 lo{drawn.x, drawn.y};
-  const ImVec2 hi{drawn.x + drawn.width, drawn.y + drawn.height};
+  const Rect drawn = image.DrawRect(item.canvasRect);
   if (!sprite || !sprite->hasPixels()) {
-    list.AddRectFilled(lo, hi, colour);
+    quad(ImTextureID{}, drawn, {0, 0}, {1, 1});
     return;
   }
   const ImTextureID texture = AsTexture(TextureFor(*sprite));
   if (image.type == ImageType::Sliced && sprite->hasBorder()) {
+    // Borders are sprite pixels, which are canvas units; corners keep their size unless the rect is
+    // too small for both, and then they shrink together.
     const SpriteBorder& b = sprite->border();
     const float w = static_cast<float>(sprite->width());
     const float h = static_cast<float>(sprite->height());
-    // Corners keep their size unless the rect is too small for both; then they shrink together.
-    const float fitX = std::min(1.0f, drawn.width / std::max((b.left + b.right) * sx, 1e-3f));
-    const float fitY = std::min(1.0f, drawn.height / std::max((b.top + b.bottom) * sy, 1e-3f));
-    const float xs[4] = {lo.x, lo.x + b.left * sx * fitX, hi.x - b.right * sx * fitX, hi.x};
-    const float ys[4] = {lo.y, lo.y + b.top * sy * fitY, hi.y - b.bottom * sy * fitY, hi.y};
+    const float fitX = std::min(1.0f, drawn.width / std::max(b.left + b.right, 1e-3f));
+    const float fitY = std::min(1.0f, drawn.height / std::max(b.top + b.bottom, 1e-3f));
+    const float xs[4] = {drawn.x, drawn.x + b.left * fitX, drawn.x + drawn.width - b.right * fitX,
+                         drawn.x + drawn.width};
+    // Bottom-up canvas rows against top-down texture rows.
+    const float ys[4] = {drawn.y, drawn.y + b.bottom * fitY, drawn.y + drawn.height - b.top * fitY,
+                         drawn.y + drawn.height};
     const float us[4] = {0, b.left / w, 1 - b.right / w, 1};
-    const float vs[4] = {0, b.top / h, 1 - b.bottom / h, 1};
+    const float vs[4] = {1, 1 - b.bottom / h, b.top / h, 0};
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 3; ++column) {
         if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-        list.AddImage(texture, {xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {us[column], vs[row]},
-                      {us[column + 1], vs[row + 1]}, colour);
+        quad(texture, {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]},
+             {us[column], vs[row + 1]}, {us[column + 1], vs[row]});
       }
     }
     return;
@@ -153,55 +162,58 @@ void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const Image
   if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
     const float amount = image.fillAmount();
     if (amount <= 0) return;
-    // A fan of textured triangles sweeping from the fill origin.
-    const float startAngles[4] = {-90, 0, 90, 180};  // bottom, right, top, left, in top-down degrees
+    // A fan of textured triangles sweeping from the fill origin (bottom, right, top, left).
+    const float startAngles[4] = {-90, 0, 90, 180};
     const float start = startAngles[std::clamp(image.fillOrigin, 0, 3)] * 3.14159265f / 180.0f;
-    const float sweep = amount * 2 * 3.14159265f * (image.fillClockwise ? 1.0f : -1.0f);
+    const float sweep = amount * 2 * 3.14159265f * (image.fillClockwise ? -1.0f : 1.0f);
     const int segments = std::max(3, static_cast<int>(std::ceil(amount * 48)));
-    const ImVec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
-    const float rx = (hi.x - lo.x) * 0.5f;
-    const float ry = (hi.y - lo.y) * 0.5f;
+    const Vector2 centre{drawn.x + drawn.width * 0.5f, drawn.y + drawn.height * 0.5f};
     auto point = [&](float angle) {
       // Out to the rect's edge, so the fill covers the whole picture.
       const float c = std::cos(angle);
-      const float s = -std::sin(angle);
-      const float reach = 1.0f / std::max(std::abs(c), std::abs(s));
-      return ImVec2{centre.x + c * reach * rx, centre.y - s * reach * ry};
+      const float si = std::sin(angle);
+      const float reach = 1.0f / std::max(std::abs(c), std::abs(si));
+      return Vector2{centre.x + c * reach * drawn.width * 0.5f, centre.y + si * reach * drawn.height * 0.5f};
     };
-    auto uv = [&](ImVec2 p) { return ImVec2{(p.x - lo.x) / (hi.x - lo.x), (p.y - lo.y) / (hi.y - lo.y)}; };
+    auto uv = [&](Vector2 p) {
+      return ImVec2{(p.x - drawn.x) / drawn.width, 1 - (p.y - drawn.y) / drawn.height};
+    };
     list.PushTextureID(texture);
     list.PrimReserve(segments * 3, segments * 3);
     for (int i = 0; i < segments; ++i) {
-      const ImVec2 a = point(start + sweep * static_cast<float>(i) / static_cast<float>(segments));
-      const ImVec2 b = point(start + sweep * static_cast<float>(i + 1) / static_cast<float>(segments));
-      for (const ImVec2& p : {centre, a, b}) {
+      const Vector2 a = point(start + sweep * static_cast<float>(i) / static_cast<float>(segments));
+      const Vector2 b = point(start + sweep * static_cast<float>(i + 1) / static_cast<float>(segments));
+      for (const Vector2& p : {centre, a, b}) {
         list.PrimWriteIdx(static_cast<ImDrawIdx>(list._VtxCurrentIdx));
-        list.PrimWriteVtx(p, uv(p), colour);
+        list.PrimWriteVtx(map(p), uv(p), colour);
       }
     }
     list.PopTextureID();
     return;
   }
   // Simple, and horizontal or vertical fills: the visible part with the matching part of the sprite.
-  const Rect full = image.DrawRect(item.canvasRect);
   const Rect visible = image.FilledRect(item.canvasRect);
-  if (visible.width <= 0 || visible.height <= 0) return;
-  const Rect shown = ui.ToTopDown(toScreen(visible));
-  const float u0 = full.width > 0 ? (visible.x - full.x) / full.width : 0;
-  const float u1 = full.width > 0 ? (visible.x + visible.width - full.x) / full.width : 1;
-  const float v1 = full.height > 0 ? 1 - (visible.y - full.y) / full.height : 1;
-  const float v0 = full.height > 0 ? 1 - (visible.y + visible.height - full.y) / full.height : 0;
-  list.AddImage(texture, {shown.x, shown.y}, {shown.x + shown.width, shown.y + shown.height}, {u0, v0}, {u1, v1},
-                colour);
+  if (visible.width <= 0 || visible.height <= 0 || drawn.width <= 0 || drawn.height <= 0) return;
+  const float u0 = (visible.x - drawn.x) / drawn.width;
+  const float u1 = (visible.x + visible.width - drawn.x) / drawn.width;
+  const float vTop = 1 - (visible.y + visible.height - drawn.y) / drawn.height;
+  const float vBottom = 1 - (visible.y - drawn.y) / drawn.height;
+  quad(texture, visible, {u0, vTop}, {u1, vBottom});
 }
 
-void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text) {
+void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text, const CanvasMapping& map) {
   if (text.text.empty()) return;
-  UiSystem& ui = engine_.GetOrAddSystem<UiSystem>();
-  const float perUnit = item.canvas->scaleFactor() * item.scale.y;
-  const float size = text.fontSize * perUnit;
+  const Rect r = item.canvasRect;
+  const ImVec2 tl = map(Vector2{r.x, r.y + r.height});
+  const ImVec2 br = map(Vector2{r.x + r.width, r.y});
+  const ImVec2 bl = map(Vector2{r.x, r.y});
+  // Pixels per canvas unit where the text stands: the scale factor on an overlay, the distance
+  // on a world-space canvas.
+  const float perUnit = r.height > 0 ? std::hypot(tl.x - bl.x, tl.y - bl.y) / r.height : 0.0f;
+  const float size = text.fontSize * item.scale.y * perUnit;
   if (size < 1) return;
-  const Rect box = ui.ToTopDown(item.screenRect);
+  const Rect box = Rect::MinMaxRect(std::min(tl.x, br.x), std::min(tl.y, br.y), std::max(tl.x, br.x),
+                                    std::max(tl.y, br.y));
   const char* begin = text.text.c_str();
   const char* end = begin + text.text.size();
   const ImVec2 extent = font_->CalcTextSizeA(size, box.width, box.width, begin, end);
@@ -210,7 +222,7 @@ void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& 
   const int row = anchor / 3;
   const float x = box.x + (box.width - extent.x) * 0.5f * static_cast<float>(column);
   const float y = box.y + (box.height - extent.y) * 0.5f * static_cast<float>(row);
-  const float outline = text.outlineWidth * perUnit;
+  const float outline = text.outlineWidth * item.scale.y * perUnit;
   if (outline > 0) {
     const ImU32 edge = Pack({text.outlineColor.r, text.outlineColor.g, text.outlineColor.b,
                              text.outlineColor.a * item.color.a});
@@ -262,18 +274,50 @@ void UiPainter::Render() {
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   list.PushTextureID(io.Fonts->TexID);
-  for (const UiDrawItem& item : engine_.GetOrAddSystem<UiSystem>().DrawList()) {
-    if (!item.canvas || !item.canvas->isOverlay()) continue;
-    if (item.clipped) {
-      const Rect clip = engine_.GetOrAddSystem<UiSystem>().ToTopDown(item.clipScreenRect);
+  UiSystem& ui = engine_.GetOrAddSystem<UiSystem>();
+  // World-space canvases go through the main camera the way the scene does; without one they
+  // cannot be placed and are left out.
+  std::optional<Matrix4x4> viewProjection;
+  if (Camera* camera = Camera::main()) {
+    viewProjection = GlRenderer::ProjectionMatrix(camera->fieldOfView, size.x / size.y, camera->nearClipPlane,
+                                                  camera->farClipPlane) *
+                     GlRenderer::ViewMatrix(camera->transform().localToWorldMatrix());
+  }
+  for (const UiDrawItem& item : ui.DrawList()) {
+    if (!item.canvas) continue;
+    CanvasMapping map;
+    if (item.canvas->isOverlay()) {
+      const float scale = item.canvas->scaleFactor();
+      map = [&ui, &item, scale](Vector2 p) {
+        const Vector2 screen{item.screenRect.x + (p.x - item.canvasRect.x) * scale,
+                             item.screenRect.y + (p.y - item.canvasRect.y) * scale};
+        const Vector2 topDown = ui.ToTopDown(screen);
+        return ImVec2{topDown.x, topDown.y};
+      };
+    } else {
+      if (!viewProjection) continue;
+      // A sheet whose centre is behind the camera (or on it) would project inside out.
+      const Rect r = item.canvasRect;
+      const Vector3 middle = item.canvas->CanvasToWorld({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+      if ((*viewProjection * Vector4{middle.x, middle.y, middle.z, 1}).w <= 0.01f) continue;
+      map = [&item, &viewProjection, size](Vector2 p) {
+        const Vector3 world = item.canvas->CanvasToWorld(p);
+        const Vector4 clip = *viewProjection * Vector4{world.x, world.y, world.z, 1};
+        const float w = std::max(clip.w, 1e-4f);
+        return ImVec2{(clip.x / w * 0.5f + 0.5f) * size.x, (0.5f - clip.y / w * 0.5f) * size.y};
+      };
+    }
+    const bool clipped = item.clipped && item.canvas->isOverlay();
+    if (clipped) {
+      const Rect clip = ui.ToTopDown(item.clipScreenRect);
       list.PushClipRect({clip.x, clip.y}, {clip.x + clip.width, clip.y + clip.height}, true);
     }
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-      PaintImage(list, item, *image);
+      PaintImage(list, item, *image, map);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-      PaintText(list, item, *text);
+      PaintText(list, item, *text, map);
     }
-    if (item.clipped) list.PopClipRect();
+    if (clipped) list.PopClipRect();
   }
   list.PopTextureID();
   if (overlay_) PaintOverlay();

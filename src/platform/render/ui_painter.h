@@ -1,10 +1,11 @@
 #pragma once
 // UiPainter: paints the UI system's draw list over the rendered scene through Dear ImGui's draw
 // lists (sprites as textures, sliced panels and buttons, filled images, outlined text in DejaVu
-// Sans Bold, or ImGui's own font when it is missing), and the F1 overlay of frame costs.
-// World-space canvases are not painted yet. Needs the window's current OpenGL context.
+// Sans Bold, or ImGui's own font when it is missing) for overlay and world-space canvases (name
+// tags, drawn over the scene), and the F1 overlay of frame costs. Needs the window's GL context.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,8 +13,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
+#include "platform/math/vector2.h"
 
 struct ImDrawList;
+struct ImVec2;
 struct ImFont;
 struct ImGuiContext;
 
@@ -47,8 +50,10 @@ class UiPainter final : public EngineSystem {
  private:
   struct SpriteTexture;
   unsigned TextureFor(const Sprite& sprite);
-  void PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
-  void PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text);
+  // Canvas units of the item's canvas to top-down window pixels.
+  using CanvasMapping = std::function<ImVec2(Vector2)>;
+  void PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image, const CanvasMapping& map);
+  void PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text, const CanvasMapping& map);
   void PaintOverlay();
 
   Engine& engine_;
