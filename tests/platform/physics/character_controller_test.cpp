@@ -287,6 +287,30 @@ TEST(CharacterOnATile, GoesDownWithATileWhoseParentShrinks) {
   EXPECT_NEAR(character->transform().position().x, 0.0f, 1e-4f) << "stays on the tile";
 }
 
+TEST(CharacterOnATile, StandingGivesACollisionStayEveryStepToBothSides) {
+  Harness harness(OneStepPerFrame());
+  CharacterController* character = nullptr;
+  ContactLog* tileLog = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    GameObject& tile = engine.CreateGameObject("tile");
+    tile.AddComponent<MeshCollider>().SetPoints(HexPrism());
+    tileLog = &tile.AddComponent<ContactLog>();
+    character = Character(engine, {0.0f, 0.21f + 0.02f, 0.0f}).GetComponent<CharacterController>();
+  });
+  harness.LoadScene(0);
+  ContactLog* characterLog = &character->gameObject().AddComponent<ContactLog>();
+  for (int i = 0; i < 50; ++i) {
+    character->Move({0.0f, -0.04f, 0.0f});
+    harness.Step();
+  }
+  ASSERT_TRUE(character->isGrounded());
+  for (const auto& [log, other] : {std::pair{characterLog, "tile"}, std::pair{tileLog, "character"}}) {
+    EXPECT_EQ(log->Count(std::string("Enter:") + other), 1) << other;
+    EXPECT_EQ(log->Count(std::string("Stay:") + other), 49) << other;
+    EXPECT_EQ(log->Count(std::string("Exit:") + other), 0) << other;
+  }
+}
+
 struct TriggerReceiver {
   const char* name;
   bool zoneSide;  // the log on the zone rather than on the character
