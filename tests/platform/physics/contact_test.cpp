@@ -187,6 +187,31 @@ INSTANTIATE_TEST_SUITE_P(, LeavingTheWorld,
                          ::testing::Values(RemovalCase{"Deactivated", false}, RemovalCase{"Destroyed", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_P(LeavingTheWorld, EndsATouchOfSolidsWithAnExitToWhatStaysBehind) {
+  Harness harness(OneStepPerFrame());
+  ContactLog* floorLog = nullptr;
+  GameObject* ball = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    floorLog = &Floor(engine).AddComponent<ContactLog>();
+    ball = &Ball(engine, {0.0f, 0.5f, 0.0f});
+  });
+  harness.LoadScene(0);
+  harness.Step(20);
+  ASSERT_EQ(floorLog->Count("Enter:ball"), 1);
+  if (GetParam().destroy) {
+    Destroy(*ball);
+    harness.Step();
+  } else {
+    ball->SetActive(false);
+  }
+  EXPECT_EQ(floorLog->Count("Exit:ball"), 1);
+  const int stays = floorLog->Count("Stay:ball");
+  harness.Step(5);
+  EXPECT_EQ(floorLog->Count("Exit:ball"), 1);
+  EXPECT_EQ(floorLog->Count("Stay:ball"), stays) << "nothing more about a collider that has gone";
+  EXPECT_EQ(floorLog->entries.back().what, "Exit:ball");
+}
+
 TEST(ContactMessages, AHandlerMayTakeTheOtherSideOutOfTheWorld) {
   Harness harness(OneStepPerFrame());
   ContactLog* ballLog = nullptr;
