@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/generated/character_art.h"
@@ -189,7 +190,12 @@ void BuildShowroom(Engine& engine) {
   sun.transform().SetEulerAngles({50, 25, 0});
   sun.AddComponent<Light>();
 
-  Prop(engine, "Island", IslandMesh(engine), IslandMaterials(engine), {0, 0, 0});
+  // The island's top as a collider, so that characters' blob shadows find it the way they will in
+  // the arenas; the hex tiles behind have none and fall back on their boxes.
+  auto& ground = Prop(engine, "Island", IslandMesh(engine), IslandMaterials(engine), {0, 0, 0})
+                     .AddComponent<BoxCollider>();
+  ground.SetCenter({0, -0.5f, 0});
+  ground.SetSize({14, 1, 14});
   Prop(engine, "Water", WaterPlaneMesh(engine), {WaterMaterial(engine, palette::Water)}, {0, -9, 10});
 
   // Every look in rows of six across the island, each a little further into its cycle than the last

@@ -11,6 +11,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/generated/palette.h"
 #include "platform/render/light.h"
@@ -30,6 +32,8 @@ namespace {
 constexpr int kMaxBones = 32;
 // Meshes and textures unused this many frames lose their buffers.
 constexpr std::uint64_t kEvictAfterFrames = 120;
+// Characters higher than this above the ground cast no blob (the blob has faded out by 8).
+constexpr float kShadowReach = 10.0f;
 
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -619,15 +623,22 @@ void GlRenderer::DrawBlobShadows(const Matrix4x4& viewProjection) {
   if (!registry) return;
   quadScratch_.clear();
   const auto& renderers = registry->renderers();
+  PhysicsWorld* physics = engine_.GetSystem<PhysicsWorld>();
   for (const Renderer* renderer : renderers) {
     const auto* character = dynamic_cast<const SkinnedMeshRenderer*>(renderer);
     if (!character || !character->castShadows || !character->renderMesh()) continue;
     const Bounds box = character->bounds();
     const Vector3 feet = character->transform().position();
-    // The ground is the highest top of the other renderers' boxes under the feet: there are no
-    // colliders to ask in a scene that is only looked at, and the boxes are close enough for a blob.
+    // The ground is what a ray down from just above the feet meets; in a scene without colliders
+    // (one that is only looked at) it is the highest top of the other renderers' boxes under the
+    // feet, close enough for a blob.
     std::optional<float> ground;
-    for (const Renderer* other : renderers) {
+    RaycastHit hit;
+    if (physics && physics->Raycast(feet + Vector3{0, 0.3f, 0}, Vector3::down(), hit, kShadowReach,
+                                    LayerMask::Everything(), QueryTriggerInteraction::Ignore)) {
+      ground = hit.point.y;
+    }
+    for (const Renderer* other : ground ? std::vector<Renderer*>{} : renderers) {
       if (other == renderer || dynamic_cast<const SkinnedMeshRenderer*>(other) || !other->receiveShadows) continue;
       const Bounds b = other->bounds();
       const Vector3 lo = b.min();
