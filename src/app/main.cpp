@@ -112,8 +112,7 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
     }
     const auto presentStart = Clock::now();
     window.Present();
-    // Drawing happens when the frame is shown (a software rasteriser does all of it there), so the
-    // frame's cost includes it.
+    // Much of the drawing may happen only when the frame is shown, so the frame's cost includes it.
     platform::FrameTimings timings = engine.lastFrame();
     const double presentMs = std::chrono::duration<double, std::milli>(Clock::now() - presentStart).count();
     timings.renderMs += presentMs;
@@ -121,7 +120,10 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
     stats.Add(timings);
     painter.SetFrameTimings(timings);
   }
-  if (!options.screenshot.empty() && !screenshotWritten && !quitRequested) {
+  // Closed before its last frame: what was shown is gone with the swap, so one more frame is drawn
+  // for the picture.
+  if (!options.screenshot.empty() && !screenshotWritten) {
+    engine.Step(kFrameSeconds);
     screenshotWritten = SaveScreenshot(window, options.screenshot, engine.log());
   }
   return options.screenshot.empty() || screenshotWritten;
