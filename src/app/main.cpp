@@ -164,8 +164,6 @@ int Run(const app::Options& requested) {
     window = platform::Window::Create({}, *log);
     if (window) {
       log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}", window->driver(), window->glRenderer()));
-    } else {
-      log->Warning("running headless instead");
     }
   }
   platform::EngineServices services;

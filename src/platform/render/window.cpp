@@ -10,7 +10,7 @@ namespace platform {
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    log.Warning(fmt::format("no display for a window ({})", SDL_GetError()));
+    log.Warning(fmt::format("no display for a window ({}); running without one", SDL_GetError()));
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -40,15 +40,18 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log)
     window->window_ = nullptr;
   }
   if (!window->window_) {
-    log.Warning(fmt::format("cannot open a window on the {} video driver ({})", window->driver_, SDL_GetError()));
+    log.Warning(fmt::format("cannot open a window on the {} video driver ({}); running without one", window->driver_,
+                            SDL_GetError()));
     return nullptr;
   }
   if (!window->context_) {
-    log.Warning(fmt::format("no OpenGL 3.3 core context on the {} video driver ({})", window->driver_, SDL_GetError()));
+    log.Warning(fmt::format("no OpenGL 3.3 core context on the {} video driver ({}); running without a window",
+                            window->driver_, SDL_GetError()));
     return nullptr;
   }
   if (epoxy_gl_version() < 33) {
-    log.Warning(fmt::format("the OpenGL context is version {}, older than 3.3", epoxy_gl_version()));
+    log.Warning(fmt::format("the OpenGL context is version {}, older than 3.3; running without a window",
+                            epoxy_gl_version()));
     return nullptr;
   }
   // Without vsync the loop would spin the CPU; a driver that refuses it still works.
