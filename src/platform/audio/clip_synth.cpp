@@ -14,14 +14,8 @@
 namespace platform {
 
 namespace {
-// Sounds are made before and outside frames; the running engine's log is used when there is one.
-void ReportMisuse(const std::string& text) {
-  if (Engine* engine = Engine::Current()) {
-    engine->log().Error(text);
-  } else {
-    std::fprintf(stderr, "zumbly: %s\n", text.c_str());
-  }
-}
+// Made at start-up, often before any frame.
+void ReportMisuse(const std::string& text) { LogToCurrentEngine(LogLevel::Error, text); }
 
 bool ValidSeconds(float seconds, const char* call) {
   if (seconds >= 0 && std::isfinite(seconds)) return true;

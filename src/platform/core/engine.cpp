@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/store/memory_settings_store.h"
@@ -81,6 +82,14 @@ Engine::~Engine() {
   objects_.clear();
   std::erase(LiveEngines(), this);
   if (activeEngine == this) activeEngine = nullptr;
+}
+
+void LogToCurrentEngine(LogLevel level, std::string_view text) {
+  if (Engine* engine = Engine::Current()) {
+    engine->log().Write(level, text);
+  } else {
+    std::fprintf(stderr, "zumbly: %.*s\n", static_cast<int>(text.size()), text.data());
+  }
 }
 
 Engine* Engine::Current() {

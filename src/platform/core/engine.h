@@ -211,6 +211,10 @@ class Engine {
   bool shuttingDown_ = false;
 };
 
+// For code that may run outside any frame (content made at start-up): writes to the current
+// engine's log, or to standard error when no engine exists.
+void LogToCurrentEngine(LogLevel level, std::string_view text);
+
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
   for (const auto& object : objects_) {

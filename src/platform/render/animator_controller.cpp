@@ -11,15 +11,8 @@
 namespace platform {
 
 namespace {
-// Controllers are built at start-up, often before any frame; the running engine's log is used
-// when there is one.
-void ReportMisuse(const std::string& text) {
-  if (Engine* engine = Engine::Current()) {
-    engine->log().Error(text);
-  } else {
-    std::fprintf(stderr, "zumbly: %s\n", text.c_str());
-  }
-}
+// Made at start-up, often before any frame.
+void ReportMisuse(const std::string& text) { LogToCurrentEngine(LogLevel::Error, text); }
 
 bool Suits(ConditionMode mode, AnimatorParameterType type) {
   switch (mode) {
