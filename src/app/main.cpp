@@ -26,6 +26,7 @@
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/ui/input.h"
 #include "platform/ui/sdl_input.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
 
 namespace {
@@ -82,6 +83,9 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
   platform::SdlInput input(engine);
   input.AttachWindow(window.sdlWindow());
   platform::UiPainter& painter = engine.AddSystem(std::make_unique<platform::UiPainter>(engine, window));
+  // Escape with no panel open leaves the game, as closing the window would. A game scene that
+  // should quit only from its menu replaces this callback with its own when it loads.
+  engine.GetOrAddSystem<platform::UiSystem>().onEscapeWithoutPanel = [] { quitRequested = 1; };
   const bool watched = window.driver() != "offscreen";
   const std::int64_t frameLimit = options.frames ? *options.frames : -1;
   const double secondsLimit = options.seconds && !options.frames ? *options.seconds : -1;

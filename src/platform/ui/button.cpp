@@ -28,7 +28,10 @@ void Button::Awake() {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  // Focused before the listeners run, so that a listener may move the focus on (to a panel it opens).
+  if (UiSystem* ui = engine().GetSystem<UiSystem>()) ui->SetFocusedButton(this);
+  onClick.Invoke();
 }
 
 }  // namespace platform

@@ -28,6 +28,10 @@ class Button final : public PointerHandler {
   Ref<Graphic> targetGraphic;
   ButtonColors colors;
 
+  // The screen's primary action (start, continue): Enter and Space press it when no focused button
+  // can take them.
+  bool isDefault = false;
+
   // Active, enabled and interactable: a tap would call the listeners.
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // Pressed while a pointer that went down on it is held and has not dragged away.

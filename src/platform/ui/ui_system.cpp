@@ -9,7 +9,9 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_mask.h"
 
@@ -197,6 +199,7 @@ void UiSystem::QueuePointer(const PointerInput& event) {
 
 void UiSystem::ReadInput() {
   DeliverQueued();
+  HandleKeys();
 }
 
 void UiSystem::DeliverQueued() {
@@ -311,6 +314,76 @@ void UiSystem::SetFocus(InputField* field) {
 
 void UiSystem::ClearFocus(const InputField& field) {
   if (focused_.get() == &field) focused_.Reset();
+}
+
+// ---------------------------------------------------------------- keys
+
+namespace {
+template <class T>
+void CollectActive(GameObject& object, bool isRoot, std::vector<T*>& out) {
+  if (!object.activeInHierarchy()) return;
+  // A canvas further down is walked in its own turn, as it is painted.
+  if (!isRoot && object.GetComponent<Canvas>()) return;
+  for (T* c : object.GetComponents<T>()) {
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  }
+  const std::vector<Transform*> children = object.transform().children();
+  for (Transform* child : children) CollectActive(child->gameObject(), false, out);
+}
+}  // namespace
+
+template <class T>
+std::vector<T*> UiSystem::ActiveInPaintOrder() const {
+  std::vector<T*> out;
+  for (Canvas* canvas : SortedCanvases(false)) CollectActive(canvas->gameObject(), true, out);
+  return out;
+}
+
+Button* UiSystem::focusedButton() const {
+  Button* button = focusedButton_.get();
+  return button && button->gameObject().activeInHierarchy() ? button : nullptr;
+}
+
+Button* UiSystem::SubmitTarget() const {
+  if (Button* focused = focusedButton(); focused && focused->IsInteractable()) return focused;
+  const std::vector<Button*> buttons = ActiveInPaintOrder<Button>();
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    if ((*it)->isDefault && (*it)->IsInteractable()) return *it;
+  }
+  return nullptr;
+}
+
+void UiSystem::HandleKeys() {
+  const Input* input = engine_.GetSystem<Input>();
+  if (!input) return;
+  const bool enter = input->GetKeyDown(KeyCode::Return);
+  const bool space = input->GetKeyDown(KeyCode::Space);
+  if (InputField* field = focused_.get()) {
+    // Enter ends the edit and Space is text: neither presses a button while a field is focused.
+    if (enter) field->DeactivateInputField();
+  } else if (enter || space) {
+    // Once, even when both went down in the same frame.
+    Submit();
+  }
+  if (input->GetKeyDown(KeyCode::Escape)) Escape();
+}
+
+void UiSystem::Submit() {
+  if (Button* target = SubmitTarget()) Click(*target);
+}
+
+void UiSystem::Escape() {
+  const std::vector<Panel*> panels = ActiveInPaintOrder<Panel>();
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    Button* close = (*it)->closeButton.get();
+    if (!close) continue;
+    // The top panel takes Escape even while its close button is hidden or disabled: the key must
+    // not reach a panel beneath it, nor quit.
+    if (close->IsInteractable()) Click(*close);
+    return;
+  }
+  // A copy: the callback may replace itself.
+  if (const std::function<void()> callback = onEscapeWithoutPanel) callback();
 }
 
 // ---------------------------------------------------------------- entry points

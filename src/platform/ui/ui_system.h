@@ -2,12 +2,14 @@
 // UiSystem: the UI's part of the frame. It knows the window size, keeps the active canvases in draw
 // order, takes the pointer events queued by the device layer and delivers them in the input phase
 // (raycast, press and drag targets, clicks, input-field focus), and gives the painter the list of
-// graphics to draw. It also offers the entry points through which tests tap, click and steer.
+// graphics to draw, and turns Enter, Space and Escape into button presses. It also offers the
+// entry points through which tests tap, click and steer.
 //
 // Window ("screen") coordinates are pixels with the origin at the bottom-left and y up, like
 // canvas coordinates; ToTopDown / FromTopDown convert for devices and painters that count from
 // the top.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,7 +71,8 @@ class UiSystem final : public EngineSystem {
 
   explicit UiSystem(Engine& engine);
   int order() const override { return static_cast<int>(SystemOrder::Ui); }
-  // Phase 4: delivers the pointer events queued since the last frame, in order.
+  // Phase 4: delivers the pointer events queued since the last frame, in order, then this frame's
+  // Enter, Space and Escape presses (Input runs earlier in the phase).
   void ReadInput() override;
 
   // ---- The window ----
@@ -98,6 +101,16 @@ class UiSystem final : public EngineSystem {
   // True while a pointer that went down on this handler is held and has not turned into a drag.
   bool IsPressed(const PointerHandler& handler) const;
   InputField* focusedInputField() const { return focused_.get(); }
+  // The last button pressed by pointer or key, while its object is active; null otherwise.
+  Button* focusedButton() const;
+  // What Enter and Space would press now: the focused button when it is interactable, else the
+  // topmost (last drawn) active, interactable default button; null when neither exists.
+  Button* SubmitTarget() const;
+
+  // ---- Keys ----
+  // Called when Escape is pressed and no active panel has a close button. The app quits through
+  // it; a scene may replace it (a game that quits only from its menu). Nothing happens when empty.
+  std::function<void()> onEscapeWithoutPanel;
   int pointersDown() const { return static_cast<int>(pointers_.size()); }
 
   // ---- Entry points for tests (and the app's autopilot) ----
@@ -128,6 +141,8 @@ class UiSystem final : public EngineSystem {
   // Ends the edit of the field that had focus (if another) and gives the focus to this one.
   void SetFocus(InputField* field);
   void ClearFocus(const InputField& field);
+  // Buttons call this when pressed; null clears the focus.
+  void SetFocusedButton(Button* button) { focusedButton_ = button; }
 
  private:
   struct PointerState {
@@ -161,6 +176,13 @@ class UiSystem final : public EngineSystem {
   void Visit(GameObject& object, Canvas& canvas, const RectTransform::Layout& parent, bool clipped, Rect clip,
              bool isRoot, std::vector<Entry>& out) const;
   static PointerHandler* FindHandler(const Graphic& hit, bool clicks);
+  void HandleKeys();
+  void Submit();
+  void Escape();
+  // Components of type T on active objects of active canvases, in painting order (the last one
+  // is drawn on top).
+  template <class T>
+  std::vector<T*> ActiveInPaintOrder() const;
 
   Engine& engine_;
   Vector2 screenSize_ = kReferenceResolution;
@@ -168,6 +190,7 @@ class UiSystem final : public EngineSystem {
   std::vector<PointerInput> queue_;
   std::vector<PointerState> pointers_;
   Ref<InputField> focused_;
+  Ref<Button> focusedButton_;
   std::optional<Vector2> joystickOverride_;
 };
 

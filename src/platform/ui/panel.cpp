@@ -1,0 +1,3 @@
+#include "platform/ui/panel.h"
+
+#include "platform/ui/button.h"
