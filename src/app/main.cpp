@@ -114,6 +114,10 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
     if (engine.GetOrAddSystem<platform::Input>().GetKeyDown(platform::KeyCode::F12)) {
       SaveScreenshot(window, dataDir / ScreenshotName(engine), engine.log());
     }
+    if (auto* renderer = engine.GetSystem<platform::GlRenderer>()) {
+      renderer->SetPhysicsDebug(platform::GlRenderer::PhysicsDebugAfterKeys(
+          renderer->physicsDebug(), engine.GetOrAddSystem<platform::Input>()));
+    }
     const auto presentStart = Clock::now();
     window.Present();
     // Much of the drawing may happen only when the frame is shown, so the frame's cost includes it.

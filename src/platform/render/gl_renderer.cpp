@@ -23,6 +23,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/window.h"
+#include "platform/ui/input.h"
 
 namespace platform {
 
@@ -173,6 +174,26 @@ void main() {
 }
 )";
 
+constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  // Outlines lie on the very faces they trace; a nudge towards the eye keeps them from flickering
+  // in and out of those faces while anything truly in front still hides them.
+  gl_Position.z -= 0.0001 * gl_Position.w;
+}
+)";
+
+constexpr const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 unsigned Compile(GLenum kind, const char* source, Log& log) {
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
@@ -242,11 +263,13 @@ struct GlRenderer::Programs {
   unsigned mesh = 0;
   unsigned sky = 0;
   unsigned quad = 0;
+  unsigned line = 0;
   Uniforms meshUniforms;
   Uniforms skyUniforms;
   Uniforms quadUniforms;
+  Uniforms lineUniforms;
   ~Programs() {
-    for (unsigned p : {mesh, sky, quad}) {
+    for (unsigned p : {mesh, sky, quad, line}) {
       if (p) glDeleteProgram(p);
     }
   }
@@ -294,13 +317,15 @@ GlRenderer::GlRenderer(Engine& engine, Window& window)
   programs_->mesh = Link(kMeshVertex, kMeshFragment, engine.log());
   programs_->sky = Link(kSkyVertex, kSkyFragment, engine.log());
   programs_->quad = Link(kQuadVertex, kQuadFragment, engine.log());
-  ready_ = programs_->mesh && programs_->sky && programs_->quad;
+  programs_->line = Link(kLineVertex, kLineFragment, engine.log());
+  ready_ = programs_->mesh && programs_->sky && programs_->quad && programs_->line;
   if (!ready_) {
     engine.log().Error("the renderer's shaders are missing; frames show only the sky colour");
   }
   programs_->meshUniforms = Uniforms(programs_->mesh);
   programs_->skyUniforms = Uniforms(programs_->sky);
   programs_->quadUniforms = Uniforms(programs_->quad);
+  programs_->lineUniforms = Uniforms(programs_->line);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -321,6 +346,16 @@ GlRenderer::GlRenderer(Engine& engine, Window& window)
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  constexpr GLsizei lineStride = kDebugLineVertexFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -328,9 +363,29 @@ GlRenderer::~GlRenderer() {
   meshes_.clear();
   textures_.clear();
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+  if (lineVbo_) glDeleteBuffers(1, &lineVbo_);
+  if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlRenderer::PhysicsDebugAfterKeys(bool shown, const Input& input) {
+  return input.GetKeyDown(KeyCode::F3) ? !shown : shown;
+}
+
+std::vector<float> GlRenderer::DebugLineVertices(const std::vector<PhysicsDebugLine>& lines) {
+  std::vector<float> out;
+  out.reserve(lines.size() * 2 * kDebugLineVertexFloats);
+  const auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  for (const PhysicsDebugLine& line : lines) {
+    // One bad end would stretch a line across the whole screen, or drop it on some drivers only.
+    if (!finite(line.from) || !finite(line.to)) continue;
+    for (const Vector3& p : {line.from, line.to}) {
+      out.insert(out.end(), {p.x, p.y, p.z, line.color.r, line.color.g, line.color.b, line.color.a});
+    }
+  }
+  return out;
 }
 
 Matrix4x4 GlRenderer::ViewMatrix(const Matrix4x4& cameraToWorld) {
@@ -494,6 +549,7 @@ void GlRenderer::Render() {
   DrawItems(items, viewProjection, cameraPosition);
   DrawBlobShadows(viewProjection);
   DrawParticles(viewProjection, cameraToWorld);
+  if (physicsDebug_) DrawPhysicsDebug(viewProjection);
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
@@ -704,6 +760,27 @@ void GlRenderer::DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4&
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadScratch_.size() * sizeof(float)), quadScratch_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quadScratch_.size() / 9));
+}
+
+void GlRenderer::DrawPhysicsDebug(const Matrix4x4& viewProjection) {
+  PhysicsWorld* physics = engine_.GetSystem<PhysicsWorld>();
+  if (!physics) return;
+  const std::vector<float> vertices = DebugLineVertices(physics->DebugLines());
+  if (vertices.empty()) return;
+  Uniforms& u = programs_->lineUniforms;
+  glUseProgram(programs_->line);
+  glUniformMatrix4fv(u["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The lines are an overlay: they must not hide one another or anything drawn after them.
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size() / kDebugLineVertexFloats));
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // GlRenderer: draws the scene through OpenGL 3.3 core in phase 9: the sky gradient, every active
 // renderer's mesh with its materials (skinned ones posed by their bones), soft blob shadows under
 // characters and particles as camera-facing quads. The engine's world is left-handed; turning it
-// into OpenGL's right-handed clip space happens here and nowhere else. Needs a current context.
+// into OpenGL's right-handed clip space happens here and nowhere else. On request it draws the
+// physics world's debug lines over the scene. Needs a current context.
 
 #include <cstdint>
 #include <memory>
@@ -19,11 +20,13 @@ namespace platform {
 
 class Camera;
 class Engine;
+class Input;
 class Material;
 class Mesh;
 class Renderer;
 class Texture;
 class Window;
+struct PhysicsDebugLine;
 
 class GlRenderer final : public EngineSystem {
  public:
@@ -40,6 +43,19 @@ class GlRenderer final : public EngineSystem {
   // Buffers kept for meshes and textures, for checks that the cache does not grow without end.
   std::size_t cachedMeshCount() const { return meshes_.size(); }
   std::size_t cachedTextureCount() const { return textures_.size(); }
+
+  // The physics debug view: every PhysicsDebugLine of the engine's PhysicsWorld (when it has one)
+  // drawn over the scene, hidden behind what stands in front of it. Off at start.
+  void SetPhysicsDebug(bool shown) { physicsDebug_ = shown; }
+  bool physicsDebug() const { return physicsDebug_; }
+  // The app loop's F3: whether the view is shown after this frame's keys (flipped when F3 went
+  // down this frame).
+  static bool PhysicsDebugAfterKeys(bool shown, const Input& input);
+  // Floats per debug-line vertex: position x y z, then colour r g b a.
+  static constexpr int kDebugLineVertexFloats = 7;
+  // The GL buffer for the lines: two vertices per line, each with the line's colour. A line with
+  // a coordinate that is not finite is left out.
+  static std::vector<float> DebugLineVertices(const std::vector<PhysicsDebugLine>& lines);
 
   // OpenGL's view matrix for a camera at `cameraToWorld` (scale ignored), mirrored so that the
   // left-handed +Z forward becomes OpenGL's -Z.
@@ -59,6 +75,7 @@ class GlRenderer final : public EngineSystem {
   void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, Vector3 cameraPosition);
   void DrawBlobShadows(const Matrix4x4& viewProjection);
   void DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld);
+  void DrawPhysicsDebug(const Matrix4x4& viewProjection);
   void Evict();
 
   Engine& engine_;
@@ -72,6 +89,9 @@ class GlRenderer final : public EngineSystem {
   unsigned quadVao_ = 0;
   unsigned quadVbo_ = 0;
   std::vector<float> quadScratch_;
+  unsigned lineVao_ = 0;
+  unsigned lineVbo_ = 0;
+  bool physicsDebug_ = false;
   std::uint64_t frame_ = 0;
 };
 
