@@ -17,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -202,7 +203,8 @@ void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const Image
 }
 
 void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text, const CanvasMapping& map) {
-  if (text.text.empty()) return;
+  const bool caret = caretText_ == &text;
+  if (text.text.empty() && !caret) return;
   const Rect r = item.canvasRect;
   const ImVec2 tl = map(Vector2{r.x, r.y + r.height});
   const ImVec2 br = map(Vector2{r.x + r.width, r.y});
@@ -234,6 +236,10 @@ void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& 
     }
   }
   list.AddText(font_, size, {x, y}, Pack(item.color), begin, end, box.width);
+  if (caret) {
+    const float caretX = x + extent.x + size * 0.06f;
+    list.AddLine({caretX, y}, {caretX, y + size}, Pack(item.color), std::max(1.0f, size * 0.08f));
+  }
 }
 
 void UiPainter::PaintOverlay() {
@@ -275,6 +281,9 @@ void UiPainter::Render() {
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   list.PushTextureID(io.Fonts->TexID);
   UiSystem& ui = engine_.GetOrAddSystem<UiSystem>();
+  // The field being typed into shows a caret after its text, blinking twice a second.
+  const InputField* editing = ui.focusedInputField();
+  caretText_ = editing && std::fmod(engine_.timeState().unscaledTime, 1.0) < 0.5 ? editing->textComponent.get() : nullptr;
   // World-space canvases go through the main camera the way the scene does; without one they
   // cannot be placed and are left out.
   std::optional<Matrix4x4> viewProjection;

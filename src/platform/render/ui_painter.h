@@ -65,6 +65,7 @@ class UiPainter final : public EngineSystem {
   std::vector<char> fontData_;
   std::unordered_map<std::uint64_t, std::unique_ptr<SpriteTexture>> textures_;
   bool overlay_ = false;
+  const Text* caretText_ = nullptr;  // the focused input field's text this frame, while its caret shows
   FrameTimings timings_;
   double smoothedFrameMs_ = 0;
   std::uint64_t frame_ = 0;
