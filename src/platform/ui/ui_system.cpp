@@ -358,10 +358,12 @@ void UiSystem::HandleKeys() {
   if (!input) return;
   const bool enter = input->GetKeyDown(KeyCode::Return);
   const bool space = input->GetKeyDown(KeyCode::Space);
+  // The gamepad's A button is its Enter.
+  const bool padA = input->GetButtonDown(GamepadButton::A);
   if (InputField* field = focused_.get()) {
     // Enter ends the edit and Space is text: neither presses a button while a field is focused.
-    if (enter) field->DeactivateInputField();
-  } else if (enter || space) {
+    if (enter || padA) field->DeactivateInputField();
+  } else if (enter || space || padA) {
     // Once, even when both went down in the same frame.
     Submit();
   }

@@ -151,6 +151,15 @@ TEST(SubmitKeys, OnePressPerKeyDownNotPerFrameHeldAndOnceForEnterAndSpaceTogethe
   EXPECT_EQ(rig.pressed, (std::vector<std::string>{"start"}));
 }
 
+TEST(SubmitKeys, TheGamepadAButtonPressesLikeEnter) {
+  MenuRig rig;
+  rig.input().SetGamepadButton(GamepadButton::A, true);
+  rig.harness.Step(3);
+  rig.input().SetGamepadButton(GamepadButton::A, false);
+  rig.harness.Step();
+  EXPECT_EQ(rig.pressed, (std::vector<std::string>{"start"}));
+}
+
 TEST(SubmitKeys, AFocusedFieldTakesSpaceAsTextAndEnterAsTheEndOfItsEdit) {
   MenuRig rig;
   std::vector<std::string> ended;
