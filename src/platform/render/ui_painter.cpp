@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/window.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input.h"
@@ -256,6 +257,11 @@ void UiPainter::PaintOverlay() {
     ImGui::Text("update  %6.2f ms", timings_.updateMs);
     ImGui::Text("physics %6.2f ms", timings_.physicsMs);
     ImGui::Text("render  %6.2f ms", timings_.renderMs);
+    // Counted only while the overlay is up: a walk over every object each frame.
+    const auto& objects = engine_.objects();
+    const auto live = std::count_if(objects.begin(), objects.end(), [](const auto& o) { return o != nullptr; });
+    ImGui::Text("objects   %6ld", static_cast<long>(live));
+    ImGui::Text("colliders %6zu", engine_.FindObjectsOfType<Collider>(true).size());
   }
   ImGui::End();
 }
