@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-
 namespace upcoming {
 
 // The camera-follow behaviour on the main camera stops for the win close-up.

@@ -1,3 +1,0 @@
-#include "platform/ui/panel.h"
-
-#include "platform/ui/button.h"
