@@ -1,5 +1,7 @@
 #include "core/game_manager.h"
 
+#include "characters/camera_follow.h"
+#include "characters/player_controller.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/saturating.h"
@@ -47,7 +49,7 @@ void GameManager::GameStart() {
 Routine GameManager::PlayIntro() {
   if (Camera* camera = Camera::main()) Tween::FieldOfView(*camera, 60, 3);
   co_await WaitForSeconds{4};
-  upcoming::StartMoveAllPlayerControllers();
+  for (PlayerController* character : FindObjectsOfType<PlayerController>()) character->StartMove();
   gameState = GameState::Game;
   PlaySfx(platformDissapearSfx);
   EventManager::Trigger(EventKind::GAME_STARTED);
@@ -63,7 +65,9 @@ void GameManager::OnDeath() {
   upcoming::SendLevelFinishEvent("lose");
 }
 
-void GameManager::PlayDiedSfx() { PlaySfx(diedSfx); }
+void GameManager::PlayDiedSfx() {
+  PlaySfx(diedSfx);
+}
 
 void GameManager::OnWin() {
   if (gameState == GameState::Win) return;
@@ -72,8 +76,8 @@ void GameManager::OnWin() {
   IncrementSessionsCount();
   upcoming::SendAnalyticsEvent("win");
   upcoming::SendLevelFinishEvent("win");
-  upcoming::DisableCameraFollow();
   if (Camera* camera = Camera::main()) {
+    if (auto* follow = camera->gameObject().GetComponent<CameraFollow>()) follow->SetEnabled(false);
     Tween::FieldOfView(*camera, 30, 1);
     Transform& view = camera->transform();
     Tween::MoveZ(view, view.position().z + 1.5f, 1);
