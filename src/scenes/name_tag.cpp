@@ -24,15 +24,18 @@ namespace {
 // controller lowers it there), so the arrow's tip hovers just over the head and the label above.
 constexpr float kArrowTipHeight = 0.2f;
 constexpr float kArrowLength = 0.3f;
-constexpr float kLabelHeight = 0.72f;
+// The centre of the label's sheet; its lower edge clears the arrow's tail.
+constexpr float kLabelHeight = 0.74f;
 // The template's own place on the character: above the capsule's centre, at the head.
 constexpr float kTagHeight = 0.6f;
 
-// 400 x 100 canvas units at 0.004 world units each: a label 1.6 wide and 0.4 tall, whose
-// 72-unit letters stand about 0.29 tall, which reads from the game camera about 12 away.
-constexpr Vector2 kLabelSize{400.0f, 100.0f};
-constexpr float kLabelScale = 0.004f;
-constexpr float kFontSize = 72.0f;
+// 480 x 110 canvas units at 0.0034 world units each: a sheet about 1.6 wide and 0.37 tall, whose
+// 64-unit letters (0.22 tall) read from the game camera about 12 away and fit a dozen letters on
+// a line. Longer names wrap upwards, since the text stands on the sheet's lower edge, so they
+// never run into the arrow.
+constexpr Vector2 kLabelSize{480.0f, 110.0f};
+constexpr float kLabelScale = 0.0034f;
+constexpr float kFontSize = 64.0f;
 constexpr float kOutlineWidth = 5.0f;
 
 // The generated arrow points along +Z lying flat; the tag needs it upright facing the camera and
@@ -87,7 +90,7 @@ GameObject& BuildNameTag(Engine& engine) {
   auto& label = labelObject.AddComponent<Text>();
   label.text = "Player";
   label.fontSize = kFontSize;
-  label.alignment = TextAnchor::MiddleCenter;
+  label.alignment = TextAnchor::LowerCenter;
   label.color = palette::White;
   label.outlineColor = palette::Ink;
   label.outlineWidth = kOutlineWidth;
