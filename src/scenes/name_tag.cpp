@@ -39,12 +39,12 @@ constexpr float kFontSize = 64.0f;
 constexpr float kOutlineWidth = 5.0f;
 
 // The generated arrow points along +Z lying flat; the tag needs it upright facing the camera and
-// pointing down, with its tip at kArrowTipHeight. The tag turns with the camera, so the arrow is
-// baked into the mesh rather than placed on a child that the tag would have to keep in line.
+// pointing down, with its tip at kArrowTipHeight. Its renderer sits on the tag object itself,
+// where Name switches it, so the turn, size and lift are baked into a copy of the mesh.
 std::shared_ptr<Mesh> DownArrowMesh(Engine& engine) {
   return ContentCache::Of(engine).GetMesh("Name Tag Arrow", [&engine] {
     const std::shared_ptr<Mesh> source = ArrowMesh(engine);
-    const Quaternion down = Quaternion::Euler(90, 0, 0);               // +Z onto -Y, the flat face onto -Z
+    const Quaternion down = Quaternion::Euler(90, 0, 0);               // +Z onto -Y, the flat faces onto +-Z
     const float scale = kArrowLength;                                  // the source arrow is 1 long
     const Vector3 shift{0, kArrowTipHeight + 0.5f * kArrowLength, 0};  // source tip at z = 0.5
     std::vector<Vector3> vertices;
