@@ -1,9 +1,8 @@
 #pragma once
-// CameraFollow: keeps the camera at a fixed world offset from the player's character, never turning
-// it. (First cut: the full follower replaces it.)
+// CameraFollow: keeps the camera at a fixed world offset from the player's character without ever
+// turning it, so the view keeps the angle the scene placed it at.
 
 #include "platform/core/component.h"
-#include "platform/core/object.h"
 #include "platform/core/transform.h"
 
 class CameraFollow : public platform::Behaviour {
@@ -13,8 +12,11 @@ class CameraFollow : public platform::Behaviour {
   float zOffset = -11.89f;
   platform::Ref<platform::Transform> target;
 
-  void SetTarget(platform::Transform& t) { target = t; }
-  void LateUpdate() override {
-    if (target) transform().SetPosition(target->position() + platform::Vector3{xOffset, yOffset, zOffset});
-  }
+  void SetTarget(platform::Transform& newTarget) { target = newTarget; }
+  void SetTarget(platform::Transform* newTarget) { target = newTarget; }
+  // Follows the object tagged "Player"; with none, keeps the current target.
+  void FindTarget();
+
+  void Start() override;
+  void LateUpdate() override;
 };

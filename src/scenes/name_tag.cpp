@@ -1,0 +1,113 @@
+#include "scenes/name_tag.h"
+
+#include <memory>
+#include <vector>
+
+#include "characters/name.h"
+#include "platform/core/engine.h"
+#include "platform/render/generated/content_cache.h"
+#include "platform/render/generated/palette.h"
+#include "platform/render/generated/prop_art.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+using namespace platform;
+using namespace platform::generated;
+
+namespace scenes {
+
+namespace {
+
+// Heights inside the tag, above its root: the root sits about at the top of the head (a bot's
+// controller lowers it there), so the arrow's tip hovers just over the head and the label above.
+constexpr float kArrowTipHeight = 0.2f;
+constexpr float kArrowLength = 0.3f;
+// The centre of the label's sheet; its lower edge clears the arrow's tail.
+constexpr float kLabelHeight = 0.74f;
+// The template's own place on the character: above the capsule's centre, at the head.
+constexpr float kTagHeight = 0.6f;
+
+// 480 x 110 canvas units at 0.0034 world units each: a sheet about 1.6 wide and 0.37 tall, whose
+// 64-unit letters (0.22 tall) read from the game camera about 12 away and fit a dozen letters on
+// a line. Longer names wrap upwards, since the text stands on the sheet's lower edge, so they
+// never run into the arrow.
+constexpr Vector2 kLabelSize{480.0f, 110.0f};
+constexpr float kLabelScale = 0.0034f;
+constexpr float kFontSize = 64.0f;
+constexpr float kOutlineWidth = 5.0f;
+
+// The generated arrow points along +Z lying flat; the tag needs it upright facing the camera and
+// pointing down, with its tip at kArrowTipHeight. Its renderer sits on the tag object itself,
+// where Name switches it, so the turn, size and lift are baked into a copy of the mesh.
+std::shared_ptr<Mesh> DownArrowMesh(Engine& engine) {
+  return ContentCache::Of(engine).GetMesh("Name Tag Arrow", [&engine] {
+    const std::shared_ptr<Mesh> source = ArrowMesh(engine);
+    const Quaternion down = Quaternion::Euler(90, 0, 0);               // +Z onto -Y, the flat faces onto +-Z
+    const float scale = kArrowLength;                                  // the source arrow is 1 long
+    const Vector3 shift{0, kArrowTipHeight + 0.5f * kArrowLength, 0};  // source tip at z = 0.5
+    std::vector<Vector3> vertices;
+    vertices.reserve(source->vertices().size());
+    for (const Vector3& v : source->vertices()) vertices.push_back(down * (v * scale) + shift);
+    std::vector<Vector3> normals;
+    normals.reserve(source->normals().size());
+    for (const Vector3& n : source->normals()) normals.push_back(down * n);
+
+    auto mesh = std::make_shared<Mesh>("Name Tag Arrow");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(source->colors());
+    mesh->SetUV(source->uv());
+    mesh->SetSubMeshCount(source->subMeshCount());
+    for (int s = 0; s < source->subMeshCount(); ++s) mesh->SetTriangles(source->GetTriangles(s), s);
+    mesh->RecalculateBounds();
+    return mesh;
+  });
+}
+
+GameObject& BuildNameTag(Engine& engine) {
+  GameObject& root = engine.CreateGameObject("Name");
+  root.SetTag("Name");
+  root.transform().SetLocalPosition({0, kTagHeight, 0});
+
+  root.AddComponent<MeshFilter>().SetSharedMesh(DownArrowMesh(engine));
+  auto& arrow = root.AddComponent<MeshRenderer>();
+  arrow.SetSharedMaterial(ArrowMaterial(engine));
+  arrow.castShadows = false;
+  arrow.receiveShadows = false;
+
+  GameObject& sheet = engine.CreateGameObject("Name Canvas");
+  sheet.transform().SetParent(&root.transform(), false);
+  sheet.transform().SetLocalPosition({0, kLabelHeight, 0});
+  sheet.transform().SetLocalScale(Vector3::one() * kLabelScale);
+  sheet.AddComponent<RectTransform>().SetSizeDelta(kLabelSize);
+  sheet.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+
+  GameObject& labelObject = engine.CreateGameObject("Name Text");
+  labelObject.transform().SetParent(&sheet.transform(), false);
+  labelObject.AddComponent<RectTransform>().Stretch();
+  auto& label = labelObject.AddComponent<Text>();
+  label.text = "Player";
+  label.fontSize = kFontSize;
+  label.alignment = TextAnchor::LowerCenter;
+  label.color = palette::White;
+  label.outlineColor = palette::Ink;
+  label.outlineWidth = kOutlineWidth;
+
+  auto& name = root.AddComponent<Name>();
+  name.nameText = label;
+  name.blueColor = palette::PlayerBlue;
+  name.pinkColor = palette::Pink;
+  name.blueArrowMaterial = SharedMaterial(engine, "Name Arrow Blue", palette::PlayerBlue, ShaderKind::Unlit);
+  name.pinkArrowMaterial = SharedMaterial(engine, "Name Arrow Pink", palette::Pink, ShaderKind::Unlit);
+  return root;
+}
+
+}  // namespace
+
+Prefab NameTagPrefab() {
+  return {"Name", [](Engine& engine) -> GameObject& { return BuildNameTag(engine); }};
+}
+
+}  // namespace scenes
