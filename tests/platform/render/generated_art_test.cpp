@@ -318,4 +318,73 @@ TEST(GeneratedArtTest, ButtonsAndPanelCarryTheInterfaceColours) {
   EXPECT_EQ(trophyColours.size(), 6u) << "each tier reads apart";
 }
 
+struct IconCase {
+  const char* name;
+  std::shared_ptr<Sprite> (*build)(int);
+  std::shared_ptr<Sprite> (*shared)(Engine&);
+};
+
+const IconCase kIcons[] = {
+    {"sound on", BuildSoundOnIconSprite, SoundOnIconSprite},
+    {"sound off", BuildSoundOffIconSprite, SoundOffIconSprite},
+    {"names on", BuildNamesOnIconSprite, NamesOnIconSprite},
+    {"names off", BuildNamesOffIconSprite, NamesOffIconSprite},
+    {"skins", BuildSkinsIconSprite, SkinsIconSprite},
+    {"daily reward", BuildDailyRewardIconSprite, DailyRewardIconSprite},
+    {"video", BuildVideoIconSprite, VideoIconSprite},
+};
+
+TEST(GeneratedArtTest, IconsAreWhitePicturesWithASoftDarkEdge) {
+  for (const IconCase& c : kIcons) {
+    for (int size : {kIconSize, 64}) {
+      SCOPED_TRACE(::testing::Message() << c.name << " " << size);
+      const auto sprite = c.build(size);
+      ASSERT_EQ(sprite->width(), size);
+      ASSERT_EQ(sprite->height(), size);
+      int clear = 0, white = 0, dark = 0;
+      std::set<std::uint8_t> alphas;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+          const Color p = PixelAt(*sprite, x, y);
+          alphas.insert(static_cast<std::uint8_t>(std::lround(p.a * 255)));
+          if (p.a == 0.0f) ++clear;
+          if (SameByte(p, palette::White)) ++white;
+          if (p.a > 0.2f && p.r + p.g + p.b < 0.6f) ++dark;
+        }
+      }
+      const int area = size * size;
+      for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {
+        EXPECT_EQ(PixelAt(*sprite, x, y).a, 0.0f)
+            << "corner " << x << "," << y << " left clear for the button";
+      }
+      // A blank, a filled square or a speck would all fail one of these.
+      EXPECT_GT(clear, area / 5);
+      EXPECT_GT(white, area / 8) << "a white picture that reads";
+      EXPECT_LT(white, area * 3 / 4);
+      EXPECT_GT(dark, size) << "with its dark edge";
+      EXPECT_GE(alphas.size(), 16u) << "soft, anti-aliased edges";
+    }
+  }
+}
+
+TEST(GeneratedArtTest, IconsAreDistinctAndSharedPerEngine) {
+  Harness harness;
+  std::vector<std::shared_ptr<Sprite>> built;
+  for (const IconCase& c : kIcons) built.push_back(c.build(kIconSize));
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    for (std::size_t j = i + 1; j < built.size(); ++j) {
+      std::size_t differing = 0;
+      for (std::size_t k = 3; k < built[i]->pixels().size(); k += 4) {
+        differing += std::abs(built[i]->pixels()[k] - built[j]->pixels()[k]) > 64;
+      }
+      // On and off versions share most of their picture yet must still tell apart at a glance.
+      EXPECT_GT(differing, static_cast<std::size_t>(kIconSize * kIconSize / 40))
+          << kIcons[i].name << " / " << kIcons[j].name;
+    }
+    const auto shared = kIcons[i].shared(harness.Engine());
+    EXPECT_EQ(shared, kIcons[i].shared(harness.Engine())) << kIcons[i].name;
+    EXPECT_EQ(shared->pixels(), built[i]->pixels()) << kIcons[i].name;
+  }
+}
+
 }  // namespace

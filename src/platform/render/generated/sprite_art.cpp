@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "platform/math/vector2.h"
 #include "platform/render/generated/content_cache.h"
 #include "platform/render/generated/palette.h"
 
@@ -37,6 +39,43 @@ Shape Union(Shape a, Shape b) {
 }
 Shape Subtract(Shape a, Shape b) {
   return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+// Rounds a shape's corners and widens it by `amount` pixels.
+Shape Grow(Shape a, float amount) {
+  return [=](float x, float y) { return a(x, y) - amount; };
+}
+// A stroke of that radius from one point to another, with round ends.
+Shape Segment(float ax, float ay, float bx, float by, float radius) {
+  return [=](float x, float y) {
+    const float ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
+    const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+    return std::hypot(wx - ex * t, wy - ey * t) - radius;
+  };
+}
+// Any simple polygon, convex or not, its corners in either winding order.
+Shape Polygon(std::vector<Vector2> points) {
+  return [points = std::move(points)](float x, float y) {
+    float nearest = std::numeric_limits<float>::max();
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+      const Vector2 a = points[i], b = points[j];
+      const float ex = b.x - a.x, ey = b.y - a.y, wx = x - a.x, wy = y - a.y;
+      const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+      nearest = std::min(nearest, std::hypot(wx - ex * t, wy - ey * t));
+      if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ex / ey) inside = !inside;
+    }
+    return inside ? -nearest : nearest;
+  };
+}
+// A band of that width along a circle, opening towards +x by halfAngle degrees each way, round ends.
+Shape Arc(float cx, float cy, float r, float halfAngle, float width) {
+  const float a = halfAngle * Mathf::Deg2Rad;
+  const float endX = r * std::cos(a), endY = r * std::sin(a);
+  return [=](float x, float y) {
+    const float px = x - cx, py = std::fabs(y - cy);
+    if (std::atan2(py, px) <= a) return std::fabs(std::hypot(px, py) - r) - width * 0.5f;
+    return std::hypot(px - endX, py - endY) - width * 0.5f;
+  };
 }
 // A five-pointed star of outer radius r, point up.
 Shape Star(float cx, float cy, float r) {
@@ -113,6 +152,56 @@ TierColors ColorsOf(RankTier tier) {
 }
 
 int Clamped(int size, int least) { return std::max(size, least); }
+
+// Icons are drawn on a 128-pixel grid and scaled to their size.
+constexpr float kIconGrid = 128.0f;
+
+// A soft dark edge, a little lower than the picture so it reads as lifted, then the white picture.
+// Gaps narrower than the edge inside the picture fill with the dark, which draws its inner lines.
+std::shared_ptr<Sprite> PaintIcon(const char* name, int size, const std::function<Shape(float u)>& picture,
+                                  const std::function<void(Canvas&, float u)>& overlay = nullptr) {
+  size = Clamped(size, 16);
+  const float u = static_cast<float>(size) / kIconGrid;
+  const Shape shape = picture(u);
+  const float grow = 5.0f * u, soft = std::max(1.0f, 6.0f * u), drop = 2.0f * u;
+  Canvas canvas(size, size);
+  canvas.Fill([&](float x, float y) { return (shape(x, y - drop) - grow) / soft; },
+              palette::Hex(0x1A1A2E, 0.55f));
+  canvas.Fill(shape, palette::White);
+  if (overlay) overlay(canvas, u);
+  return canvas.ToSprite(name);
+}
+
+// Points of the 128 grid, scaled.
+std::vector<Vector2> Scaled(std::initializer_list<Vector2> points, float u) {
+  std::vector<Vector2> out;
+  for (Vector2 p : points) out.push_back(p * u);
+  return out;
+}
+
+// Shifted right so that the speaker with its waves or its cross sits in the middle.
+constexpr float kSpeakerShift = 7.0f;
+
+Shape Speaker(float u) {
+  const float o = kSpeakerShift;
+  const Shape body = RoundedRect((20 + o) * u, 50 * u, (42 + o) * u, 78 * u, 4 * u);
+  const Shape cone =
+      Grow(Polygon(Scaled({{36 + o, 50}, {62 + o, 30}, {62 + o, 98}, {36 + o, 78}}, u)), 3 * u);
+  return Union(body, cone);
+}
+
+Shape NameTag(float u) {
+  Shape tag = Grow(Polygon(Scaled({{40, 38}, {108, 38}, {108, 90}, {40, 90}, {18, 64}}, u)), 5 * u);
+  tag = Subtract(tag, Circle(34 * u, 64 * u, 6 * u));
+  tag = Subtract(tag, Segment(54 * u, 56 * u, 94 * u, 56 * u, 4 * u));
+  return Subtract(tag, Segment(54 * u, 73 * u, 80 * u, 73 * u, 4 * u));
+}
+
+// The stroke that marks a switched-off setting, corner to corner.
+Shape StrikeThrough(Shape picture, float u) {
+  const float ax = 22 * u, ay = 22 * u, bx = 106 * u, by = 106 * u;
+  return Union(Subtract(picture, Segment(ax, ay, bx, by, 11 * u)), Segment(ax, ay, bx, by, 5 * u));
+}
 
 }  // namespace
 
@@ -226,6 +315,73 @@ std::shared_ptr<Sprite> BuildPanelSprite(int width, int height) {
   return sprite;
 }
 
+std::shared_ptr<Sprite> BuildSoundOnIconSprite(int size) {
+  return PaintIcon("Sound On Icon", size, [](float u) {
+    const float cx = (60 + kSpeakerShift) * u, cy = 64 * u;
+    return Union(Speaker(u), Union(Arc(cx, cy, 18 * u, 50, 8 * u), Arc(cx, cy, 32 * u, 50, 8 * u)));
+  });
+}
+
+std::shared_ptr<Sprite> BuildSoundOffIconSprite(int size) {
+  return PaintIcon("Sound Off Icon", size, [](float u) {
+    const float cx = (84 + kSpeakerShift) * u, cy = 64 * u, arm = 12 * u;
+    const Shape cross = Union(Segment(cx - arm, cy - arm, cx + arm, cy + arm, 5 * u),
+                              Segment(cx - arm, cy + arm, cx + arm, cy - arm, 5 * u));
+    return Union(Speaker(u), cross);
+  });
+}
+
+std::shared_ptr<Sprite> BuildNamesOnIconSprite(int size) {
+  return PaintIcon("Names On Icon", size, NameTag);
+}
+
+std::shared_ptr<Sprite> BuildNamesOffIconSprite(int size) {
+  return PaintIcon("Names Off Icon", size, [](float u) { return StrikeThrough(NameTag(u), u); });
+}
+
+std::shared_ptr<Sprite> BuildSkinsIconSprite(int size) {
+  return PaintIcon("Skins Icon", size, [](float u) {
+    const Shape shirt = Grow(Polygon(Scaled({{47, 24},
+                                             {28, 31},
+                                             {14, 54},
+                                             {28, 66},
+                                             {37, 58},
+                                             {37, 106},
+                                             {91, 106},
+                                             {91, 58},
+                                             {100, 66},
+                                             {114, 54},
+                                             {100, 31},
+                                             {81, 24}},
+                                            u)),
+                             2 * u);
+    return Subtract(shirt, Circle(64 * u, 17 * u, 14 * u));
+  });
+}
+
+std::shared_ptr<Sprite> BuildDailyRewardIconSprite(int size) {
+  return PaintIcon("Daily Reward Icon", size, [](float u) {
+    Shape box = Union(RoundedRect(20 * u, 44 * u, 108 * u, 62 * u, 5 * u),
+                      RoundedRect(26 * u, 66 * u, 102 * u, 110 * u, 5 * u));
+    // Thin gaps either side of the ribbon; the dark edge fills them.
+    box = Subtract(box, Segment(55 * u, 40 * u, 55 * u, 114 * u, 1.5f * u));
+    box = Subtract(box, Segment(73 * u, 40 * u, 73 * u, 114 * u, 1.5f * u));
+    const Shape bow = Union(Union(Ring(52 * u, 32 * u, 9 * u, 6 * u), Ring(76 * u, 32 * u, 9 * u, 6 * u)),
+                            Circle(64 * u, 39 * u, 5 * u));
+    return Union(box, bow);
+  });
+}
+
+std::shared_ptr<Sprite> BuildVideoIconSprite(int size) {
+  const auto triangle = [](float u) {
+    return Grow(Polygon(Scaled({{54, 46}, {54, 82}, {84, 64}}, u)), 3 * u);
+  };
+  return PaintIcon(
+      "Video Icon", size, [](float u) { return RoundedRect(14 * u, 28 * u, 114 * u, 100 * u, 18 * u); },
+      // The button's own blue, so the triangle reads as cut out on the button and still shows alone.
+      [&](Canvas& canvas, float u) { canvas.Fill(triangle(u), palette::SecondaryBlue); });
+}
+
 std::shared_ptr<Sprite> TrophySprite(Engine& engine, RankTier tier) {
   return ContentCache::Of(engine).GetSprite(fmt::format("Trophy {}", ColorsOf(tier).name),
                                             [&] { return BuildTrophySprite(tier); });
@@ -251,6 +407,28 @@ std::shared_ptr<Sprite> ButtonSprite(Engine& engine, ButtonStyle style) {
 }
 std::shared_ptr<Sprite> PanelSprite(Engine& engine) {
   return ContentCache::Of(engine).GetSprite("Panel", [] { return BuildPanelSprite(); });
+}
+
+std::shared_ptr<Sprite> SoundOnIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).GetSprite("Sound On Icon", [] { return BuildSoundOnIconSprite(); });
+}
+std::shared_ptr<Sprite> SoundOffIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).GetSprite("Sound Off Icon", [] { return BuildSoundOffIconSprite(); });
+}
+std::shared_ptr<Sprite> NamesOnIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).GetSprite("Names On Icon", [] { return BuildNamesOnIconSprite(); });
+}
+std::shared_ptr<Sprite> NamesOffIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).GetSprite("Names Off Icon", [] { return BuildNamesOffIconSprite(); });
+}
+std::shared_ptr<Sprite> SkinsIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).GetSprite("Skins Icon", [] { return BuildSkinsIconSprite(); });
+}
+std::shared_ptr<Sprite> DailyRewardIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).GetSprite("Daily Reward Icon", [] { return BuildDailyRewardIconSprite(); });
+}
+std::shared_ptr<Sprite> VideoIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).GetSprite("Video Icon", [] { return BuildVideoIconSprite(); });
 }
 
 }  // namespace platform::generated

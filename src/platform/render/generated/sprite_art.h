@@ -1,6 +1,6 @@
 #pragma once
 // The interface pictures: trophies for each rank tier, page dots, the red badge, the coin icon,
-// button backgrounds, the white panel and the joystick, drawn with anti-aliased edges. Build*
+// button backgrounds, the white panel, the joystick and the menu icons, drawn with anti-aliased edges. Build*
 // make a fresh sprite; the Engine& forms share one per engine through the ContentCache.
 
 #include <memory>
@@ -16,6 +16,8 @@ namespace platform::generated {
 enum class RankTier { Bronze, Silver, Gold, Platinum, Diamond, Challenger };
 enum class ButtonStyle { Primary, Secondary };
 
+inline constexpr int kIconSize = 128;
+
 // Square sprites `size` pixels on a side.
 std::shared_ptr<Sprite> BuildTrophySprite(RankTier tier, int size = 256);
 std::shared_ptr<Sprite> BuildDotSprite(bool filled, int size = 48);
@@ -27,6 +29,17 @@ std::shared_ptr<Sprite> BuildJoystickKnobSprite(int size = 140);
 std::shared_ptr<Sprite> BuildButtonSprite(ButtonStyle style, int width = 360, int height = 140);
 // White at 92 % with a 28 px corner radius, sliced so that it stretches to any panel.
 std::shared_ptr<Sprite> BuildPanelSprite(int width = 128, int height = 128);
+
+// Menu icons: white pictograms with a soft dark edge, made to sit on a 140 x 140 secondary button
+// or alone.
+std::shared_ptr<Sprite> BuildSoundOnIconSprite(int size = kIconSize);
+std::shared_ptr<Sprite> BuildSoundOffIconSprite(int size = kIconSize);
+std::shared_ptr<Sprite> BuildNamesOnIconSprite(int size = kIconSize);
+std::shared_ptr<Sprite> BuildNamesOffIconSprite(int size = kIconSize);
+std::shared_ptr<Sprite> BuildSkinsIconSprite(int size = kIconSize);
+std::shared_ptr<Sprite> BuildDailyRewardIconSprite(int size = kIconSize);
+// For the offer to watch a video and triple the coins.
+std::shared_ptr<Sprite> BuildVideoIconSprite(int size = kIconSize);
 
 inline constexpr int kButtonCornerRadius = 36;
 inline constexpr int kButtonEdgeHeight = 12;
@@ -40,5 +53,12 @@ std::shared_ptr<Sprite> JoystickBaseSprite(Engine& engine);
 std::shared_ptr<Sprite> JoystickKnobSprite(Engine& engine);
 std::shared_ptr<Sprite> ButtonSprite(Engine& engine, ButtonStyle style);
 std::shared_ptr<Sprite> PanelSprite(Engine& engine);
+std::shared_ptr<Sprite> SoundOnIconSprite(Engine& engine);
+std::shared_ptr<Sprite> SoundOffIconSprite(Engine& engine);
+std::shared_ptr<Sprite> NamesOnIconSprite(Engine& engine);
+std::shared_ptr<Sprite> NamesOffIconSprite(Engine& engine);
+std::shared_ptr<Sprite> SkinsIconSprite(Engine& engine);
+std::shared_ptr<Sprite> DailyRewardIconSprite(Engine& engine);
+std::shared_ptr<Sprite> VideoIconSprite(Engine& engine);
 
 }  // namespace platform::generated
