@@ -125,6 +125,7 @@ TEST(BotNudge, AtGameStartEachAxisIsMinusOneOrZeroForExactlyOneSecond) {
 }
 
 TEST(BotWalk, TenPicksOneToFourWholeSecondsApartThenTheTenthDirectionStays) {
+  std::set<double> waits;
   for (std::uint64_t seed : {1u, 2u, 3u}) {
     HarnessOptions options;
     options.seed = seed;
@@ -151,12 +152,12 @@ TEST(BotWalk, TenPicksOneToFourWholeSecondsApartThenTheTenthDirectionStays) {
       if (i == 0) continue;
       const double gap = watcher.picks[i].first - watcher.picks[i - 1].first;
       const double whole = std::round(gap);
-      EXPECT_GE(whole, 1);
-      EXPECT_LE(whole, 4);
+      waits.insert(whole);
       EXPECT_NEAR(gap, whole, 1.5 * crowd.harness.frameTime()) << "pick " << i << " of seed " << seed;
     }
     EXPECT_EQ(AxesOf(crowd.body()), tenth) << "nothing writes the axes once the walk is over";
   }
+  EXPECT_EQ(waits, (std::set<double>{1, 2, 3, 4}));
 }
 
 TEST(BotWalk, TheRoundsPicksUseEveryDirectionOfTheTable) {

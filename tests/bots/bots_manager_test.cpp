@@ -69,7 +69,8 @@ struct Arena {
 
   explicit Arena(int spawnPoints, std::function<void(BotsManager&)> tune = {}, HarnessOptions options = {})
       : harness(std::move(options)) {
-    for (int i = 0; i < 6; ++i)
+    // Six tiers and one more record that no tier picks.
+    for (int i = 0; i < 7; ++i)
       tiers.push_back(std::make_shared<BotProfile>(BotProfile{.searchRadius = float(i)}));
     for (int i = 0; i < spawnPoints; ++i) spawnAt.push_back({float(i), 0.5f, -2.0f * float(i)});
     harness.RegisterScene(0, [](Engine& engine) {
