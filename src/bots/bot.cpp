@@ -51,7 +51,7 @@ void Bot::OnDisable() {
 }
 
 void Bot::OnGameStarted() {
-  // Only backwards or left (or not at all), so that the crowd spreads before the first contact.
+  // Each axis -1 or 0, never +1: a short shuffle backwards or to the left, or none at all.
   const float vertical = static_cast<float>(Random::Range(-1, 1));
   const float horizontal = static_cast<float>(Random::Range(-1, 1));
   if (controller) {
