@@ -1,0 +1,30 @@
+#pragma once
+// CharactersManager: spawns the player's character of the kick-them-off rounds in the stored skin,
+// respawns it when the skin changes, and holds the player's rank tier for the bot roster.
+
+#include <array>
+#include <string>
+
+#include "core/constants.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/prefab.h"
+
+class CharactersManager : public platform::Behaviour {
+ public:
+  static platform::Ref<CharactersManager> Instance;
+
+  // Index 0: the stickman-style character; index 1: the other style.
+  std::array<platform::Prefab, 2> playerPrefab;
+  std::string defaultSkinName = "stickman_white";
+  std::string currentSkinName;
+  Constants::Ranks rank = Constants::Ranks::Bronze;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+
+  void SpawnPlayer();
+  // Takes the skin's mesh name: the skin record itself comes with the shop.
+  void SetupSkin(const std::string& meshName);
+};
