@@ -1,0 +1,23 @@
+#pragma once
+// The screens of the menu-driven round, built in code on a screen canvas: the start menu and the
+// win and lose panels, every field of their components wired. The result panels start hidden.
+
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/ui/canvas.h"
+
+class Menu;
+class Win;
+class Loose;
+
+namespace scenes {
+
+// The overlay canvas the screens go on, laid out on the 1080 x 1920 portrait reference.
+platform::Canvas& BuildScreenCanvas(platform::Engine& engine);
+
+// The start menu under `canvas`. withDebugMoney adds the "+500" coins button (never in the game).
+Menu& BuildMenu(platform::Engine& engine, platform::Transform& canvas, bool withDebugMoney = false);
+Win& BuildWinPanel(platform::Engine& engine, platform::Transform& canvas);
+Loose& BuildLosePanel(platform::Engine& engine, platform::Transform& canvas);
+
+}  // namespace scenes

@@ -1,0 +1,284 @@
+// The start menu as the classic round builds it: labels, badges, toggles, the name input, the
+// start button and the shortcuts to the shop and the daily rewards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "characters/name.h"
+#include "characters/player_controller.h"
+#include "core/audio_manager.h"
+#include "core/event_manager.h"
+#include "core/game_manager.h"
+#include "core/profile_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/game_sounds.h"
+#include "platform/core/scene_api.h"
+#include "platform/testing/harness.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "scenes/classic_panels.h"
+#include "ui/menu.h"
+#include "ui/win.h"
+
+using namespace platform;
+using platform::testing::Harness;
+using State = GameManager::GameState;
+
+namespace {
+
+// Counts the shop and daily-reward openings the menu announces.
+class OpenCounter : public Behaviour {
+ public:
+  int skins = 0;
+  int dailyRewards = 0;
+  void OnEnable() override {
+    EventManager::Listen(EventKind::OPEN_SKINS, Listener::Of(this, &OpenCounter::Skins));
+    EventManager::Listen(EventKind::OPEN_DAILY_REWARD, Listener::Of(this, &OpenCounter::DailyRewards));
+  }
+  void Skins() { ++skins; }
+  void DailyRewards() { ++dailyRewards; }
+};
+
+Text& NameTag(Engine& engine, Transform& character, const std::string& name) {
+  GameObject& tag = engine.CreateGameObject(name);
+  tag.SetTag("Name");
+  tag.transform().SetParent(&character, false);
+  Text& label = tag.AddComponent<Text>();
+  tag.AddComponent<Name>().nameText = label;
+  return label;
+}
+
+// What the player's earlier sessions left in the settings, and whether the debug button is on.
+struct MenuSetup {
+  int cash = 0;
+  std::string name{};
+  bool soundsOff = false;
+  bool withDebugMoney = false;
+};
+
+// The round's managers, the player with its name tag, a bot with one, a tag that is not shown,
+// and the menu and win panel on a screen canvas.
+struct MenuScene {
+  Harness harness;
+  Ref<Text> playerTag;
+  Ref<Text> botTag;
+  Ref<Text> hiddenTag;
+
+  explicit MenuScene(const MenuSetup& setup = {}) {
+    harness.Store().SetInt("PLAYER_CASH", setup.cash);
+    if (!setup.name.empty()) harness.Store().SetString("PlayerName", setup.name);
+    if (setup.soundsOff) harness.Store().SetInt("SoundsOn", 1);
+    harness.RegisterScene(1, [this, withDebugMoney = setup.withDebugMoney](Engine& engine) {
+      engine.CreateGameObject("EventManager").AddComponent<EventManager>();
+      GameObject& audio = engine.CreateGameObject("AudioManager");
+      audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
+      GameObject& managers = engine.CreateGameObject("GameManager");
+      managers.AddComponent<GameManager>();
+      managers.AddComponent<ProfileManager>();
+      engine.CreateGameObject("Counter").AddComponent<OpenCounter>();
+
+      GameObject& player = engine.CreateGameObject("Player");
+      player.SetTag("Player");
+      player.AddComponent<PlayerController>();
+      playerTag = NameTag(engine, player.transform(), "Player tag");
+      GameObject& bot = engine.CreateGameObject("Bot");
+      bot.AddComponent<PlayerController>();
+      botTag = NameTag(engine, bot.transform(), "Bot tag");
+      hiddenTag = NameTag(engine, bot.transform(), "Hidden tag");
+      hiddenTag->gameObject().SetActive(false);
+
+      Transform& canvas = scenes::BuildScreenCanvas(engine).transform();
+      scenes::BuildMenu(engine, canvas, withDebugMoney);
+      scenes::BuildWinPanel(engine, canvas);
+    });
+    harness.LoadScene(1);
+  }
+
+  Menu& menu() { return *harness.Engine().FindObjectOfType<Menu>(); }
+  GameManager& game() { return *GameManager::Instance; }
+  int cash() { return ProfileManager::instance->cash; }
+  OpenCounter& opened() { return *harness.Engine().FindObjectOfType<OpenCounter>(); }
+  int Clicks() {
+    const std::string& click = GameSounds::Get().click->name();
+    const auto& played = harness.PlayedClips();
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == click; }));
+  }
+  static Sprite* Shown(const Ref<Button>& button) { return button->GetComponent<Image>()->sprite.get(); }
+  void EndNameEdit(const std::string& typed) {
+    auto* field = menu().playerNameText->gameObject().GetComponentInParent<InputField>();
+    field->ActivateInputField();
+    field->SetText(typed);
+    field->DeactivateInputField();
+  }
+};
+
+bool SameColor(const Color& a, const Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST(Menu, ShowsTheStoredBalanceNameAndSoundOnceTheSceneHasSettled) {
+  MenuScene scene({.cash = 120, .name = "Zed", .soundsOff = true});
+  scene.harness.StepSeconds(0.6);
+
+  Menu& menu = scene.menu();
+  EXPECT_TRUE(menu.panel->activeSelf());
+  EXPECT_EQ(menu.moneyText->text, "120");
+  EXPECT_EQ(menu.playerPlaceholderText->text, "Zed");
+  EXPECT_EQ(MenuScene::Shown(menu.toggleSoundButton), menu.soundOffSpr.get());
+  EXPECT_EQ(scene.playerTag->text, "Zed") << "the player's character carries the stored name";
+  EXPECT_EQ(scene.botTag->text, "") << "bots are named by the roster, not by the menu";
+  EXPECT_FALSE(menu.dailyRewardWarningBadge->activeSelf()) << "no daily reward is waiting yet";
+  EXPECT_FALSE(menu.hackMoneyButton) << "the game's menu has no debug button";
+}
+
+class MenuSkinBadge : public ::testing::TestWithParam<std::pair<int, bool>> {};
+
+TEST_P(MenuSkinBadge, ShowsFromTheBalanceThatBuysASkin) {
+  const auto [cash, shown] = GetParam();
+  MenuScene scene({.cash = cash});
+  scene.harness.StepSeconds(0.6);
+  EXPECT_EQ(scene.menu().newSkinBadge->activeSelf(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, MenuSkinBadge,
+                         ::testing::Values(std::pair{0, false}, std::pair{499, false}, std::pair{500, true},
+                                           std::pair{2000, true}));
+
+TEST(Menu, SkinBadgeIsReconsideredWhenTheShopCloses) {
+  MenuScene scene({.cash = 499});
+  scene.harness.StepSeconds(0.6);
+  ProfileManager::instance->AddCash(1);
+  EXPECT_FALSE(scene.menu().newSkinBadge->activeSelf()) << "a coin change alone leaves the badge";
+  EventManager::Trigger(EventKind::CLOSE_SKINS);
+  EXPECT_TRUE(scene.menu().newSkinBadge->activeSelf());
+  ProfileManager::instance->AddCash(-400);
+  EventManager::Trigger(EventKind::CLOSE_SKINS);
+  EXPECT_FALSE(scene.menu().newSkinBadge->activeSelf()) << "spent in the shop";
+}
+
+TEST(Menu, SoundToggleClicksOnlyWhenSoundsComeBackOn) {
+  MenuScene scene;
+  scene.harness.StepSeconds(0.6);
+  Menu& menu = scene.menu();
+
+  scene.harness.Click(*menu.toggleSoundButton);
+  EXPECT_FALSE(scene.game().SoundsOn());
+  EXPECT_EQ(scene.harness.Store().GetInt("SoundsOn", -1), 1);
+  EXPECT_EQ(MenuScene::Shown(menu.toggleSoundButton), menu.soundOffSpr.get());
+  EXPECT_EQ(scene.Clicks(), 0);
+
+  scene.harness.Click(*menu.toggleSoundButton);
+  EXPECT_TRUE(scene.game().SoundsOn());
+  EXPECT_EQ(MenuScene::Shown(menu.toggleSoundButton), menu.soundOnSpr.get());
+  EXPECT_EQ(scene.Clicks(), 1);
+}
+
+TEST(Menu, NamesToggleFlipsEveryShownNameTag) {
+  MenuScene scene;
+  scene.harness.StepSeconds(0.6);
+  Menu& menu = scene.menu();
+  const Color red{1, 0, 0, 1};
+  scene.playerTag->color = red;
+  scene.botTag->color = Color::clear();
+  scene.hiddenTag->color = red;
+
+  scene.harness.Click(*menu.namesButton);
+  EXPECT_FALSE(scene.game().NamesOn());
+  EXPECT_EQ(scene.harness.Store().GetInt("NamesOn", -1), 0);
+  EXPECT_EQ(MenuScene::Shown(menu.namesButton), menu.hideNamesSpr.get());
+  EXPECT_EQ(scene.Clicks(), 1);
+  EXPECT_TRUE(SameColor(scene.playerTag->color, Color::clear()));
+  EXPECT_TRUE(SameColor(scene.botTag->color, Color::white()));
+  EXPECT_TRUE(SameColor(scene.hiddenTag->color, red)) << "a tag that is not shown is left alone";
+
+  scene.playerTag->color = {1, 1, 1, 0.5f};
+  scene.harness.Click(*menu.namesButton);
+  EXPECT_TRUE(scene.game().NamesOn());
+  EXPECT_EQ(MenuScene::Shown(menu.namesButton), menu.showNamesSpr.get());
+  EXPECT_TRUE(SameColor(scene.playerTag->color, Color::clear())) << "half transparent still counts as shown";
+  EXPECT_TRUE(SameColor(scene.botTag->color, Color::clear()));
+}
+
+TEST(Menu, EndingTheNameEditSavesOnlyARealName) {
+  MenuScene scene;
+  scene.harness.StepSeconds(0.6);
+
+  scene.EndNameEdit("");
+  EXPECT_EQ(scene.game().PlayerName(), "Player");
+  EXPECT_FALSE(scene.harness.Store().HasKey("PlayerName"));
+  EXPECT_EQ(scene.Clicks(), 0);
+
+  scene.EndNameEdit("Zed");
+  EXPECT_EQ(scene.game().PlayerName(), "Zed");
+  EXPECT_EQ(scene.harness.Store().GetString("PlayerName"), "Zed");
+  EXPECT_EQ(scene.playerTag->text, "Zed");
+  EXPECT_EQ(scene.Clicks(), 1);
+
+  scene.EndNameEdit("");
+  EXPECT_EQ(scene.game().PlayerName(), "Zed") << "clearing the field keeps the saved name";
+}
+
+TEST(Menu, DebugMoneyButtonAddsCoinsAndEveryCoinLabelFollows) {
+  MenuScene scene({.withDebugMoney = true});
+  scene.harness.StepSeconds(0.6);
+  Menu& menu = scene.menu();
+  ASSERT_TRUE(menu.hackMoneyButton);
+
+  scene.harness.Click(*menu.hackMoneyButton);
+  scene.harness.Click(*menu.hackMoneyButton);
+  EXPECT_EQ(scene.cash(), 1000);
+  EXPECT_EQ(scene.harness.Store().GetInt("PLAYER_CASH"), 1000);
+  EXPECT_EQ(menu.moneyText->text, "1000");
+  EXPECT_EQ(scene.harness.Engine().FindObjectOfType<Win>()->moneyText->text, "1000");
+}
+
+TEST(Menu, StartBeginsTheCountdownAndTheMenuMakesWay) {
+  MenuScene scene;
+  scene.harness.StepSeconds(0.6);
+  Menu& menu = scene.menu();
+
+  scene.harness.Click(*menu.startButton);
+  scene.harness.Click(*menu.startButton);
+  EXPECT_EQ(scene.game().State(), State::Countdawn);
+  EXPECT_EQ(scene.Clicks(), 1) << "a second press while the menu leaves is not taken";
+  EXPECT_EQ(scene.playerTag->text, "Player");
+
+  scene.harness.StepSeconds(0.5);
+  EXPECT_FALSE(menu.panel->activeSelf());
+  EXPECT_TRUE(menu.isActiveAndEnabled()) << "the menu keeps listening with its panel gone";
+}
+
+TEST(Menu, ShortcutButtonsOpenTheShopAndTheDailyRewards) {
+  MenuScene scene;
+  scene.harness.StepSeconds(0.6);
+  scene.harness.Click(*scene.menu().skinsButton);
+  EXPECT_EQ(scene.opened().skins, 1);
+  EXPECT_EQ(scene.opened().dailyRewards, 0);
+  scene.harness.Click(*scene.menu().dailyRewardButton);
+  EXPECT_EQ(scene.opened().skins, 1);
+  EXPECT_EQ(scene.opened().dailyRewards, 1);
+}
+
+TEST(Menu, DisabledMenuLetsGoOfItsButtonsAndTheBusUntilEnabledAgain) {
+  MenuScene scene({.cash = 10});
+  scene.harness.StepSeconds(0.6);
+  Menu& menu = scene.menu();
+
+  menu.SetEnabled(false);
+  scene.harness.Click(*menu.toggleSoundButton);
+  ProfileManager::instance->AddCash(5);
+  EXPECT_TRUE(scene.game().SoundsOn());
+  EXPECT_EQ(menu.moneyText->text, "10");
+
+  menu.SetEnabled(true);
+  scene.harness.StepSeconds(0.2);
+  EXPECT_EQ(menu.moneyText->text, "15") << "the labels catch up once enabled";
+  scene.harness.Click(*menu.toggleSoundButton);
+  EXPECT_FALSE(scene.game().SoundsOn());
+}
+
+}  // namespace
