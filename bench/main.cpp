@@ -54,5 +54,12 @@ int main(int argc, char** argv) {
   if (engine > 0 && bare > 0) {
     std::printf("PhysicsStep_Engine / PhysicsStep_BareBullet = %.2f\n", engine / bare);
   }
+  const double frame = reporter.MeanOf("BM_ClassicArenaFrame");
+  const double step = reporter.MeanOf("BM_ClassicArenaPhysicsStep");
+  if (frame > 0 && step > 0) {
+    // A 1/60 s frame runs 5/6 of a 0.02 s physics step on average.
+    std::printf("classic arena in play: frame %.1f us, of which physics about %.1f us (%.0f %%)\n", frame,
+                step * 5.0 / 6.0, 100.0 * step * 5.0 / 6.0 / frame);
+  }
   return 0;
 }

@@ -121,9 +121,10 @@ struct BareSweep final : btCollisionWorld::ClosestConvexResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     // Surfaces it is moving away from do not stop it, as in the engine.
-    const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                      result.m_hitNormalLocal;
+    const btVector3 normal =
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (normal.dot(direction) >= 0) return 1;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }

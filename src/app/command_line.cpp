@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 namespace app {
 
@@ -40,7 +40,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   cli.add_flag("--autoplay", options.autoplay, "let the autopilot steer the player and press the buttons");
   cli.add_option("--seed", options.seed, "seed of the random generator");
   cli.add_option("--data-dir", options.dataDir, "where the settings database and the log live");
-  cli.add_option("--screenshot", options.screenshot, "write the last frame as PNG to this file before exiting");
+  cli.add_option("--screenshot", options.screenshot,
+                 "write the last frame as PNG to this file before exiting");
   cli.add_option("--report", report, "print a summary at exit; the only format is json")
       ->check(CLI::IsMember({"json"}));
 
@@ -70,8 +71,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (!scenes::ArenaAvailable(options.arena)) {
     return Refuse(fmt::format("the {} arena is not in this build yet (available: classic, showroom)", arena));
   }
-  if (options.autoplay) return Refuse("--autoplay is not in this build yet (the autopilot comes with the player controller)");
-  if (!options.screenshot.empty() && options.headless) return Refuse("--screenshot needs a rendered frame; it cannot be used with --headless");
+  if (!options.screenshot.empty() && options.headless)
+    return Refuse("--screenshot needs a rendered frame; it cannot be used with --headless");
 
   ParseResult result;
   result.options = std::move(options);

@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -28,11 +28,14 @@
 #include "platform/ui/sdl_input.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
+#include "scenes/autopilot.h"
 
 namespace {
 
 volatile std::sig_atomic_t quitRequested = 0;
-void RequestQuit(int) { quitRequested = 1; }
+void RequestQuit(int) {
+  quitRequested = 1;
+}
 
 // Without a display the game still runs, so that `./play` on a machine without one shows it working.
 constexpr double kWindowlessSeconds = 60;
@@ -62,8 +65,10 @@ void RunHeadless(platform::Engine& engine, const app::Options& options, app::Fra
 }
 
 std::string ScreenshotName(platform::Engine& engine) {
-  return fmt::format("zumbly-{}-{:06}.png", std::chrono::duration_cast<std::chrono::seconds>(engine.clock().UtcNow().time_since_epoch()).count(),
-                     engine.timeState().frameCount);
+  return fmt::format(
+      "zumbly-{}-{:06}.png",
+      std::chrono::duration_cast<std::chrono::seconds>(engine.clock().UtcNow().time_since_epoch()).count(),
+      engine.timeState().frameCount);
 }
 
 bool SaveScreenshot(const platform::Window& window, const std::filesystem::path& path, platform::Log& log) {
@@ -106,8 +111,8 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
     elapsed += watched ? seconds : kFrameSeconds;
     engine.Step(frame == 0 && watched ? kFrameSeconds : seconds);
 
-    const bool lastFrame = (frameLimit >= 0 && frame + 1 >= frameLimit) ||
-                           (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9);
+    const bool lastFrame =
+        (frameLimit >= 0 && frame + 1 >= frameLimit) || (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9);
     if (lastFrame && !options.screenshot.empty()) {
       screenshotWritten = SaveScreenshot(window, options.screenshot, engine.log());
     }
@@ -145,16 +150,17 @@ int Run(const app::Options& requested) {
       // Mesa renders without any X server through SDL's offscreen driver.
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     } else {
-      std::fprintf(stderr, "zumbly: no display; running headless%s (the autopilot is not in this build yet)\n",
+      std::fprintf(stderr, "zumbly: no display; running headless with the autopilot%s\n",
                    options.seconds || options.frames ? "" : " for 60 s");
       options.headless = true;
+      options.autoplay = true;
       if (!options.seconds && !options.frames) options.seconds = kWindowlessSeconds;
       options.reportJson = true;
     }
   }
 
-  const std::filesystem::path dataDir =
-      options.dataDir.empty() ? platform::DataDirLock::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  const std::filesystem::path dataDir = options.dataDir.empty() ? platform::DataDirLock::DefaultDataDir()
+                                                                : std::filesystem::path(options.dataDir);
   std::string lockError;
   auto lock = platform::DataDirLock::Acquire(dataDir, &lockError);
   if (!lock) {
@@ -164,14 +170,16 @@ int Run(const app::Options& requested) {
 
   auto log = std::make_shared<platform::Log>();
   if (!log->SetFile((dataDir / "zumbly.log").string())) {
-    log->Warning(fmt::format("cannot write the log file in {}; logging to standard error only", dataDir.string()));
+    log->Warning(
+        fmt::format("cannot write the log file in {}; logging to standard error only", dataDir.string()));
   }
   // Made before the engine so that it outlives the renderer's buffers.
   std::unique_ptr<platform::Window> window;
   if (!options.headless) {
     window = platform::Window::Create({}, *log);
     if (window) {
-      log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}", window->driver(), window->glRenderer()));
+      log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}", window->driver(),
+                            window->glRenderer()));
     }
   }
   platform::EngineServices services;
@@ -194,9 +202,12 @@ int Run(const app::Options& requested) {
     }
   }
 
+  auto& rounds = engine.AddSystem(std::make_unique<scenes::RoundWatcher>(engine));
+  if (options.autoplay) engine.AddSystem(std::make_unique<scenes::Autopilot>(engine));
+
+  // The boot scene's loader moves on to the arena.
   scenes::RegisterArena(engine, options.arena);
   engine.LoadSceneNow(scenes::kBootScene);
-  engine.LoadSceneNow(scenes::kArenaScene);
 
   app::FrameStats stats;
   bool ok = true;
@@ -212,7 +223,13 @@ int Run(const app::Options& requested) {
   engine.NotifyApplicationQuit();
 
   if (options.reportJson) {
-    std::cout << app::BuildReport(options, engine, {}, stats).dump(2) << std::endl;
+    rounds.Finish();
+    std::vector<app::RoundRecord> records;
+    for (const scenes::RoundResult& r : rounds.rounds()) {
+      records.push_back({std::string(scenes::ArenaName(options.arena)), r.won, r.duration,
+                         r.won ? std::optional<int>(1) : std::nullopt, r.coinsAfter});
+    }
+    std::cout << app::BuildReport(options, engine, records, stats).dump(2) << std::endl;
   }
   return ok ? 0 : 1;
 }

@@ -14,17 +14,19 @@ void FrameStats::Add(const platform::FrameTimings& timings) {
 }
 
 namespace {
-double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double Round3(double v) {
+  return std::round(v * 1000.0) / 1000.0;
+}
 
 double Percentile(std::vector<double> sorted, double p) {
   if (sorted.empty()) return 0;
-  const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size()))) ;
+  const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
   return sorted[std::min(sorted.size() - 1, index == 0 ? 0 : index - 1)];
 }
 }  // namespace
 
-nlohmann::json BuildReport(const Options& options, platform::Engine& engine, const std::vector<RoundRecord>& rounds,
-                           const FrameStats& stats) {
+nlohmann::json BuildReport(const Options& options, platform::Engine& engine,
+                           const std::vector<RoundRecord>& rounds, const FrameStats& stats) {
   using nlohmann::json;
   json report;
   report["version"] = ZUMBLY_VERSION;

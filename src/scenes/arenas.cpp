@@ -4,11 +4,14 @@
 
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
-#include "core/game_manager.h"
-#include "core/music.h"
-#include "core/profile_manager.h"
+#include "core/preloader.h"
 #include "platform/audio/game_sounds.h"
 #include "platform/render/camera.h"
+#include "platform/render/generated/palette.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/classic_arena.h"
 #include "scenes/showroom.h"
 
 using namespace platform;
@@ -39,9 +42,11 @@ std::string_view ArenaName(Arena arena) {
   return "classic";
 }
 
-bool ArenaAvailable(Arena arena) { return arena == Arena::Classic || arena == Arena::Showroom; }
+bool ArenaAvailable(Arena arena) {
+  return arena == Arena::Classic || arena == Arena::Showroom;
+}
 
-void BuildBootScene(Engine& engine) {
+void BuildPersistentServices(Engine& engine) {
   // The bus exists before any component of any scene registers with it.
   GameObject& bus = engine.CreateGameObject("EventManager");
   bus.AddComponent<EventManager>();
@@ -49,33 +54,32 @@ void BuildBootScene(Engine& engine) {
   audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
 }
 
-void BuildClassicArena(Engine& engine) {
-  // The boot scene's services come along when the arena is loaded on its own (tests); a second
-  // copy of each destroys itself.
-  BuildBootScene(engine);
+void BuildBootScene(Engine& engine) {
+  BuildPersistentServices(engine);
 
+  // A moment of sky and title while the arena is being made.
   GameObject& camera = engine.CreateGameObject("Main Camera");
   camera.SetTag("MainCamera");
-  camera.transform().SetPosition({8.72f, 17.5f, -6.5f});
-  camera.transform().SetEulerAngles({45, 0, 0});
-  Camera& view = camera.AddComponent<Camera>();
-  view.fieldOfView = 70;  // the intro narrows it to 60
+  camera.AddComponent<Camera>().fieldOfView = 60;
+  GameObject& root = engine.CreateGameObject("Boot Canvas");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>();
+  GameObject& title = engine.CreateGameObject("Title");
+  title.transform().SetParent(&root.transform(), false);
+  auto& rect = title.AddComponent<RectTransform>();
+  rect.SetAnchors({0.5f, 0.55f}, {0.5f, 0.55f});
+  rect.SetSizeDelta({1000, 200});
+  auto& text = title.AddComponent<Text>();
+  text.text = "ZUMBLY";
+  text.fontSize = 150;
+  text.color = generated::palette::White;
+  text.outlineColor = generated::palette::Ink;
+  text.outlineWidth = 8;
 
-  const GameSounds& sounds = GameSounds::Get();
-  GameObject& managers = engine.CreateGameObject("GameManager");
-  auto& game = managers.AddComponent<GameManager>();
-  game.platformDissapearSfx = sounds.countdownGo.get();
-  game.waterDropSfx = sounds.splash.get();
-  game.diedSfx = sounds.death.get();
-  game.winSfx = sounds.win.get();
-  managers.AddComponent<ProfileManager>();
-
-  GameObject& music = engine.CreateGameObject("Music");
-  auto& track = music.AddComponent<AudioSource>();
-  track.clip = sounds.music.get();
-  track.loop = true;
-  track.volume = 0.6f;  // under the effects
-  music.AddComponent<Music>();
+  GameObject& loader = engine.CreateGameObject("Preloader");
+  auto& preloader = loader.AddComponent<Preloader>();
+  preloader.sceneToLoad = kArenaScene;
+  preloader.delay = kBootSeconds;
 }
 
 void RegisterArena(Engine& engine, Arena arena) {

@@ -23,8 +23,12 @@ bool ArenaAvailable(Arena arena);
 // leaves index 1 unregistered.
 void RegisterArena(platform::Engine& engine, Arena arena);
 
-// The pieces of the scenes, for tests that want one of them alone.
+// How long the boot scene shows before the arena is loaded.
+inline constexpr float kBootSeconds = 0.3f;
+
+// The pieces of the scenes, for tests that want one of them alone. The boot scene is the
+// persistent services plus a loader that moves on to the arena.
+void BuildPersistentServices(platform::Engine& engine);
 void BuildBootScene(platform::Engine& engine);
-void BuildClassicArena(platform::Engine& engine);
 
 }  // namespace scenes

@@ -36,11 +36,14 @@ constexpr float kCameraPitch = 36;
 class Turntable : public Behaviour {
  public:
   float degreesPerSecond = 60;
-  void Update() override { transform().Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World); }
+  void Update() override {
+    transform().Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World);
+  }
 };
 
 GameObject& Prop(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh,
-                 std::vector<std::shared_ptr<Material>> materials, Vector3 position, Vector3 scale = Vector3::one()) {
+                 std::vector<std::shared_ptr<Material>> materials, Vector3 position,
+                 Vector3 scale = Vector3::one()) {
   GameObject& object = engine.CreateGameObject(name);
   object.transform().SetPosition(position);
   object.transform().SetLocalScale(scale);
@@ -84,8 +87,8 @@ void Effect(Engine& engine, const EffectLook& look, Vector3 position) {
   particles.sizeOverLifetime.end = 0.4f;
 }
 
-RectTransform& UiRect(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                      Vector2 size) {
+RectTransform& UiRect(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor,
+                      Vector2 position, Vector2 size) {
   GameObject& object = engine.CreateGameObject(name);
   object.transform().SetParent(&parent, false);
   auto& rect = object.AddComponent<RectTransform>();
@@ -104,8 +107,8 @@ Image& UiImage(Engine& engine, Transform& parent, const std::string& name, std::
   return image;
 }
 
-Text& UiText(Engine& engine, Transform& parent, const std::string& text, float size, Vector2 anchor, Vector2 position,
-             Vector2 box, Color color = palette::White, float outline = 4) {
+Text& UiText(Engine& engine, Transform& parent, const std::string& text, float size, Vector2 anchor,
+             Vector2 position, Vector2 box, Color color = palette::White, float outline = 4) {
   Text& label = UiRect(engine, parent, text, anchor, position, box).gameObject().AddComponent<Text>();
   label.text = text;
   label.fontSize = size;
@@ -124,8 +127,8 @@ void NameTag(Engine& engine, GameObject& character, const std::string& name, flo
   auto& rect = tag.AddComponent<RectTransform>();
   rect.SetSizeDelta({340, 72});
   tag.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
-  Image& back = UiImage(engine, tag.transform(), "Tag back", PanelSprite(engine), {0.5f, 0.5f}, {0, 0}, {340, 72},
-                        ImageType::Sliced);
+  Image& back = UiImage(engine, tag.transform(), "Tag back", PanelSprite(engine), {0.5f, 0.5f}, {0, 0},
+                        {340, 72}, ImageType::Sliced);
   back.color = palette::Hex(0x1A1A2E, 0.55f);
   UiText(engine, tag.transform(), name, 46, {0.5f, 0.5f}, {0, 2}, {334, 68}, palette::White, 2);
 }
@@ -140,7 +143,7 @@ void BuildWidgets(Engine& engine) {
                          ImageType::Sliced);
   Transform& top = panel.transform();
   UiText(engine, top, "Showroom", 96, {0.5f, 1}, {0, -70}, {900, 120}, palette::Ink, 0);
-  const std::array<RankTier, 6> tiers{RankTier::Bronze, RankTier::Silver,   RankTier::Gold,
+  const std::array<RankTier, 6> tiers{RankTier::Bronze,   RankTier::Silver,  RankTier::Gold,
                                       RankTier::Platinum, RankTier::Diamond, RankTier::Challenger};
   for (std::size_t i = 0; i < tiers.size(); ++i) {
     UiImage(engine, top, "Trophy", TrophySprite(engine, tiers[i]), {0.5f, 0},
@@ -151,15 +154,15 @@ void BuildWidgets(Engine& engine) {
   UiText(engine, canvas, "1250", 64, {0, 1}, {240, -400}, {220, 90});
   UiImage(engine, canvas, "Badge", BadgeSprite(engine), {1, 1}, {-90, -400}, {64, 64});
   for (int i = 0; i < 3; ++i) {
-    UiImage(engine, canvas, "Dot", DotSprite(engine, i == 1), {0.5f, 1}, {-60.0f + 60.0f * static_cast<float>(i), -400},
-            {40, 40});
+    UiImage(engine, canvas, "Dot", DotSprite(engine, i == 1), {0.5f, 1},
+            {-60.0f + 60.0f * static_cast<float>(i), -400}, {40, 40});
   }
 
-  Image& play = UiImage(engine, canvas, "Play", ButtonSprite(engine, ButtonStyle::Primary), {0.5f, 0}, {-120, 180},
-                        {480, 150}, ImageType::Sliced);
+  Image& play = UiImage(engine, canvas, "Play", ButtonSprite(engine, ButtonStyle::Primary), {0.5f, 0},
+                        {-120, 180}, {480, 150}, ImageType::Sliced);
   UiText(engine, play.transform(), "PLAY", 64, {0.5f, 0.5f}, {0, 6}, {440, 120});
-  Image& shop = UiImage(engine, canvas, "Shop", ButtonSprite(engine, ButtonStyle::Secondary), {0.5f, 0}, {300, 180},
-                        {240, 150}, ImageType::Sliced);
+  Image& shop = UiImage(engine, canvas, "Shop", ButtonSprite(engine, ButtonStyle::Secondary), {0.5f, 0},
+                        {300, 180}, {240, 150}, ImageType::Sliced);
   UiText(engine, shop.transform(), "SHOP", 48, {0.5f, 0.5f}, {0, 6}, {220, 120});
   UiImage(engine, canvas, "Joystick base", JoystickBaseSprite(engine), {0, 0}, {170, 420}, {240, 240});
   UiImage(engine, canvas, "Joystick knob", JoystickKnobSprite(engine), {0, 0}, {200, 440}, {105, 105});
@@ -177,7 +180,7 @@ std::shared_ptr<const AnimatorController> ShowroomController() {
 }
 
 void BuildShowroom(Engine& engine) {
-  BuildBootScene(engine);
+  BuildPersistentServices(engine);
 
   GameObject& camera = engine.CreateGameObject("Main Camera");
   camera.SetTag("MainCamera");
@@ -215,7 +218,8 @@ void BuildShowroom(Engine& engine) {
     character.transform().SetPosition(at);
     character.transform().SetEulerAngles({0, 180, 0});  // facing the camera
     if (row == 0) {
-      NameTag(engine, character, i < static_cast<int>(looks.size()) ? looks[static_cast<std::size_t>(i)].name : "Stick",
+      NameTag(engine, character,
+              i < static_cast<int>(looks.size()) ? looks[static_cast<std::size_t>(i)].name : "Stick",
               kCameraPitch);
     }
     auto& animator = character.AddComponent<Animator>();
@@ -225,18 +229,20 @@ void BuildShowroom(Engine& engine) {
 
   // Props along the front edge, turning.
   const float propZ = 2.6f - 4 * 1.7f;
-  Prop(engine, "Crown", CrownMesh(engine), CrownMaterials(engine), {-3.0f, 0.6f, propZ}, Vector3::one() * 1.6f)
+  Prop(engine, "Crown", CrownMesh(engine), CrownMaterials(engine), {-3.0f, 0.6f, propZ},
+       Vector3::one() * 1.6f)
       .AddComponent<Turntable>();
   Prop(engine, "Coin", CoinMesh(engine), CoinMaterials(engine), {-1.0f, 0.9f, propZ}, Vector3::one() * 2.0f)
       .AddComponent<Turntable>()
       .degreesPerSecond = 120;
-  Prop(engine, "Arrow", ArrowMesh(engine), {ArrowMaterial(engine)}, {1.0f, 0.6f, propZ}).AddComponent<Turntable>();
+  Prop(engine, "Arrow", ArrowMesh(engine), {ArrowMaterial(engine)}, {1.0f, 0.6f, propZ})
+      .AddComponent<Turntable>();
   Prop(engine, "Square tile", SquareTileMesh(engine, 1.4f, 0.4f), TileMaterials(engine, TileTheme::Ground),
        {3.0f, 0.4f, propZ});
 
   // A row of hex tiles in every theme behind the island, above their liquid.
-  const std::array<TileTheme, 5> themes{TileTheme::Ground, TileTheme::Lava, TileTheme::Slime, TileTheme::Water,
-                                        TileTheme::DarkWater};
+  const std::array<TileTheme, 5> themes{TileTheme::Ground, TileTheme::Lava, TileTheme::Slime,
+                                        TileTheme::Water, TileTheme::DarkWater};
   for (std::size_t i = 0; i < themes.size(); ++i) {
     const float x = (static_cast<float>(i) - 2.0f) * 2.2f;
     Prop(engine, "Hex tile", HexTileMesh(engine), TileMaterials(engine, themes[i]), {x, 0.3f, 6.2f});

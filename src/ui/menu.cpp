@@ -26,16 +26,13 @@ void ShowSprite(const Ref<Button>& button, const Ref<Sprite>& sprite) {
   if (auto* image = button->GetComponent<Image>()) image->sprite = sprite;
 }
 
-bool IsClear(const Color& c) {
-  return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
-}
-
-// Every shown name tag flips between hidden (fully transparent) and opaque white, whatever the
-// preference says: the toggle is what keeps the two in step.
-void FlipNameTags() {
+// Every name tag in the scene shows opaque white when names are on and turns fully transparent
+// when they are off. (Flipping each tag instead, as the round HUD does, would hide the player's
+// fresh tag at the menu's first refresh while names are on, and the toggle would work backwards.)
+void ShowNameTags(bool shown) {
   for (GameObject* tag : FindGameObjectsWithTag("Name")) {
     if (auto* label = tag->GetComponentInChildren<Text>())
-      label->color = IsClear(label->color) ? Color::white() : Color::clear();
+      label->color = shown ? Color::white() : Color::clear();
   }
 }
 
@@ -124,9 +121,9 @@ void Menu::ToggleNames() {
 }
 
 void Menu::UpdateNamesSprite() {
-  if (GameManager::Instance)
-    ShowSprite(namesButton, GameManager::Instance->NamesOn() ? showNamesSpr : hideNamesSpr);
-  FlipNameTags();
+  const bool namesOn = !GameManager::Instance || GameManager::Instance->NamesOn();
+  ShowSprite(namesButton, namesOn ? showNamesSpr : hideNamesSpr);
+  ShowNameTags(namesOn);
 }
 
 void Menu::UpdateMoney() {

@@ -103,7 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"StrayArgument", {"classic"}, "classic"},
                       RefusalCase{"ArenaNotBuiltYet", {"--arena", "crown"}, "not in this build"},
                       RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, "showroom2"},
-                      RefusalCase{"AutoplayNotBuiltYet", {"--autoplay"}, "not in this build"},
                       RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, "--headless"}),
     [](const auto& info) { return info.param.name; });
 

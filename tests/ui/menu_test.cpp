@@ -57,6 +57,7 @@ struct MenuSetup {
   std::string name{};
   bool soundsOff = false;
   bool withDebugMoney = false;
+  bool namesOff = false;
 };
 
 // The round's managers, the player with its name tag, a bot with one, a tag that is not shown,
@@ -71,6 +72,7 @@ struct MenuScene {
     harness.Store().SetInt("PLAYER_CASH", setup.cash);
     if (!setup.name.empty()) harness.Store().SetString("PlayerName", setup.name);
     if (setup.soundsOff) harness.Store().SetInt("SoundsOn", 1);
+    if (setup.namesOff) harness.Store().SetInt("NamesOn", 0);
     harness.RegisterScene(1, [this, withDebugMoney = setup.withDebugMoney](Engine& engine) {
       engine.CreateGameObject("EventManager").AddComponent<EventManager>();
       GameObject& audio = engine.CreateGameObject("AudioManager");
@@ -177,12 +179,13 @@ TEST(Menu, SoundToggleClicksOnlyWhenSoundsComeBackOn) {
   EXPECT_EQ(scene.Clicks(), 1);
 }
 
-TEST(Menu, NamesToggleFlipsEveryShownNameTag) {
+TEST(Menu, NameTagsShowExactlyWhileNamesAreOn) {
   MenuScene scene;
   scene.harness.StepSeconds(0.6);
   Menu& menu = scene.menu();
+  // The first refresh leaves the player's fresh tag readable while names are on.
+  EXPECT_TRUE(SameColor(scene.playerTag->color, Color::white()));
   const Color red{1, 0, 0, 1};
-  scene.playerTag->color = red;
   scene.botTag->color = Color::clear();
   scene.hiddenTag->color = red;
 
@@ -192,15 +195,21 @@ TEST(Menu, NamesToggleFlipsEveryShownNameTag) {
   EXPECT_EQ(MenuScene::Shown(menu.namesButton), menu.hideNamesSpr.get());
   EXPECT_EQ(scene.Clicks(), 1);
   EXPECT_TRUE(SameColor(scene.playerTag->color, Color::clear()));
-  EXPECT_TRUE(SameColor(scene.botTag->color, Color::white()));
-  EXPECT_TRUE(SameColor(scene.hiddenTag->color, red)) << "a tag that is not shown is left alone";
+  EXPECT_TRUE(SameColor(scene.botTag->color, Color::clear()));
+  EXPECT_TRUE(SameColor(scene.hiddenTag->color, red)) << "a tag that is not active is left alone";
 
-  scene.playerTag->color = {1, 1, 1, 0.5f};
   scene.harness.Click(*menu.namesButton);
   EXPECT_TRUE(scene.game().NamesOn());
   EXPECT_EQ(MenuScene::Shown(menu.namesButton), menu.showNamesSpr.get());
-  EXPECT_TRUE(SameColor(scene.playerTag->color, Color::clear())) << "half transparent still counts as shown";
-  EXPECT_TRUE(SameColor(scene.botTag->color, Color::clear()));
+  EXPECT_TRUE(SameColor(scene.playerTag->color, Color::white()));
+  EXPECT_TRUE(SameColor(scene.botTag->color, Color::white()));
+}
+
+TEST(Menu, WithNamesStoredOffThePlayersTagStartsHidden) {
+  MenuScene scene(MenuSetup{.namesOff = true});
+  scene.harness.StepSeconds(0.6);
+  EXPECT_TRUE(SameColor(scene.playerTag->color, Color::clear()));
+  EXPECT_EQ(MenuScene::Shown(scene.menu().namesButton), scene.menu().hideNamesSpr.get());
 }
 
 TEST(Menu, EndingTheNameEditSavesOnlyARealName) {

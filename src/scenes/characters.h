@@ -1,0 +1,46 @@
+#pragma once
+// The characters of the kick-them-off arena: the animator every character plays, and the player's
+// and the bots' templates (body, controller, brain or joystick input, model, effects, name tag).
+
+#include <memory>
+
+#include "platform/core/prefab.h"
+#include "platform/render/animator_controller.h"
+#include "platform/render/generated/character_art.h"
+
+namespace scenes {
+
+// Layers of the characters; the player's kick looks for bodies on the bot layer.
+inline constexpr int kPlayerLayer = 8;
+inline constexpr int kBotLayer = 9;
+void NameCharacterLayers();
+
+// How the characters move. Each physics step moves a character by rate * 0.02 * 0.02, so a rate r
+// is r * 0.02 units per second: the player walks 6 units a second, bots 3.6, everybody hops at
+// 2.4 units a second for half a second when leaving the ground and falls at 20 units a second, so
+// that a fall from the island (top at y 9) reaches the death line (y -70) in about four seconds.
+struct CharacterTuning {
+  float speed = 300;
+  float gravity = 1000;
+  float jumpValue = 120;
+  float jumpDuration = 0.5f;
+  // A kick adds force / mass = 16 units a second of knock-back, which fades by a tenth each step:
+  // about 3 units of slide, so a bot near the middle takes three or four kicks to go over the edge.
+  float kickRadius = 1.5f;
+  float mass = 2.5f;
+  float kickCooldown = 0.6f;
+  float kickForce = 40;
+};
+CharacterTuning PlayerTuning();
+CharacterTuning BotTuning();
+
+// Idle, run, hop, fall, kick (its strike calls KickPlayers 40 % into the clip) and dance.
+std::shared_ptr<const platform::AnimatorController> CharacterAnimator();
+
+// The player's character in a bean look or as a stick figure, with joystick input.
+platform::Prefab PlayerTemplate(const platform::generated::CharacterLook& look);
+platform::Prefab StickPlayerTemplate(platform::Color color);
+// A bot in a look, with the wandering brain.
+platform::Prefab BotTemplate(const platform::generated::CharacterLook& look);
+
+}  // namespace scenes

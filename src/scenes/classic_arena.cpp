@@ -1,0 +1,270 @@
+#include "scenes/classic_arena.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bots/bot_profile.h"
+#include "bots/bots_manager.h"
+#include "characters/camera_follow.h"
+#include "core/characters_manager.h"
+#include "core/game_manager.h"
+#include "core/music.h"
+#include "core/profile_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/game_sounds.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/generated/character_art.h"
+#include "platform/render/generated/palette.h"
+#include "platform/render/generated/prop_art.h"
+#include "platform/render/generated/sprite_art.h"
+#include "platform/render/generated/tile_art.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/floating_joystick.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/arenas.h"
+#include "scenes/characters.h"
+#include "scenes/classic_panels.h"
+#include "scenes/effects.h"
+#include "scenes/names_list.h"
+
+using namespace platform;
+using namespace platform::generated;
+
+namespace scenes {
+
+namespace {
+
+// The island's grass is flush with the feet of a character standing at the spawn point.
+constexpr float kIslandTop = kClassicSpawn.y - 0.55f;
+constexpr float kIslandDepth = 6.5f;
+// The bounds that turn wandering bots back sit well in from the edge (the grass ends between 8.8
+// and 10.2 from the middle), so that a bot walking out is turned before it falls, while a kick near
+// them still sends it over.
+constexpr int kBoundsSides = 8;
+constexpr float kBoundsApothem = 6.9f;
+constexpr float kBoundsThickness = 0.3f;
+// Each side stops this short of its corner (the opening is wider than a bot), and the corner's plug
+// stands this much further out than the corner, across the opening.
+constexpr float kCornerOpening = 0.7f;
+constexpr float kPlugSetBack = 1.0f;
+constexpr float kPlugLength = 2.4f;
+// Bots appear on a ring around the player, shifted towards +x and +z: the nudge that sets them off
+// at the start of a round only ever points towards -x and -z, and from there it cannot carry a bot
+// to the bounds.
+constexpr float kSpawnRingRadius = 3.2f;
+constexpr Vector3 kSpawnRingOffset{1.5f, 0, 1.5f};
+// The sea far below, under the death line (y -70), so that fallers vanish before they reach it.
+constexpr float kSeaLevel = -76;
+
+Vector3 Centre() {
+  return {kClassicSpawn.x, kIslandTop, kClassicSpawn.z};
+}
+
+GameObject& Prop(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh,
+                 std::vector<std::shared_ptr<Material>> materials, Vector3 position) {
+  GameObject& object = engine.CreateGameObject(name);
+  object.transform().SetPosition(position);
+  object.AddComponent<MeshFilter>().SetSharedMesh(std::move(mesh));
+  object.AddComponent<MeshRenderer>().SetSharedMaterials(std::move(materials));
+  return object;
+}
+
+void BuildIsland(Engine& engine) {
+  auto mesh = IslandMesh(engine, kClassicIslandRadius, kIslandDepth, 3);
+  GameObject& island = Prop(engine, "Island", mesh, IslandMaterials(engine), Centre());
+  // The walkable part is the grass disc with its lip: a slab whose outline is the mesh's own edge,
+  // so a character walks off exactly where the grass ends.
+  auto points = std::make_shared<std::vector<Vector3>>();
+  for (const Vector3& v : mesh->vertices()) {
+    if (v.y > -0.5f) {
+      points->push_back({v.x, 0, v.z});
+      points->push_back({v.x, -1.0f, v.z});
+    }
+  }
+  island.AddComponent<MeshCollider>().SetPoints(std::move(points));
+
+  Prop(engine, "Sea", WaterPlaneMesh(engine, 600.0f, 60), {WaterMaterial(engine, palette::Water)},
+       {kClassicSpawn.x, kSeaLevel, kClassicSpawn.z + 60});
+}
+
+// Invisible trigger walls that turn wandering bots back before the rim: an octagon of thin straight
+// walls. A bot turns back on each touch, so two touches in one step would send it on outwards:
+// the walls therefore never meet. Each corner is left open by more than a body's width, and a plug
+// stands behind the opening, further out by more than a body's width, so that a bot can touch only
+// one wall at a time. Long straight sides also keep a bot that slides along them from touching wall
+// after wall.
+void BuildBounds(Engine& engine) {
+  GameObject& bounds = engine.CreateGameObject("Bounds");
+  auto wall = [&](float angle, float radius, float length) {
+    const float radians = angle * Mathf::Deg2Rad;
+    GameObject& object = engine.CreateGameObject("BotsBound");
+    object.SetTag("BotsBound");
+    object.transform().SetParent(&bounds.transform(), false);
+    object.transform().SetPosition(Centre() + Vector3{std::sin(radians), 0, std::cos(radians)} * radius +
+                                   Vector3{0, 1.0f, 0});
+    object.transform().SetEulerAngles({0, angle, 0});
+    auto& box = object.AddComponent<BoxCollider>();
+    box.SetSize({length, 3.0f, kBoundsThickness});
+    box.SetIsTrigger(true);
+  };
+  const float half = 180.0f / kBoundsSides;
+  const float cornerRadius = kBoundsApothem / std::cos(half * Mathf::Deg2Rad);
+  const float side = 2 * kBoundsApothem * std::tan(half * Mathf::Deg2Rad);
+  for (int i = 0; i < kBoundsSides; ++i) {
+    const float corner = 360.0f * static_cast<float>(i) / kBoundsSides;
+    wall(corner + half, kBoundsApothem, side - 2 * kCornerOpening);
+    wall(corner, cornerRadius + kPlugSetBack, kPlugLength);
+  }
+}
+
+// One record per rank tier, from easy-going to relentless.
+std::vector<std::shared_ptr<const BotProfile>> Profiles() {
+  std::vector<std::shared_ptr<const BotProfile>> profiles;
+  for (int tier = 0; tier < 6; ++tier) {
+    auto p = std::make_shared<BotProfile>();
+    const float t = static_cast<float>(tier);
+    p->minSearchDelay = 1.6f - 0.2f * t;
+    p->maxSearchDelay = 3.0f - 0.3f * t;
+    p->searchRadius = 3.0f + 0.5f * t;
+    p->minStoppingDistance = 3.0f + 0.4f * t;
+    p->maxStoppingDistance = 5.0f + 0.4f * t;
+    p->boundConsiousness = tier > 0;
+    p->minSuicideTime = tier == 0 ? 40.0f : 0.0f;
+    p->maxSuicideTime = tier == 0 ? 70.0f : 0.0f;
+    profiles.push_back(std::move(p));
+  }
+  return profiles;
+}
+
+void BuildRoster(Engine& engine) {
+  GameObject& roster = engine.CreateGameObject("BotsManager");
+  roster.transform().SetPosition(kClassicSpawn);
+  auto& bots = roster.AddComponent<BotsManager>();
+  const auto& looks = CharacterLooks();
+  for (std::size_t i : {1u, 2u, 3u}) bots.botPrefabs.push_back(BotTemplate(looks[i]));
+  for (int i = 0; i < kClassicBotCount; ++i) {
+    const float radians = 2 * Mathf::PI * (static_cast<float>(i) + 0.5f) / kClassicBotCount;
+    GameObject& point = engine.CreateGameObject("Bot spawn " + std::to_string(i + 1));
+    point.transform().SetParent(&roster.transform(), false);
+    point.transform().SetLocalPosition(kSpawnRingOffset +
+                                       Vector3{std::sin(radians), 0, std::cos(radians)} * kSpawnRingRadius);
+    // A bot starts on this pad, so its first contact sets it wandering.
+    auto& pad = point.AddComponent<SphereCollider>();
+    pad.SetRadius(0.6f);
+    pad.SetIsTrigger(true);
+    bots.botsSpawnPos.push_back(point.transform());
+  }
+  // A few more pads between the spawn ring and the bounds keep bots changing course.
+  for (int i = 0; i < 8; ++i) {
+    const float radians = 2 * Mathf::PI * (static_cast<float>(i) + 0.5f) / 8;
+    GameObject& pad = engine.CreateGameObject("Wander pad");
+    pad.transform().SetPosition(kClassicSpawn + Vector3{std::sin(radians), 0, std::cos(radians)} * 4.6f);
+    auto& sphere = pad.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.7f);
+    sphere.SetIsTrigger(true);
+  }
+  bots.names = NamesList(engine.log());
+  bots.profiles = Profiles();
+  bots.botProfile = bots.profiles.front();
+  bots.spawnBotSfx = GameSounds::Get().pickup.get();
+  bots.spawnBotEffect = SpawnBotEffectPrefab();
+}
+
+// The screen: the joystick's touch area over the whole screen under everything else, then the
+// menu and the two result panels on top of it.
+void BuildClassicScreens(Engine& engine) {
+  Canvas& canvas = BuildScreenCanvas(engine);
+  GameObject& area = engine.CreateGameObject("Joystick");
+  area.transform().SetParent(&canvas.transform(), false);
+  auto& areaRect = area.AddComponent<RectTransform>();
+  areaRect.SetAnchors({0, 0}, {1, 1});
+  areaRect.SetOffsetMin({0, 0});
+  areaRect.SetOffsetMax({0, 0});
+  area.AddComponent<Image>().color = Color::clear();
+  auto& stick = area.AddComponent<FloatingJoystick>();
+  GameObject& base = engine.CreateGameObject("Joystick base");
+  base.transform().SetParent(&area.transform(), false);
+  auto& baseRect = base.AddComponent<RectTransform>();
+  baseRect.SetAnchors({0, 0}, {0, 0});
+  baseRect.SetPivot({0.5f, 0.5f});
+  baseRect.SetSizeDelta({300, 300});
+  auto& baseImage = base.AddComponent<Image>();
+  baseImage.sprite = JoystickBaseSprite(engine).get();
+  baseImage.raycastTarget = false;
+  GameObject& knob = engine.CreateGameObject("Joystick knob");
+  knob.transform().SetParent(&base.transform(), false);
+  auto& knobRect = knob.AddComponent<RectTransform>();
+  knobRect.SetSizeDelta({130, 130});
+  auto& knobImage = knob.AddComponent<Image>();
+  knobImage.sprite = JoystickKnobSprite(engine).get();
+  knobImage.raycastTarget = false;
+  stick.background = baseRect;
+  stick.handle = knobRect;
+  stick.handleRange = 110;
+  stick.deadZone = 0.1f;
+
+  BuildMenu(engine, canvas.transform());
+  BuildWinPanel(engine, canvas.transform());
+  BuildLosePanel(engine, canvas.transform());
+}
+
+}  // namespace
+
+void BuildClassicArena(Engine& engine) {
+  // The persistent services come along when the arena is loaded on its own (tests); a second copy
+  // of each destroys itself.
+  BuildPersistentServices(engine);
+  NameCharacterLayers();
+
+  GameObject& sun = engine.CreateGameObject("Sun");
+  sun.transform().SetEulerAngles({50, 25, 0});
+  sun.AddComponent<Light>();
+
+  GameObject& camera = engine.CreateGameObject("Main Camera");
+  camera.SetTag("MainCamera");
+  auto& follow = camera.AddComponent<CameraFollow>();
+  follow.xOffset = -0.56f;
+  follow.yOffset = 9.0f;
+  follow.zOffset = -11.89f;
+  camera.transform().SetPosition(kClassicSpawn + Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
+  camera.transform().SetEulerAngles({34, 0, 0});
+  camera.AddComponent<Camera>().fieldOfView = 72;  // the intro narrows it to 60
+
+  BuildIsland(engine);
+  BuildBounds(engine);
+
+  const GameSounds& sounds = GameSounds::Get();
+  GameObject& managers = engine.CreateGameObject("GameManager");
+  auto& game = managers.AddComponent<GameManager>();
+  game.platformDissapearSfx = sounds.countdownGo.get();
+  game.waterDropSfx = sounds.splash.get();
+  game.diedSfx = sounds.death.get();
+  game.winSfx = sounds.win.get();
+  game.confettiParticles = CreateConfetti(engine, Centre() + Vector3{0, 9, 0});
+  managers.AddComponent<ProfileManager>();
+
+  GameObject& music = engine.CreateGameObject("Music");
+  auto& track = music.AddComponent<AudioSource>();
+  track.clip = sounds.music.get();
+  track.loop = true;
+  track.volume = 0.6f;  // under the effects
+  music.AddComponent<Music>();
+
+  GameObject& characters = engine.CreateGameObject("CharactersManager");
+  auto& spawner = characters.AddComponent<CharactersManager>();
+  spawner.playerPrefab[0] = StickPlayerTemplate(palette::PlayerBlue);
+  spawner.playerPrefab[1] = PlayerTemplate(CharacterLooks().front());
+  spawner.defaultSkinName = CharacterLooks().front().name;
+
+  BuildRoster(engine);
+  BuildClassicScreens(engine);
+}
+
+}  // namespace scenes

@@ -1,0 +1,181 @@
+// The first two scenes put together: the boot scene hands over to the classic arena, whose round
+// can be played from the menu to a result; and the autopilot that plays it for the report.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bots/bots_manager.h"
+#include "characters/kick.h"
+#include "characters/name.h"
+#include "characters/player_controller.h"
+#include "core/game_manager.h"
+#include "core/profile_manager.h"
+#include "platform/core/scene_api.h"
+#include "platform/physics/physics.h"
+#include "platform/render/animator.h"
+#include "platform/render/animator_controller.h"
+#include "platform/testing/harness.h"
+#include "platform/ui/button.h"
+#include "scenes/arenas.h"
+#include "scenes/autopilot.h"
+#include "scenes/classic_arena.h"
+#include "ui/menu.h"
+
+using namespace platform;
+using platform::testing::Harness;
+using platform::testing::HarnessOptions;
+using State = GameManager::GameState;
+
+namespace {
+
+struct Classic {
+  Harness harness;
+  explicit Classic(HarnessOptions options = {}) : harness(std::move(options)) {
+    scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+    harness.LoadScene(scenes::kBootScene);
+  }
+  // Through the boot scene's loader, to the arena's menu.
+  void ToMenu() {
+    harness.StepSeconds(scenes::kBootSeconds + 0.1);
+    ASSERT_EQ(harness.Engine().activeSceneIndex(), scenes::kArenaScene);
+    harness.StepSeconds(1);
+  }
+  void PressStart() {
+    auto* menu = FindObjectOfType<Menu>();
+    ASSERT_NE(menu, nullptr);
+    harness.Click(*menu->startButton);
+  }
+};
+
+TEST(ClassicArenaTest, TheBootSceneHandsOverToTheArenaAfterItsDelay) {
+  Classic game;
+  game.harness.StepSeconds(scenes::kBootSeconds - 0.1);
+  EXPECT_EQ(game.harness.Engine().activeSceneIndex(), scenes::kBootScene);
+  game.harness.StepSeconds(0.2);
+  EXPECT_EQ(game.harness.Engine().activeSceneIndex(), scenes::kArenaScene);
+}
+
+TEST(ClassicArenaTest, ThePlayerStandsOnTheIslandAtTheSpawnPointWithItsNameTag) {
+  Classic game;
+  game.ToMenu();
+  GameObject* player = FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  const Vector3 at = player->transform().position();
+  EXPECT_NEAR(at.x, scenes::kClassicSpawn.x, 1e-3f);
+  EXPECT_NEAR(at.z, scenes::kClassicSpawn.z, 1e-3f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(at, Vector3::down(), hit, 2, LayerMask::Everything(),
+                               QueryTriggerInteraction::Ignore));
+  EXPECT_LT(hit.distance, 0.7f);  // the grass right under the feet
+  auto* controller = player->GetComponent<PlayerController>();
+  ASSERT_TRUE(controller->charName);
+  ASSERT_TRUE(controller->charName->nameText);
+  EXPECT_EQ(controller->charName->nameText->text, "Player");
+}
+
+TEST(ClassicArenaTest, StartSpawnsTwelveBotsThenEverybodyMovesFourSecondsLater) {
+  Classic game;
+  game.ToMenu();
+  game.PressStart();
+  EXPECT_EQ(GameManager::Instance->State(), State::Countdawn);
+  game.harness.StepSeconds(1.5);
+  EXPECT_EQ(FindGameObjectsWithTag("Bot").size(), static_cast<std::size_t>(scenes::kClassicBotCount));
+  EXPECT_EQ(BotsManager::Instance->BotsLeft(), scenes::kClassicBotCount);
+  for (PlayerController* c : FindObjectsOfType<PlayerController>()) EXPECT_FALSE(c->canMove);
+  game.harness.StepSeconds(2.6);
+  EXPECT_EQ(GameManager::Instance->State(), State::Game);
+  for (PlayerController* c : FindObjectsOfType<PlayerController>()) {
+    EXPECT_TRUE(c->canMove);
+    // Every character carries the parameters its controller sets and a kick whose strike the
+    // animation delivers.
+    ASSERT_TRUE(c->animator);
+    const auto& controller = *c->animator->controller();
+    for (const char* parameter : {"isMoving", "isFalling", "isJumping", "jumpToAir", "kick", "dance"}) {
+      EXPECT_TRUE(controller.FindParameter(parameter) >= 0) << parameter;
+    }
+    EXPECT_TRUE(c->kick);
+    EXPECT_GT(c->mass, 0);
+  }
+}
+
+TEST(ClassicArenaTest, BotsWanderButRarelyWalkOffOnTheirOwn) {
+  Classic game;
+  game.ToMenu();
+  game.PressStart();
+  game.harness.StepSeconds(34);
+  // Thirty seconds of wandering alone: the bounds turn nearly every bot back before the rim.
+  EXPECT_GE(BotsManager::Instance->BotsLeft(), scenes::kClassicBotCount - 3);
+  EXPECT_EQ(GameManager::Instance->State(), State::Game);
+  // And they do wander: most of them are well away from where they appeared.
+  int moved = 0;
+  for (GameObject* bot : FindGameObjectsWithTag("Bot")) {
+    const Vector3 local = bot->transform().localPosition();
+    bool nearASpawnPoint = false;
+    for (const auto& point : BotsManager::Instance->botsSpawnPos) {
+      if (Vector3::Distance(point->localPosition(), Vector3{local.x, 0, local.z}) < 1.0f)
+        nearASpawnPoint = true;
+    }
+    if (!nearASpawnPoint) ++moved;
+  }
+  EXPECT_GE(moved, scenes::kClassicBotCount / 2);
+}
+
+// The player walks off the island: out, lose panel, coins, reload.
+TEST(ClassicArenaTest, WalkingOffTheEdgeLosesTheRoundAndTheNextOneStartsFresh) {
+  Classic game;
+  game.ToMenu();
+  game.PressStart();
+  game.harness.StepSeconds(4.2);
+  game.harness.SetJoystick(0, -1);
+  game.harness.StepSeconds(8);
+  game.harness.ClearJoystick();
+  EXPECT_EQ(GameManager::Instance->State(), State::Loose);
+  EXPECT_EQ(FindWithTag("Player"), nullptr);
+  EXPECT_EQ(ProfileManager::instance->cash, 50);
+  EXPECT_EQ(game.harness.Store().GetInt("SessionsCount", 0), 1);
+}
+
+TEST(AutopilotTest, SteersFromTheMiddlesSideAndNeverPastTheSafeRing) {
+  const Vector3 centre{0, 9, 0};
+  struct Case {
+    const char* name;
+    Vector3 player;
+    Vector3 bot;
+    Vector3 expected;  // stick direction, x and z
+  };
+  const Case cases[] = {
+      {"behind a bot east of the middle: walk into it", {2.1f, 9, 0}, {3, 9, 0}, {1, 0, 0}},
+      {"on the far side: go round to the middle's side", {4, 9, 0}, {3, 9, 0}, {-1, 0, 0}},
+      {"beyond the safe ring: back to the middle", {0, 9, 7.5f}, {0, 9, 8.5f}, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    const Vector3 stick = scenes::Autopilot::Steer(c.player, c.bot, centre);
+    EXPECT_NEAR(stick.x, c.expected.x, 1e-3f) << c.name;
+    EXPECT_NEAR(stick.z, c.expected.z, 1e-3f) << c.name;
+    EXPECT_FLOAT_EQ(stick.y, 0) << c.name;
+  }
+}
+
+// The autopilot plays several rounds; the stored progress adds up with the rounds it saw.
+TEST(AutopilotTest, RoundsPayOutAndCountAsTheyShould) {
+  Classic game(HarnessOptions{.seed = 3});
+  auto& rounds =
+      game.harness.Engine().AddSystem(std::make_unique<scenes::RoundWatcher>(game.harness.Engine()));
+  game.harness.Engine().AddSystem(std::make_unique<scenes::Autopilot>(game.harness.Engine()));
+  game.harness.StepSeconds(150);
+  rounds.Finish();
+  ASSERT_GE(rounds.rounds().size(), 2u);
+  int wins = 0;
+  int losses = 0;
+  for (const scenes::RoundResult& r : rounds.rounds()) (r.won ? wins : losses) += 1;
+  // The last round may still wait for its lose panel, which pays a second after the fall.
+  const int cash = game.harness.Store().GetInt("PLAYER_CASH", 0);
+  EXPECT_TRUE(cash == 100 * wins + 50 * losses || cash == 100 * wins + 50 * (losses - 1)) << cash;
+  EXPECT_EQ(game.harness.Store().GetInt("Rank", 0), wins);
+  EXPECT_EQ(game.harness.Store().GetInt("SessionsCount", 0), wins + losses);
+  EXPECT_EQ(rounds.rounds().back().coinsAfter <= cash, true);
+}
+
+}  // namespace
