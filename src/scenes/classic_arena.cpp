@@ -231,10 +231,12 @@ void BuildClassicArena(Engine& engine) {
   camera.SetTag("MainCamera");
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.xOffset = -0.56f;
-  follow.yOffset = 9.0f;
-  follow.zOffset = -11.89f;
+  // Closer and higher than the follower's own default: the characters and their tags read at phone
+  // size, and the player sits a little below the middle of the screen with room to see ahead.
+  follow.yOffset = 7.5f;
+  follow.zOffset = -10.0f;
   camera.transform().SetPosition(kClassicSpawn + Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
-  camera.transform().SetEulerAngles({34, 0, 0});
+  camera.transform().SetEulerAngles({32, 0, 0});
   camera.AddComponent<Camera>().fieldOfView = 72;  // the intro narrows it to 60
 
   BuildIsland(engine);

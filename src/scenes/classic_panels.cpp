@@ -1,5 +1,7 @@
 #include "scenes/classic_panels.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -55,20 +57,6 @@ class Pulse : public Behaviour {
 };
 
 // The secondary button face with its colour drained, for a toggle that is off.
-std::shared_ptr<Sprite> OffButtonSprite(Engine& engine) {
-  return ContentCache::Of(engine).GetSprite("Button Off", [] {
-    auto sprite = BuildButtonSprite(ButtonStyle::Secondary);
-    std::vector<std::uint8_t> pixels = sprite->pixels();
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-      const float grey = 0.3f * pixels[i] + 0.59f * pixels[i + 1] + 0.11f * pixels[i + 2];
-      const auto value = static_cast<std::uint8_t>(std::lround(std::min(255.0f, grey * 0.6f + 80)));
-      pixels[i] = pixels[i + 1] = pixels[i + 2] = value;
-    }
-    sprite->SetPixels(std::move(pixels));
-    return sprite;
-  });
-}
-
 struct ToggleLook {
   std::shared_ptr<Sprite> on;
   std::shared_ptr<Sprite> off;
@@ -86,16 +74,61 @@ struct IconLooks {
   std::shared_ptr<Sprite> video;  // beside "x3 COINS" on the result panels
 };
 
-// Every picture the round buttons show, in one place, so that each can turn into its own icon.
+// A round button's face with a pictogram drawn on it, made once per engine. The icon is scaled
+// into the middle of the face (above its darker bottom edge) and blended over it.
+std::shared_ptr<Sprite> IconOnFace(Engine& engine, const std::string& key,
+                                   const std::shared_ptr<Sprite>& face, const std::shared_ptr<Sprite>& icon) {
+  return ContentCache::Of(engine).GetSprite(key, [&] {
+    const int w = face->width();
+    const int h = face->height();
+    std::vector<std::uint8_t> pixels = face->pixels();
+    const int size = std::min(w, h) * 2 / 3;
+    const int left = (w - size) / 2;
+    const int top = (h - size) / 2 - kButtonEdgeHeight / 2;
+    const auto& from = icon->pixels();
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const int sx = std::min(icon->width() - 1, x * icon->width() / size);
+        const int sy = std::min(icon->height() - 1, y * icon->height() / size);
+        const std::size_t src = 4 * static_cast<std::size_t>(sy * icon->width() + sx);
+        const std::size_t dst = 4 * static_cast<std::size_t>((top + y) * w + left + x);
+        if (dst + 3 >= pixels.size() || src + 3 >= from.size()) continue;
+        const float a = static_cast<float>(from[src + 3]) / 255.0f;
+        for (int c = 0; c < 3; ++c) {
+          pixels[dst + c] =
+              static_cast<std::uint8_t>(std::lround(from[src + c] * a + pixels[dst + c] * (1 - a)));
+        }
+      }
+    }
+    auto sprite = std::make_shared<Sprite>(key, w, h, std::move(pixels));
+    sprite->SetBorder(face->border());
+    return sprite;
+  });
+}
+
+// Every picture the round buttons show, in one place.
 IconLooks Icons(Engine& engine) {
-  const auto face = ButtonSprite(engine, ButtonStyle::Secondary);
-  const auto off = OffButtonSprite(engine);
+  const auto face = ContentCache::Of(engine).GetSprite(
+      "Round Button", [] { return BuildButtonSprite(ButtonStyle::Secondary, 180, 180); });
+  const auto off = ContentCache::Of(engine).GetSprite("Round Button Off", [&] {
+    auto sprite = BuildButtonSprite(ButtonStyle::Secondary, 180, 180);
+    std::vector<std::uint8_t> pixels = sprite->pixels();
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+      const float grey = 0.3f * pixels[i] + 0.59f * pixels[i + 1] + 0.11f * pixels[i + 2];
+      const auto value = static_cast<std::uint8_t>(std::lround(std::min(255.0f, grey * 0.6f + 80)));
+      pixels[i] = pixels[i + 1] = pixels[i + 2] = value;
+    }
+    sprite->SetPixels(std::move(pixels));
+    return sprite;
+  });
   return {
-      .sound = {face, off, "SOUND"},
-      .names = {face, off, "NAMES"},
-      .skins = {face, "SKINS"},
-      .dailyReward = {face, "GIFT"},
-      .video = CoinIconSprite(engine),
+      .sound = {IconOnFace(engine, "Sound On Button", face, SoundOnIconSprite(engine)),
+                IconOnFace(engine, "Sound Off Button", off, SoundOffIconSprite(engine)), ""},
+      .names = {IconOnFace(engine, "Names On Button", face, NamesOnIconSprite(engine)),
+                IconOnFace(engine, "Names Off Button", off, NamesOffIconSprite(engine)), ""},
+      .skins = {IconOnFace(engine, "Skins Button", face, SkinsIconSprite(engine)), ""},
+      .dailyReward = {IconOnFace(engine, "Daily Reward Button", face, DailyRewardIconSprite(engine)), ""},
+      .video = VideoIconSprite(engine),
   };
 }
 
@@ -225,7 +258,7 @@ ResultPanel BuildResultPanel(Engine& engine, Transform& screen, const std::strin
 
   UiImage(engine, face, "Reward coin", CoinIconSprite(engine), {0.5f, 1}, {-130, -600}, {120, 120})
       .raycastTarget = false;
-  UiText(engine, face, "Reward", "+" + std::to_string(reward), {0.5f, 1}, {80, -600}, {280, 130},
+  UiText(engine, face, "Reward", fmt::format("+{}", reward), {0.5f, 1}, {80, -600}, {280, 130},
          {.size = 96, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft});
   panel.SetActive(false);
   return {&panel, &face, &coins};

@@ -34,7 +34,7 @@ constexpr float kTagHeight = 0.6f;
 // a line. Longer names wrap upwards, since the text stands on the sheet's lower edge, so they
 // never run into the arrow.
 constexpr Vector2 kLabelSize{480.0f, 110.0f};
-constexpr float kLabelScale = 0.0034f;
+constexpr float kLabelScale = 0.0046f;
 constexpr float kFontSize = 64.0f;
 constexpr float kOutlineWidth = 5.0f;
 

@@ -72,7 +72,9 @@ Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch) {
   return outcome;
 }
 
-int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int LineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 struct RefusalCase {
   std::string name;
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"StrayArgument", {"classic"}, "classic"},
                       RefusalCase{"ArenaNotBuiltYet", {"--arena", "crown"}, "not in this build"},
                       RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, "showroom2"},
-                      RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, "--headless"}),
+                      RefusalCase{
+                          "ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, "--headless"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CommandLine, TheShowroomIsAnArenaOfThisBuild) {
@@ -114,9 +117,9 @@ TEST(CommandLine, TheShowroomIsAnArenaOfThisBuild) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-  const app::ParseResult parsed = app::ParseCommandLine(
-      {"--arena", "classic", "--headless", "--seconds", "2.5", "--frames", "90", "--seed", "42", "--data-dir", "/tmp/z",
-       "--report", "json"});
+  const app::ParseResult parsed =
+      app::ParseCommandLine({"--arena", "classic", "--headless", "--seconds", "2.5", "--frames", "90",
+                             "--seed", "42", "--data-dir", "/tmp/z", "--report", "json"});
   ASSERT_EQ(parsed.action, app::ParseResult::Action::Run) << parsed.error;
   EXPECT_TRUE(parsed.options.headless);
   EXPECT_DOUBLE_EQ(*parsed.options.seconds, 2.5);
@@ -164,11 +167,38 @@ TEST(Program, AHeadlessRunReportsValidJsonWithTheStoredSettings) {
   EXPECT_TRUE(fs::exists(dir / "data" / "zumbly.log"));
 }
 
+TEST(Program, TheAutopilotPlaysRoundsAndTheReportListsThem) {
+  const fs::path dir = FreshDir("autoplay");
+  const Outcome o = RunGame({"--headless", "--arena", "classic", "--autoplay", "--seconds", "90", "--seed",
+                             "3", "--report", "json", "--data-dir", (dir / "data").string()},
+                            dir);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const nlohmann::json report = nlohmann::json::parse(o.out);
+  const auto& rounds = report["rounds"];
+  ASSERT_GE(rounds.size(), 2u) << report.dump(2);
+  int wins = 0;
+  int losses = 0;
+  int coins = 0;
+  for (const auto& round : rounds) {
+    EXPECT_EQ(round["arena"], "classic");
+    EXPECT_GT(round["duration"].get<double>(), 5.0);
+    const bool won = round["result"] == "win";
+    (won ? wins : losses) += 1;
+    coins += won ? 100 : 50;
+    EXPECT_EQ(round["placement"], won ? nlohmann::json(1) : nlohmann::json(nullptr));
+    EXPECT_EQ(round["coins_after"], coins);
+  }
+  EXPECT_EQ(report["settings"]["PLAYER_CASH"], 100 * wins + 50 * losses);
+  EXPECT_EQ(report["settings"]["Rank"], wins);
+  EXPECT_EQ(report["settings"]["SessionsCount"], wins + losses);
+}
+
 TEST(Program, StoredSettingsAppearInTheReport) {
   const fs::path dir = FreshDir("settings");
   {
     // A first run creates the database; then we change it as a previous game would have.
-    ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()}, dir).exitCode, 0);
+    ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()}, dir).exitCode,
+              0);
   }
   auto log = std::make_shared<platform::Log>();
   log->SetEcho(false);
@@ -177,7 +207,8 @@ TEST(Program, StoredSettingsAppearInTheReport) {
     store->SetInt("PLAYER_CASH", 150);
     store->SetString("PlayerName", "Zed");
   }
-  const Outcome o = RunGame({"--headless", "--frames", "3", "--report", "json", "--data-dir", (dir / "data").string()}, dir);
+  const Outcome o = RunGame(
+      {"--headless", "--frames", "3", "--report", "json", "--data-dir", (dir / "data").string()}, dir);
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const nlohmann::json report = nlohmann::json::parse(o.out);
   EXPECT_EQ(report["settings"]["PLAYER_CASH"], 150);

@@ -1,5 +1,6 @@
 // The bot roster: spawning at the countdown, the tier's tuning record, names and the win check.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -271,7 +272,7 @@ TEST(BotRoster, AnnouncesTheWinWhenTheLastBotDiesDuringTheGame) {
 TEST(BotRoster, DrawsNamesFromItsPool) {
   Arena arena(0, [](BotsManager& roster) {
     roster.names.clear();
-    for (int i = 0; i < 700; ++i) roster.names.push_back("n" + std::to_string(i));
+    for (int i = 0; i < 700; ++i) roster.names.push_back(fmt::format("n{}", i));
   });
   std::set<std::string> english;
   for (int i = 0; i < 20000; ++i) english.insert(arena.roster->GetRandomEnglishName());
