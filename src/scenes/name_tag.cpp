@@ -25,7 +25,7 @@ namespace {
 constexpr float kArrowTipHeight = 0.2f;
 constexpr float kArrowLength = 0.3f;
 // The centre of the label's sheet; its lower edge clears the arrow's tail.
-constexpr float kLabelHeight = 0.74f;
+constexpr float kLabelHeight = 0.82f;
 // The template's own place on the character: above the capsule's centre, at the head.
 constexpr float kTagHeight = 0.6f;
 
