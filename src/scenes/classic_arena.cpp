@@ -28,10 +28,13 @@
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "scenes/arenas.h"
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
+#include "scenes/countdown_label.h"
 #include "scenes/effects.h"
+#include "scenes/island_props.h"
 #include "scenes/names_list.h"
 
 using namespace platform;
@@ -210,6 +213,22 @@ void BuildClassicScreens(Engine& engine) {
   stick.handleRange = 110;
   stick.deadZone = 0.1f;
 
+  GameObject& count = engine.CreateGameObject("Countdown");
+  count.transform().SetParent(&canvas.transform(), false);
+  auto& countRect = count.AddComponent<RectTransform>();
+  countRect.SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
+  countRect.SetSizeDelta({900, 300});
+  auto& countText = count.AddComponent<Text>();
+  countText.fontSize = 220;
+  countText.outlineWidth = 10;
+  countText.raycastTarget = false;
+  GameObject& countHolder = engine.CreateGameObject("Countdown holder");
+  countHolder.transform().SetParent(&canvas.transform(), false);
+  auto& countdown = countHolder.AddComponent<CountdownLabel>();
+  countdown.label = countText;
+  countdown.beep = GameSounds::Get().countdownBeep.get();
+  count.SetActive(false);
+
   BuildMenu(engine, canvas.transform());
   BuildWinPanel(engine, canvas.transform());
   BuildLosePanel(engine, canvas.transform());
@@ -240,6 +259,7 @@ void BuildClassicArena(Engine& engine) {
   camera.AddComponent<Camera>().fieldOfView = 72;  // the intro narrows it to 60
 
   BuildIsland(engine);
+  DressIsland(engine, Centre(), kClassicIslandRadius);
   BuildBounds(engine);
 
   const GameSounds& sounds = GameSounds::Get();

@@ -12,6 +12,7 @@
 #include "characters/player_controller.h"
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
+#include "platform/audio/game_sounds.h"
 #include "platform/core/scene_api.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
@@ -21,6 +22,8 @@
 #include "scenes/arenas.h"
 #include "scenes/autopilot.h"
 #include "scenes/classic_arena.h"
+#include "scenes/countdown_label.h"
+#include "ui/loose.h"
 #include "ui/menu.h"
 
 using namespace platform;
@@ -100,6 +103,35 @@ TEST(ClassicArenaTest, StartSpawnsTwelveBotsThenEverybodyMovesFourSecondsLater) 
   }
 }
 
+TEST(ClassicArenaTest, TheIntroCountsDownWithABeepOnEachNumber) {
+  Classic game;
+  game.ToMenu();
+  game.PressStart();
+  auto* countdown = FindObjectOfType<scenes::CountdownLabel>();
+  ASSERT_NE(countdown, nullptr);
+  const std::string beep = GameSounds::Get().countdownBeep->name();
+  struct Moment {
+    double at;  // seconds after the start button
+    const char* shows;
+    int beeps;
+  };
+  const Moment moments[] = {{0.5, "READY?", 0}, {1.5, "3", 1}, {2.5, "2", 2}, {3.5, "1", 3}, {4.3, "GO!", 3}};
+  double now = 0;
+  for (const Moment& m : moments) {
+    game.harness.StepSeconds(m.at - now);
+    now = m.at;
+    ASSERT_TRUE(countdown->label->gameObject().activeSelf()) << m.at;
+    EXPECT_EQ(countdown->label->text, m.shows) << m.at;
+    const auto& played = game.harness.PlayedClips();
+    EXPECT_EQ(
+        std::count_if(played.begin(), played.end(), [&](const PlayedClip& p) { return p.clip == beep; }),
+        m.beeps)
+        << m.at;
+  }
+  game.harness.StepSeconds(1);
+  EXPECT_FALSE(countdown->label->gameObject().activeSelf());
+}
+
 TEST(ClassicArenaTest, BotsWanderButRarelyWalkOffOnTheirOwn) {
   Classic game;
   game.ToMenu();
@@ -135,6 +167,16 @@ TEST(ClassicArenaTest, WalkingOffTheEdgeLosesTheRoundAndTheNextOneStartsFresh) {
   EXPECT_EQ(FindWithTag("Player"), nullptr);
   EXPECT_EQ(ProfileManager::instance->cash, 50);
   EXPECT_EQ(game.harness.Store().GetInt("SessionsCount", 0), 1);
+
+  auto* lose = FindObjectOfType<Loose>();
+  ASSERT_TRUE(lose->panel->activeInHierarchy());
+  game.harness.Click(*lose->continueBtn);
+  game.harness.StepSeconds(1.5);
+  EXPECT_EQ(GameManager::Instance->State(), State::Menu);
+  ASSERT_NE(FindWithTag("Player"), nullptr);
+  EXPECT_TRUE(FindGameObjectsWithTag("Bot").empty());
+  EXPECT_EQ(ProfileManager::instance->cash, 50);
+  EXPECT_FALSE(FindObjectOfType<Loose>()->panel->activeInHierarchy());
 }
 
 TEST(AutopilotTest, SteersFromTheMiddlesSideAndNeverPastTheSafeRing) {
