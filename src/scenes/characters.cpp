@@ -11,6 +11,7 @@
 #include "platform/physics/layers.h"
 #include "platform/render/animator.h"
 #include "scenes/effects.h"
+#include "scenes/kick_sound.h"
 #include "scenes/name_tag.h"
 
 using namespace platform;
@@ -61,6 +62,8 @@ void Rig(GameObject& model, const CharacterTuning& tuning) {
   kick.force = tuning.kickForce;
   kick.moneyParticle = MoneyParticlePrefab();
   kick.offset = kMoneyOffset;
+  // Only the player's kicks strike, so bots never sound it.
+  model.AddComponent<KickSound>().clip = GameSounds::Get().kick.get();
 }
 }  // namespace
 

@@ -132,6 +132,38 @@ TEST(ClassicArenaTest, TheIntroCountsDownWithABeepOnEachNumber) {
   EXPECT_FALSE(countdown->label->gameObject().activeSelf());
 }
 
+// The whole kick: the player's reach finds the bot, the animation's strike event pushes it away
+// with a thud and a shower of coins.
+TEST(ClassicArenaTest, ABotInReachIsKickedByTheAnimationsStrike) {
+  Classic game;
+  game.ToMenu();
+  game.PressStart();
+  game.harness.StepSeconds(4.2);
+  ASSERT_EQ(GameManager::Instance->State(), State::Game);
+  GameObject* player = FindWithTag("Player");
+  GameObject* bot = FindGameObjectsWithTag("Bot").front();
+  auto* body = bot->GetComponent<PlayerController>();
+  const std::string thud = GameSounds::Get().kick->name();
+  auto thuds = [&] {
+    const auto& played = game.harness.PlayedClips();
+    return std::count_if(played.begin(), played.end(), [&](const PlayedClip& p) { return p.clip == thud; });
+  };
+  bool pushed = false;
+  // Hold the bot beside the player until the first kick may come (two seconds in) and lands.
+  for (int frame = 0; frame < 60 * 3 && !pushed; ++frame) {
+    if (body->impact.magnitude() > 1) {
+      pushed = true;
+      break;
+    }
+    bot->transform().SetPosition(player->transform().position() + Vector3{0.9f, 0, 0});
+    game.harness.Step();
+  }
+  ASSERT_TRUE(pushed);
+  EXPECT_GT(body->impact.x, 0) << "away from the player";
+  EXPECT_EQ(thuds(), 1);
+  EXPECT_NE(game.harness.Engine().Find("Money Particle"), nullptr);
+}
+
 TEST(ClassicArenaTest, BotsWanderButRarelyWalkOffOnTheirOwn) {
   Classic game;
   game.ToMenu();
