@@ -24,10 +24,10 @@ struct CharacterTuning {
   float gravity = 1000;
   float jumpValue = 120;
   float jumpDuration = 0.5f;
-  // A kick adds force / mass = 16 units a second of knock-back, which fades by a tenth each step:
-  // about 3 units of slide, so a bot near the middle takes three or four kicks to go over the edge.
+  // A kick adds force / mass = 12.5 units a second of knock-back, which fades by a tenth each step:
+  // about 2.5 units of slide, so a bot near the middle takes three kicks or so to go over the edge.
   float kickRadius = 1.5f;
-  float mass = 2.5f;
+  float mass = 3.2f;
   float kickCooldown = 0.6f;
   float kickForce = 40;
 };
