@@ -1,5 +1,6 @@
 #include "scenes/classic_arena.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -84,12 +85,17 @@ void BuildIsland(Engine& engine) {
   GameObject& island = Prop(engine, "Island", mesh, IslandMaterials(engine), Centre());
   // The walkable part is the grass disc with its lip: a slab whose outline is the mesh's own edge,
   // so a character walks off exactly where the grass ends.
+  // Only the rim's corners, once each: a hull of a few dozen points keeps the characters' contact
+  // tests cheap.
   auto points = std::make_shared<std::vector<Vector3>>();
   for (const Vector3& v : mesh->vertices()) {
-    if (v.y > -0.5f) {
-      points->push_back({v.x, 0, v.z});
-      points->push_back({v.x, -1.0f, v.z});
-    }
+    if (std::abs(v.y) > 1e-4f || Vector3{v.x, 0, v.z}.magnitude() < kClassicIslandRadius * 0.5f) continue;
+    const bool known = std::any_of(points->begin(), points->end(), [&](const Vector3& p) {
+      return std::abs(p.x - v.x) < 1e-3f && std::abs(p.z - v.z) < 1e-3f;
+    });
+    if (known) continue;
+    points->push_back({v.x, 0, v.z});
+    points->push_back({v.x, -1.0f, v.z});
   }
   island.AddComponent<MeshCollider>().SetPoints(std::move(points));
 
