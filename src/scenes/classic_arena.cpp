@@ -37,6 +37,7 @@
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
 #include "scenes/names_list.h"
+#include "scenes/scene_kit.h"
 
 using namespace platform;
 using namespace platform::generated;
@@ -69,15 +70,6 @@ constexpr float kSeaLevel = -76;
 
 Vector3 Centre() {
   return {kClassicSpawn.x, kIslandTop, kClassicSpawn.z};
-}
-
-GameObject& Prop(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh,
-                 std::vector<std::shared_ptr<Material>> materials, Vector3 position) {
-  GameObject& object = engine.CreateGameObject(name);
-  object.transform().SetPosition(position);
-  object.AddComponent<MeshFilter>().SetSharedMesh(std::move(mesh));
-  object.AddComponent<MeshRenderer>().SetSharedMaterials(std::move(materials));
-  return object;
 }
 
 void BuildIsland(Engine& engine) {
@@ -190,41 +182,22 @@ void BuildRoster(Engine& engine) {
 // menu and the two result panels on top of it.
 void BuildClassicScreens(Engine& engine) {
   Canvas& canvas = BuildScreenCanvas(engine);
-  GameObject& area = engine.CreateGameObject("Joystick");
-  area.transform().SetParent(&canvas.transform(), false);
-  auto& areaRect = area.AddComponent<RectTransform>();
-  areaRect.SetAnchors({0, 0}, {1, 1});
-  areaRect.SetOffsetMin({0, 0});
-  areaRect.SetOffsetMax({0, 0});
-  area.AddComponent<Image>().color = Color::clear();
-  auto& stick = area.AddComponent<FloatingJoystick>();
-  GameObject& base = engine.CreateGameObject("Joystick base");
-  base.transform().SetParent(&area.transform(), false);
-  auto& baseRect = base.AddComponent<RectTransform>();
-  baseRect.SetAnchors({0, 0}, {0, 0});
-  baseRect.SetPivot({0.5f, 0.5f});
-  baseRect.SetSizeDelta({300, 300});
-  auto& baseImage = base.AddComponent<Image>();
-  baseImage.sprite = JoystickBaseSprite(engine).get();
-  baseImage.raycastTarget = false;
-  GameObject& knob = engine.CreateGameObject("Joystick knob");
-  knob.transform().SetParent(&base.transform(), false);
-  auto& knobRect = knob.AddComponent<RectTransform>();
-  knobRect.SetSizeDelta({130, 130});
-  auto& knobImage = knob.AddComponent<Image>();
-  knobImage.sprite = JoystickKnobSprite(engine).get();
-  knobImage.raycastTarget = false;
-  stick.background = baseRect;
-  stick.handle = knobRect;
+  RectTransform& area = UiFill(engine, canvas.transform(), "Joystick");
+  area.gameObject().AddComponent<Image>().color = Color::clear();
+  auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
+  Image& base = UiImage(engine, area.transform(), "Joystick base", JoystickBaseSprite(engine), {0, 0}, {0, 0},
+                        {300, 300});
+  base.raycastTarget = false;
+  Image& knob = UiImage(engine, base.transform(), "Joystick knob", JoystickKnobSprite(engine), {0.5f, 0.5f},
+                        {0, 0}, {130, 130});
+  knob.raycastTarget = false;
+  stick.background = base.rectTransform();
+  stick.handle = knob.rectTransform();
   stick.handleRange = 110;
   stick.deadZone = 0.1f;
 
-  GameObject& count = engine.CreateGameObject("Countdown");
-  count.transform().SetParent(&canvas.transform(), false);
-  auto& countRect = count.AddComponent<RectTransform>();
-  countRect.SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
-  countRect.SetSizeDelta({900, 300});
-  auto& countText = count.AddComponent<Text>();
+  RectTransform& count = UiRect(engine, canvas.transform(), "Countdown", {0.5f, 0.62f}, {0, 0}, {900, 300});
+  auto& countText = count.gameObject().AddComponent<Text>();
   countText.fontSize = 220;
   countText.outlineWidth = 10;
   countText.raycastTarget = false;
@@ -233,7 +206,7 @@ void BuildClassicScreens(Engine& engine) {
   auto& countdown = countHolder.AddComponent<CountdownLabel>();
   countdown.label = countText;
   countdown.beep = GameSounds::Get().countdownBeep.get();
-  count.SetActive(false);
+  count.gameObject().SetActive(false);
 
   BuildMenu(engine, canvas.transform());
   BuildWinPanel(engine, canvas.transform());

@@ -19,6 +19,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/scene_kit.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
 #include "ui/win.h"
@@ -130,35 +131,6 @@ IconLooks Icons(Engine& engine) {
       .dailyReward = {IconOnFace(engine, "Daily Reward Button", face, DailyRewardIconSprite(engine)), ""},
       .video = VideoIconSprite(engine),
   };
-}
-
-RectTransform& UiRect(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor,
-                      Vector2 position, Vector2 size) {
-  GameObject& object = engine.CreateGameObject(name);
-  object.transform().SetParent(&parent, false);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetPivot({0.5f, 0.5f});
-  rect.SetAnchoredPosition(position);
-  rect.SetSizeDelta(size);
-  return rect;
-}
-
-RectTransform& UiFill(Engine& engine, Transform& parent, const std::string& name) {
-  GameObject& object = engine.CreateGameObject(name);
-  object.transform().SetParent(&parent, false);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.Stretch();
-  return rect;
-}
-
-Image& UiImage(Engine& engine, Transform& parent, const std::string& name,
-               const std::shared_ptr<Sprite>& sprite, Vector2 anchor, Vector2 position, Vector2 size,
-               ImageType type = ImageType::Simple) {
-  Image& image = UiRect(engine, parent, name, anchor, position, size).gameObject().AddComponent<Image>();
-  image.sprite = sprite.get();
-  image.type = type;
-  return image;
 }
 
 struct TextStyle {

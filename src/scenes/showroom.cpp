@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/arenas.h"
+#include "scenes/scene_kit.h"
 
 using namespace platform;
 using namespace platform::generated;
@@ -40,17 +41,6 @@ class Turntable : public Behaviour {
     transform().Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World);
   }
 };
-
-GameObject& Prop(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh,
-                 std::vector<std::shared_ptr<Material>> materials, Vector3 position,
-                 Vector3 scale = Vector3::one()) {
-  GameObject& object = engine.CreateGameObject(name);
-  object.transform().SetPosition(position);
-  object.transform().SetLocalScale(scale);
-  object.AddComponent<MeshFilter>().SetSharedMesh(std::move(mesh));
-  object.AddComponent<MeshRenderer>().SetSharedMaterials(std::move(materials));
-  return object;
-}
 
 struct EffectLook {
   const char* name;
@@ -85,26 +75,6 @@ void Effect(Engine& engine, const EffectLook& look, Vector3 position) {
   particles.sizeOverLifetime.enabled = true;
   particles.sizeOverLifetime.start = 1.0f;
   particles.sizeOverLifetime.end = 0.4f;
-}
-
-RectTransform& UiRect(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor,
-                      Vector2 position, Vector2 size) {
-  GameObject& object = engine.CreateGameObject(name);
-  object.transform().SetParent(&parent, false);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.SetPivot({0.5f, 0.5f});
-  rect.SetAnchoredPosition(position);
-  rect.SetSizeDelta(size);
-  return rect;
-}
-
-Image& UiImage(Engine& engine, Transform& parent, const std::string& name, std::shared_ptr<Sprite> sprite,
-               Vector2 anchor, Vector2 position, Vector2 size, ImageType type = ImageType::Simple) {
-  Image& image = UiRect(engine, parent, name, anchor, position, size).gameObject().AddComponent<Image>();
-  image.sprite = sprite.get();
-  image.type = type;
-  return image;
 }
 
 Text& UiText(Engine& engine, Transform& parent, const std::string& text, float size, Vector2 anchor,

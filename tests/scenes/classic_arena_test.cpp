@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "bots/bots_manager.h"
@@ -162,6 +163,26 @@ TEST(ClassicArenaTest, ABotInReachIsKickedByTheAnimationsStrike) {
   EXPECT_GT(body->impact.x, 0) << "away from the player";
   EXPECT_EQ(thuds(), 1);
   EXPECT_NE(game.harness.Engine().Find("Money Particle"), nullptr);
+}
+
+TEST(ClassicArenaTest, AFingerOnTheScreenSteersThePlayerOnceTheRoundIsOn) {
+  Classic game;
+  game.ToMenu();
+  game.PressStart();
+  game.harness.StepSeconds(5);
+  GameObject* player = FindWithTag("Player");
+  const Vector3 before = player->transform().position();
+  game.harness.PointerDown(540, 700);
+  game.harness.PointerMove(660, 700);  // a drag to the right
+  game.harness.StepSeconds(0.5);
+  auto* controller = player->GetComponent<PlayerController>();
+  EXPECT_NEAR(controller->Horizontal, 1, 1e-3f);
+  EXPECT_NEAR(controller->Vertical, 0, 1e-3f);
+  game.harness.PointerUp(660, 700);
+  game.harness.Step();
+  EXPECT_FLOAT_EQ(controller->Horizontal, 0);
+  // Right is world +x (bots standing in the way may shorten the walk).
+  EXPECT_GT((player->transform().position() - before).x, 0.5f);
 }
 
 TEST(ClassicArenaTest, BotsWanderButRarelyWalkOffOnTheirOwn) {
