@@ -34,18 +34,16 @@ Vector3 Flat(Vector3 v) {
 
 void RoundWatcher::ReadInput() {
   if (!GameManager::Instance) return;
-  const int state = static_cast<int>(GameManager::Instance->State());
-  const double now = engine_.timeState().time;
+  const State state = GameManager::Instance->State();
   if (state != lastState_) {
-    if (state == static_cast<int>(State::Countdawn)) {
+    const bool playing = lastState_ == State::Countdawn || lastState_ == State::Game;
+    if (state == State::Countdawn) {
       lastOpen_ = false;
-      startedAt_ = now;
-    } else if ((state == static_cast<int>(State::Win) || state == static_cast<int>(State::Loose)) &&
-               (lastState_ == static_cast<int>(State::Countdawn) ||
-                lastState_ == static_cast<int>(State::Game))) {
+      startedAt_ = engine_.timeState().time;
+    } else if ((state == State::Win || state == State::Loose) && playing) {
       // Only the first result of a round counts; the winner is frozen, so a later death cannot
       // happen in play.
-      rounds_.push_back({state == static_cast<int>(State::Win), now - startedAt_, Cash()});
+      rounds_.push_back({state == State::Win, engine_.timeState().time - startedAt_, Cash()});
       lastOpen_ = true;
     }
     lastState_ = state;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/math/vector3.h"
@@ -34,7 +35,7 @@ class RoundWatcher final : public platform::EngineSystem {
  private:
   platform::Engine& engine_;
   std::vector<RoundResult> rounds_;
-  int lastState_ = 0;
+  GameManager::GameState lastState_ = GameManager::GameState::Menu;
   double startedAt_ = 0;
   bool lastOpen_ = false;  // the last round's coins may still change (its panel is up)
 };
