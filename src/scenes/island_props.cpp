@@ -10,7 +10,7 @@
 #include "platform/render/generated/mesh_builder.h"
 #include "platform/render/generated/palette.h"
 #include "platform/render/generated/tile_art.h"
-#include "platform/render/mesh_renderer.h"
+#include "scenes/scene_kit.h"
 
 using namespace platform;
 using namespace platform::generated;
@@ -62,13 +62,10 @@ std::shared_ptr<Mesh> RockMesh(Engine& engine) {
 
 void Place(Engine& engine, const char* name, const std::shared_ptr<Mesh>& mesh, Vector3 at, float yaw,
            float scale) {
-  GameObject& object = engine.CreateGameObject(name);
-  object.transform().SetPosition(at);
-  object.transform().SetEulerAngles({0, yaw, 0});
-  object.transform().SetLocalScale(Vector3::one() * scale);
-  object.AddComponent<MeshFilter>().SetSharedMesh(mesh);
-  object.AddComponent<MeshRenderer>().SetSharedMaterials(
-      {SharedMaterial(engine, "Prop Vertex Colour", palette::White)});
+  Prop(engine, name, mesh, {SharedMaterial(engine, "Prop Vertex Colour", palette::White)}, at,
+       Vector3::one() * scale)
+      .transform()
+      .SetEulerAngles({0, yaw, 0});
 }
 
 Vector3 OnRing(Vector3 centre, float radius, float degrees) {
@@ -107,11 +104,8 @@ void DressIsland(Engine& engine, Vector3 centre, float radius) {
                                      {{-38, -18, 6}, 3.5f, 5},
                                      {{34, 2, 12}, 3.0f, 9}}};
   for (const Islet& islet : islets) {
-    GameObject& object = engine.CreateGameObject("Far island");
-    object.transform().SetPosition(centre + islet.offset);
-    object.AddComponent<MeshFilter>().SetSharedMesh(
-        IslandMesh(engine, islet.radius, islet.radius * 0.8f, islet.seed));
-    object.AddComponent<MeshRenderer>().SetSharedMaterials(IslandMaterials(engine));
+    Prop(engine, "Far island", IslandMesh(engine, islet.radius, islet.radius * 0.8f, islet.seed),
+         IslandMaterials(engine), centre + islet.offset);
     Place(engine, "Bush", BushMesh(engine), centre + islet.offset + Vector3{0.6f, 0, 0.4f}, 30, 1.6f);
   }
 }
