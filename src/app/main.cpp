@@ -28,7 +28,8 @@
 #include "platform/ui/sdl_input.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
-#include "scenes/autopilot.h"
+#include "tools/autopilot.h"
+#include "tools/round_watcher.h"
 
 namespace {
 
@@ -202,8 +203,8 @@ int Run(const app::Options& requested) {
     }
   }
 
-  auto& rounds = engine.AddSystem(std::make_unique<scenes::RoundWatcher>(engine));
-  if (options.autoplay) engine.AddSystem(std::make_unique<scenes::Autopilot>(engine));
+  auto& rounds = engine.AddSystem(std::make_unique<tools::RoundWatcher>(engine));
+  if (options.autoplay) engine.AddSystem(std::make_unique<tools::Autopilot>(engine));
 
   // The boot scene's loader moves on to the arena.
   scenes::RegisterArena(engine, options.arena);
@@ -225,7 +226,7 @@ int Run(const app::Options& requested) {
   if (options.reportJson) {
     rounds.Finish();
     std::vector<app::RoundRecord> records;
-    for (const scenes::RoundResult& r : rounds.rounds()) {
+    for (const tools::RoundResult& r : rounds.rounds()) {
       records.push_back({std::string(scenes::ArenaName(options.arena)), r.won, r.duration,
                          r.won ? std::optional<int>(1) : std::nullopt, r.coinsAfter});
     }

@@ -80,7 +80,7 @@ Routine BotsManager::SpawnBotsCoroutine() {
       GameObject& effect = Instantiate(spawnBotEffect, &bot.transform());
       effect.transform().SetLocalPosition(kSpawnEffectPosition);
     }
-    if (i % 2 == 0 && AudioManager::Instance) AudioManager::Instance->PlaySfx(spawnBotSfx, 1.0f);
+    if (i % 2 == 0) PlaySfx(spawnBotSfx);
     co_await WaitForSeconds{kSpawnInterval};
   }
   GiveRandomName();

@@ -25,10 +25,6 @@ constexpr Vector3 kLandEffectPosition{-0.00714285f, -0.7131429f, 0.02142838f};
 constexpr Vector3 kFlyingEffectPosition{-0.01833339f, -0.6625f, -0.008333126f};
 // A bot's name tag hangs this high over its root.
 constexpr float kBotNameHeight = 0.478f;
-
-void PlaySfx(const Ref<AudioClip>& clip) {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(clip, 1);
-}
 }  // namespace
 
 void PlayerController::Start() {

@@ -28,3 +28,7 @@ bool SoundsAreOn() {
   if (GameManager::Instance) return GameManager::Instance->SoundsOn();
   return Prefs::GetInt("SoundsOn", 0) == 0;
 }
+
+void PlaySfx(const Ref<AudioClip>& clip, float volume) {
+  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(clip, volume);
+}

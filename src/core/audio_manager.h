@@ -21,3 +21,6 @@ class AudioManager : public platform::Behaviour {
 
 // The player's sound preference as the round's GameManager holds it.
 bool SoundsAreOn();
+
+// Plays the clip through the game's AudioManager; nothing when there is none (or sounds are off).
+void PlaySfx(const platform::Ref<platform::AudioClip>& clip, float volume = 1);

@@ -14,12 +14,6 @@ using namespace platform;
 
 Ref<GameManager> GameManager::Instance;
 
-namespace {
-void PlaySfx(const Ref<AudioClip>& clip) {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(clip, 1);
-}
-}  // namespace
-
 void GameManager::Awake() {
   Instance = this;
   soundsOn = Prefs::GetInt("SoundsOn", 0) == 0;

@@ -5,9 +5,9 @@
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/preloader.h"
-#include "platform/audio/game_sounds.h"
+#include "content/game_sounds.h"
 #include "platform/render/camera.h"
-#include "platform/render/generated/palette.h"
+#include "content/palette.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -72,8 +72,8 @@ void BuildBootScene(Engine& engine) {
   auto& text = title.AddComponent<Text>();
   text.text = "ZUMBLY";
   text.fontSize = 150;
-  text.color = generated::palette::White;
-  text.outlineColor = generated::palette::Ink;
+  text.color = content::palette::White;
+  text.outlineColor = content::palette::Ink;
   text.outlineWidth = 8;
 
   GameObject& loader = engine.CreateGameObject("Preloader");

@@ -4,18 +4,18 @@
 #include "characters/kick.h"
 #include "characters/player_controller.h"
 #include "characters/player_input.h"
-#include "platform/audio/game_sounds.h"
+#include "content/game_sounds.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/layers.h"
 #include "platform/render/animator.h"
 #include "scenes/effects.h"
-#include "scenes/kick_sound.h"
+#include "characters/kick_sound.h"
 #include "scenes/name_tag.h"
 
 using namespace platform;
-using namespace platform::generated;
+using namespace content;
 
 namespace scenes {
 
@@ -44,7 +44,7 @@ GameObject& Body(Engine& engine, const char* tag, int layer, const CharacterTuni
   controller.mass = tuning.mass;
   controller.kickCooldown = tuning.kickCooldown;
   controller.botLayer = LayerMask::Of(kBotLayer);
-  const GameSounds& sounds = GameSounds::Get();
+  const GameSounds& sounds = GameSounds::Of(engine);
   controller.jumpSfx = sounds.jump.get();
   controller.wohooSfx = sounds.wohoo.get();
   controller.smokeEffect = AddSmokePuff(engine, root.transform());
@@ -63,7 +63,7 @@ void Rig(GameObject& model, const CharacterTuning& tuning) {
   kick.moneyParticle = MoneyParticlePrefab();
   kick.offset = kMoneyOffset;
   // Only the player's kicks strike, so bots never sound it.
-  model.AddComponent<KickSound>().clip = GameSounds::Get().kick.get();
+  model.AddComponent<KickSound>().clip = GameSounds::Of(model.engine()).kick.get();
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/prefab.h"
 #include "platform/render/animator_controller.h"
-#include "platform/render/generated/character_art.h"
+#include "content/character_art.h"
 
 namespace scenes {
 
@@ -38,9 +38,9 @@ CharacterTuning BotTuning();
 std::shared_ptr<const platform::AnimatorController> CharacterAnimator();
 
 // The player's character in a bean look or as a stick figure, with joystick input.
-platform::Prefab PlayerTemplate(const platform::generated::CharacterLook& look);
+platform::Prefab PlayerTemplate(const content::CharacterLook& look);
 platform::Prefab StickPlayerTemplate(platform::Color color);
 // A bot in a look, with the wandering brain.
-platform::Prefab BotTemplate(const platform::generated::CharacterLook& look);
+platform::Prefab BotTemplate(const content::CharacterLook& look);
 
 }  // namespace scenes

@@ -14,15 +14,15 @@
 #include "core/music.h"
 #include "core/profile_manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/game_sounds.h"
+#include "content/game_sounds.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
-#include "platform/render/generated/character_art.h"
-#include "platform/render/generated/palette.h"
-#include "platform/render/generated/prop_art.h"
-#include "platform/render/generated/sprite_art.h"
-#include "platform/render/generated/tile_art.h"
+#include "content/character_art.h"
+#include "content/palette.h"
+#include "content/prop_art.h"
+#include "content/sprite_art.h"
+#include "content/tile_art.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
@@ -33,14 +33,14 @@
 #include "scenes/arenas.h"
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
-#include "scenes/countdown_label.h"
+#include "ui/countdown_label.h"
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
-#include "scenes/names_list.h"
+#include "content/names_list.h"
 #include "scenes/scene_kit.h"
 
 using namespace platform;
-using namespace platform::generated;
+using namespace content;
 
 namespace scenes {
 
@@ -174,7 +174,7 @@ void BuildRoster(Engine& engine) {
   bots.names = NamesList(engine.log());
   bots.profiles = Profiles();
   bots.botProfile = bots.profiles.front();
-  bots.spawnBotSfx = GameSounds::Get().pickup.get();
+  bots.spawnBotSfx = GameSounds::Of(engine).pickup.get();
   bots.spawnBotEffect = SpawnBotEffectPrefab();
 }
 
@@ -205,7 +205,7 @@ void BuildClassicScreens(Engine& engine) {
   countHolder.transform().SetParent(&canvas.transform(), false);
   auto& countdown = countHolder.AddComponent<CountdownLabel>();
   countdown.label = countText;
-  countdown.beep = GameSounds::Get().countdownBeep.get();
+  countdown.beep = GameSounds::Of(engine).countdownBeep.get();
   count.gameObject().SetActive(false);
 
   BuildMenu(engine, canvas.transform());
@@ -241,7 +241,7 @@ void BuildClassicArena(Engine& engine) {
   DressIsland(engine, Centre(), kClassicIslandRadius);
   BuildBounds(engine);
 
-  const GameSounds& sounds = GameSounds::Get();
+  const GameSounds& sounds = GameSounds::Of(engine);
   GameObject& managers = engine.CreateGameObject("GameManager");
   auto& game = managers.AddComponent<GameManager>();
   game.platformDissapearSfx = sounds.countdownGo.get();

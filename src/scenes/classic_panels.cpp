@@ -7,12 +7,12 @@
 #include <numbers>
 #include <string>
 
-#include "platform/audio/game_sounds.h"
+#include "content/game_sounds.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "platform/render/generated/content_cache.h"
-#include "platform/render/generated/palette.h"
-#include "platform/render/generated/sprite_art.h"
+#include "platform/core/content_cache.h"
+#include "content/palette.h"
+#include "content/sprite_art.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -21,41 +21,19 @@
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
 #include "ui/loose.h"
+#include "ui/pop_in.h"
+#include "ui/pulse.h"
 #include "ui/menu.h"
 #include "ui/win.h"
 
 using namespace platform;
-using namespace platform::generated;
+using namespace content;
 
 namespace scenes {
 
 namespace {
 
 constexpr float kReferenceHeight = 1920;
-
-// Scales its object from a little under full size up to it, overshooting slightly, whenever it
-// is shown.
-class PopIn : public Behaviour {
- public:
-  float fromScale = 0.9f;
-  float seconds = 0.35f;
-  void OnEnable() override {
-    Tween::KillTweensOf(transform());
-    transform().SetLocalScale(Vector3::one() * fromScale);
-    Tween::Scale(transform(), 1, seconds).SetEase(Ease::OutBack);
-  }
-};
-
-// Breathes its object's scale a little, so that a badge draws the eye without shouting.
-class Pulse : public Behaviour {
- public:
-  float amount = 0.08f;
-  float perSecond = 1.2f;
-  void Update() override {
-    const float wave = std::sin(2 * std::numbers::pi_v<float> * perSecond * Time::time());
-    transform().SetLocalScale(Vector3::one() * (1 + amount * wave));
-  }
-};
 
 // The secondary button face with its colour drained, for a toggle that is off.
 struct ToggleLook {
@@ -79,7 +57,7 @@ struct IconLooks {
 // into the middle of the face (above its darker bottom edge) and blended over it.
 std::shared_ptr<Sprite> IconOnFace(Engine& engine, const std::string& key,
                                    const std::shared_ptr<Sprite>& face, const std::shared_ptr<Sprite>& icon) {
-  return ContentCache::Of(engine).GetSprite(key, [&] {
+  return ContentCache::Of(engine).Get<Sprite>(key, [&] {
     const int w = face->width();
     const int h = face->height();
     std::vector<std::uint8_t> pixels = face->pixels();
@@ -109,9 +87,9 @@ std::shared_ptr<Sprite> IconOnFace(Engine& engine, const std::string& key,
 
 // Every picture the round buttons show, in one place.
 IconLooks Icons(Engine& engine) {
-  const auto face = ContentCache::Of(engine).GetSprite(
+  const auto face = ContentCache::Of(engine).Get<Sprite>(
       "Round Button", [] { return BuildButtonSprite(ButtonStyle::Secondary, 180, 180); });
-  const auto off = ContentCache::Of(engine).GetSprite("Round Button Off", [&] {
+  const auto off = ContentCache::Of(engine).Get<Sprite>("Round Button Off", [&] {
     auto sprite = BuildButtonSprite(ButtonStyle::Secondary, 180, 180);
     std::vector<std::uint8_t> pixels = sprite->pixels();
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
@@ -271,7 +249,7 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, bool withDebugMoney) {
   const IconLooks icons = Icons(engine);
   GameObject& holder = UiFill(engine, canvas, "Menu").gameObject();
   Menu& menu = holder.AddComponent<Menu>();
-  menu.buttonSfx = GameSounds::Get().click.get();
+  menu.buttonSfx = GameSounds::Of(engine).click.get();
 
   // The menu's own component stays outside the panel, so that hiding the panel keeps it listening.
   GameObject& panel = UiFill(engine, holder.transform(), "Menu panel").gameObject();
@@ -336,12 +314,12 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, bool withDebugMoney) {
 Win& BuildWinPanel(Engine& engine, Transform& canvas) {
   GameObject& holder = UiFill(engine, canvas, "Win").gameObject();
   Win& win = holder.AddComponent<Win>();
-  win.buttonSfx = GameSounds::Get().click.get();
+  win.buttonSfx = GameSounds::Of(engine).click.get();
   const ResultPanel result =
       BuildResultPanel(engine, holder.transform(), "Win panel", "YOU WIN!", Win::kReward);
   win.panel = *result.panel;
   win.moneyText = *result.coins;
-  UiImage(engine, *result.card, "Trophy", TrophySprite(engine, RankTier::Gold), {0.5f, 1}, {0, -370},
+  UiImage(engine, *result.card, "Trophy", TrophySprite(engine, Constants::Ranks::Gold), {0.5f, 1}, {0, -370},
           {300, 300})
       .raycastTarget = false;
   win.x3RewardButton = TripleButton(engine, *result.card);
@@ -352,7 +330,7 @@ Win& BuildWinPanel(Engine& engine, Transform& canvas) {
 Loose& BuildLosePanel(Engine& engine, Transform& canvas) {
   GameObject& holder = UiFill(engine, canvas, "Lose").gameObject();
   Loose& loose = holder.AddComponent<Loose>();
-  loose.buttonSfx = GameSounds::Get().click.get();
+  loose.buttonSfx = GameSounds::Of(engine).click.get();
   const ResultPanel result =
       BuildResultPanel(engine, holder.transform(), "Lose panel", "YOU'RE OUT!", Loose::kReward);
   loose.panel = *result.panel;

@@ -7,10 +7,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
-#include "platform/render/generated/palette.h"
+#include "content/palette.h"
 
 using namespace platform;
-namespace palette = platform::generated::palette;
+namespace palette = content::palette;
 
 namespace scenes {
 

@@ -6,14 +6,15 @@
 
 #include "platform/core/game_object.h"
 #include "platform/math/mathf.h"
-#include "platform/render/generated/content_cache.h"
-#include "platform/render/generated/mesh_builder.h"
-#include "platform/render/generated/palette.h"
-#include "platform/render/generated/tile_art.h"
+#include "content/materials.h"
+#include "platform/core/content_cache.h"
+#include "platform/render/mesh_builder.h"
+#include "content/palette.h"
+#include "content/tile_art.h"
 #include "scenes/scene_kit.h"
 
 using namespace platform;
-using namespace platform::generated;
+using namespace content;
 
 namespace scenes {
 
@@ -25,7 +26,7 @@ constexpr Color kStone = palette::Hex(0xB9B3A8);
 constexpr Color kStoneDark = palette::Hex(0x9A9389);
 
 std::shared_ptr<Mesh> BushMesh(Engine& engine) {
-  return ContentCache::Of(engine).GetMesh("Bush", [] {
+  return ContentCache::Of(engine).Get<Mesh>("Bush", [] {
     MeshBuilder b;
     b.Paint(kLeaf).Sphere({0, 0.28f, 0}, 0.38f, 9, 6, {1, 0.8f, 1});
     b.Paint(kLeafLight).Sphere({0.3f, 0.22f, 0.1f}, 0.26f, 8, 5, {1, 0.85f, 1});
@@ -35,7 +36,7 @@ std::shared_ptr<Mesh> BushMesh(Engine& engine) {
 }
 
 std::shared_ptr<Mesh> FlowersMesh(Engine& engine) {
-  return ContentCache::Of(engine).GetMesh("Flowers", [] {
+  return ContentCache::Of(engine).Get<Mesh>("Flowers", [] {
     MeshBuilder b;
     const std::array<Color, 4> petals{palette::White, palette::Yellow, palette::Pink, palette::Purple};
     for (int i = 0; i < 7; ++i) {
@@ -52,7 +53,7 @@ std::shared_ptr<Mesh> FlowersMesh(Engine& engine) {
 }
 
 std::shared_ptr<Mesh> RockMesh(Engine& engine) {
-  return ContentCache::Of(engine).GetMesh("Rock", [] {
+  return ContentCache::Of(engine).Get<Mesh>("Rock", [] {
     MeshBuilder b;
     b.Paint(kStone).Sphere({0, 0.12f, 0}, 0.36f, 7, 4, {1.2f, 0.6f, 0.9f});
     b.Paint(kStoneDark).Sphere({0.3f, 0.08f, 0.12f}, 0.2f, 6, 4, {1, 0.7f, 1});

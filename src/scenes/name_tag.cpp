@@ -5,16 +5,17 @@
 
 #include "characters/name.h"
 #include "platform/core/engine.h"
-#include "platform/render/generated/content_cache.h"
-#include "platform/render/generated/palette.h"
-#include "platform/render/generated/prop_art.h"
+#include "content/materials.h"
+#include "platform/core/content_cache.h"
+#include "content/palette.h"
+#include "content/prop_art.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 using namespace platform;
-using namespace platform::generated;
+using namespace content;
 
 namespace scenes {
 
@@ -42,7 +43,7 @@ constexpr float kOutlineWidth = 5.0f;
 // pointing down, with its tip at kArrowTipHeight. Its renderer sits on the tag object itself,
 // where Name switches it, so the turn, size and lift are baked into a copy of the mesh.
 std::shared_ptr<Mesh> DownArrowMesh(Engine& engine) {
-  return ContentCache::Of(engine).GetMesh("Name Tag Arrow", [&engine] {
+  return ContentCache::Of(engine).Get<Mesh>("Name Tag Arrow", [&engine] {
     const std::shared_ptr<Mesh> source = ArrowMesh(engine);
     const Quaternion down = Quaternion::Euler(90, 0, 0);               // +Z onto -Y, the flat faces onto +-Z
     const float scale = kArrowLength;                                  // the source arrow is 1 long

@@ -7,11 +7,11 @@
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
-#include "platform/render/generated/character_art.h"
-#include "platform/render/generated/palette.h"
-#include "platform/render/generated/prop_art.h"
-#include "platform/render/generated/sprite_art.h"
-#include "platform/render/generated/tile_art.h"
+#include "content/character_art.h"
+#include "content/palette.h"
+#include "content/prop_art.h"
+#include "content/sprite_art.h"
+#include "content/tile_art.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -21,9 +21,10 @@
 #include "platform/ui/text.h"
 #include "scenes/arenas.h"
 #include "scenes/scene_kit.h"
+#include "scenery/turntable.h"
 
 using namespace platform;
-using namespace platform::generated;
+using namespace content;
 
 namespace scenes {
 
@@ -32,15 +33,6 @@ namespace {
 constexpr std::array<const char*, 8> kPoses{"Idle", "Run", "Jump", "Fall", "Land", "Kick", "Dance", "Steal"};
 constexpr float kPoseSeconds = 1.6f;
 constexpr float kCameraPitch = 36;
-
-// Turns its object about world Y so that props show every side.
-class Turntable : public Behaviour {
- public:
-  float degreesPerSecond = 60;
-  void Update() override {
-    transform().Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World);
-  }
-};
 
 struct EffectLook {
   const char* name;
@@ -113,8 +105,8 @@ void BuildWidgets(Engine& engine) {
                          ImageType::Sliced);
   Transform& top = panel.transform();
   UiText(engine, top, "Showroom", 96, {0.5f, 1}, {0, -70}, {900, 120}, palette::Ink, 0);
-  const std::array<RankTier, 6> tiers{RankTier::Bronze,   RankTier::Silver,  RankTier::Gold,
-                                      RankTier::Platinum, RankTier::Diamond, RankTier::Challenger};
+  const std::array<Constants::Ranks, 6> tiers{Constants::Ranks::Bronze,   Constants::Ranks::Silver,  Constants::Ranks::Gold,
+                                      Constants::Ranks::Platinum, Constants::Ranks::Diamond, Constants::Ranks::Challenger};
   for (std::size_t i = 0; i < tiers.size(); ++i) {
     UiImage(engine, top, "Trophy", TrophySprite(engine, tiers[i]), {0.5f, 0},
             {-375.0f + 150.0f * static_cast<float>(i), 85}, {130, 130});

@@ -51,7 +51,7 @@ void Loose::UpdateMoney() {
 }
 
 void Loose::OnClickRewardX3() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(buttonSfx, 1);
+  PlaySfx(buttonSfx);
   upcoming::RequestRewardedVideo("TrippleRewardOnLoose");
 }
 
@@ -61,7 +61,7 @@ void Loose::GiveTrippleReward() {
 }
 
 void Loose::OnClickContinue() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(buttonSfx, 1);
+  PlaySfx(buttonSfx);
   upcoming::RequestInterstitial("loose");
   Invoke(&Loose::Reload, kReloadDelay);
 }

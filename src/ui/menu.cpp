@@ -84,7 +84,7 @@ void Menu::OnDisable() {
 }
 
 void Menu::PlayClick() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(buttonSfx, 1);
+  PlaySfx(buttonSfx);
 }
 
 void Menu::GameStart() {

@@ -47,7 +47,7 @@ void Win::UpdateMoney() {
 }
 
 void Win::X3Reward() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(buttonSfx, 1);
+  PlaySfx(buttonSfx);
   upcoming::RequestRewardedVideo("TrippleReward");
 }
 
@@ -57,7 +57,7 @@ void Win::GiveTrippleReward() {
 }
 
 void Win::OnClickContinue() {
-  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(buttonSfx, 1);
+  PlaySfx(buttonSfx);
   upcoming::RequestInterstitial("win");
   Invoke(&Win::Reload, kReloadDelay);
 }

@@ -13,7 +13,7 @@
 #include "characters/player_controller.h"
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
-#include "platform/audio/game_sounds.h"
+#include "content/game_sounds.h"
 #include "platform/core/scene_api.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
@@ -21,13 +21,15 @@
 #include "platform/testing/harness.h"
 #include "platform/ui/button.h"
 #include "scenes/arenas.h"
-#include "scenes/autopilot.h"
+#include "tools/autopilot.h"
+#include "tools/round_watcher.h"
 #include "scenes/classic_arena.h"
-#include "scenes/countdown_label.h"
+#include "ui/countdown_label.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
 
 using namespace platform;
+using content::GameSounds;
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
 using State = GameManager::GameState;
@@ -108,9 +110,9 @@ TEST(ClassicArenaTest, TheIntroCountsDownWithABeepOnEachNumber) {
   Classic game;
   game.ToMenu();
   game.PressStart();
-  auto* countdown = FindObjectOfType<scenes::CountdownLabel>();
+  auto* countdown = FindObjectOfType<CountdownLabel>();
   ASSERT_NE(countdown, nullptr);
-  const std::string beep = GameSounds::Get().countdownBeep->name();
+  const std::string beep = GameSounds::Of(game.harness.Engine()).countdownBeep->name();
   struct Moment {
     double at;  // seconds after the start button
     const char* shows;
@@ -144,7 +146,7 @@ TEST(ClassicArenaTest, ABotInReachIsKickedByTheAnimationsStrike) {
   GameObject* player = FindWithTag("Player");
   GameObject* bot = FindGameObjectsWithTag("Bot").front();
   auto* body = bot->GetComponent<PlayerController>();
-  const std::string thud = GameSounds::Get().kick->name();
+  const std::string thud = GameSounds::Of(game.harness.Engine()).kick->name();
   auto thuds = [&] {
     const auto& played = game.harness.PlayedClips();
     return std::count_if(played.begin(), played.end(), [&](const PlayedClip& p) { return p.clip == thud; });
@@ -246,7 +248,7 @@ TEST(AutopilotTest, SteersFromTheMiddlesSideAndNeverPastTheSafeRing) {
       {"beyond the safe ring: back to the middle", {0, 9, 7.5f}, {0, 9, 8.5f}, {0, 0, -1}},
   };
   for (const Case& c : cases) {
-    const Vector3 stick = scenes::Autopilot::Steer(c.player, c.bot, centre);
+    const Vector3 stick = tools::Autopilot::Steer(c.player, c.bot, centre);
     EXPECT_NEAR(stick.x, c.expected.x, 1e-3f) << c.name;
     EXPECT_NEAR(stick.z, c.expected.z, 1e-3f) << c.name;
     EXPECT_FLOAT_EQ(stick.y, 0) << c.name;
@@ -257,14 +259,14 @@ TEST(AutopilotTest, SteersFromTheMiddlesSideAndNeverPastTheSafeRing) {
 TEST(AutopilotTest, RoundsPayOutAndCountAsTheyShould) {
   Classic game(HarnessOptions{.seed = 3});
   auto& rounds =
-      game.harness.Engine().AddSystem(std::make_unique<scenes::RoundWatcher>(game.harness.Engine()));
-  game.harness.Engine().AddSystem(std::make_unique<scenes::Autopilot>(game.harness.Engine()));
+      game.harness.Engine().AddSystem(std::make_unique<tools::RoundWatcher>(game.harness.Engine()));
+  game.harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(game.harness.Engine()));
   game.harness.StepSeconds(150);
   rounds.Finish();
   ASSERT_GE(rounds.rounds().size(), 2u);
   int wins = 0;
   int losses = 0;
-  for (const scenes::RoundResult& r : rounds.rounds()) (r.won ? wins : losses) += 1;
+  for (const tools::RoundResult& r : rounds.rounds()) (r.won ? wins : losses) += 1;
   // The last round may still wait for its lose panel, which pays a second after the fall.
   const int cash = game.harness.Store().GetInt("PLAYER_CASH", 0);
   EXPECT_TRUE(cash == 100 * wins + 50 * losses || cash == 100 * wins + 50 * (losses - 1)) << cash;

@@ -8,14 +8,14 @@
 #include <tuple>
 
 #include "platform/core/game_object.h"
-#include "platform/render/generated/palette.h"
+#include "content/palette.h"
 #include "platform/render/particle_system.h"
 #include "platform/testing/harness.h"
 #include "scenes/effects.h"
 
 using namespace platform;
 using platform::testing::Harness;
-namespace palette = platform::generated::palette;
+namespace palette = content::palette;
 
 namespace {
 

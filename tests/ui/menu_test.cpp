@@ -14,7 +14,7 @@
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/game_sounds.h"
+#include "content/game_sounds.h"
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/image.h"
@@ -24,6 +24,7 @@
 #include "ui/win.h"
 
 using namespace platform;
+using content::GameSounds;
 using platform::testing::Harness;
 using State = GameManager::GameState;
 
@@ -104,7 +105,7 @@ struct MenuScene {
   int cash() { return ProfileManager::instance->cash; }
   OpenCounter& opened() { return *harness.Engine().FindObjectOfType<OpenCounter>(); }
   int Clicks() {
-    const std::string& click = GameSounds::Get().click->name();
+    const std::string& click = GameSounds::Of(harness.Engine()).click->name();
     const auto& played = harness.PlayedClips();
     return static_cast<int>(
         std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == click; }));

@@ -11,7 +11,7 @@
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/game_sounds.h"
+#include "content/game_sounds.h"
 #include "platform/core/scene_api.h"
 #include "platform/render/animator.h"
 #include "platform/render/animator_controller.h"
@@ -21,6 +21,7 @@
 #include "ui/win.h"
 
 using namespace platform;
+using content::GameSounds;
 using platform::testing::Harness;
 
 namespace {
@@ -57,7 +58,7 @@ struct PanelsScene {
   Loose& lose() { return *harness.Engine().FindObjectOfType<Loose>(); }
   int cash() { return ProfileManager::instance->cash; }
   int Clicks() {
-    const std::string& click = GameSounds::Get().click->name();
+    const std::string& click = GameSounds::Of(harness.Engine()).click->name();
     const auto& played = harness.PlayedClips();
     return static_cast<int>(
         std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == click; }));

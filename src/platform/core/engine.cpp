@@ -515,6 +515,7 @@ void Engine::LoadSceneNow(int buildIndex) {
     BuildScope build(*this);
     builder(*this);
   }
+  ForEachSystem([buildIndex](EngineSystem& system) { system.SceneLoaded(buildIndex); });
 }
 
 // ---------------------------------------------------------------- routines

@@ -30,6 +30,8 @@ class EngineSystem {
   virtual void Render() {}
   // Phase 10, after pending destroys and before a requested scene load.
   virtual void EndOfFrame() {}
+  // Once a scene has been built and woken, with its build index.
+  virtual void SceneLoaded(int /*buildIndex*/) {}
 };
 
 }  // namespace platform

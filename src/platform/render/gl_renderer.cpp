@@ -14,7 +14,6 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
-#include "platform/render/generated/palette.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -26,6 +25,10 @@
 #include "platform/ui/input.h"
 
 namespace platform {
+
+namespace {
+constexpr Color kSkyHorizon{0xBD / 255.0f, 0xE3 / 255.0f, 1.0f, 1.0f};
+}  // namespace
 
 namespace {
 
@@ -508,7 +511,7 @@ void GlRenderer::Render() {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const Color horizon = generated::palette::SkyHorizon;
+  const Color horizon = kSkyHorizon;
   glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!ready_) return;
@@ -563,7 +566,7 @@ void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraP
   glUniformMatrix4fv(u["uInverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverseViewProjection.ToGlm()));
   glUniform3fv(u["uCameraPosition"], 1, glm::value_ptr(Glm(cameraPosition)));
   glUniform3fv(u["uTop"], 1, glm::value_ptr(Rgb(top)));
-  glUniform3fv(u["uHorizon"], 1, glm::value_ptr(Rgb(generated::palette::SkyHorizon)));
+  glUniform3fv(u["uHorizon"], 1, glm::value_ptr(Rgb(kSkyHorizon)));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
@@ -582,7 +585,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
   glCullFace(GL_BACK);
   glUniformMatrix4fv(u["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
   glUniform3fv(u["uCameraPosition"], 1, glm::value_ptr(Glm(cameraPosition)));
-  glUniform3fv(u["uFogColor"], 1, glm::value_ptr(Rgb(generated::palette::SkyHorizon)));
+  glUniform3fv(u["uFogColor"], 1, glm::value_ptr(Rgb(kSkyHorizon)));
   glUniform1f(u["uTime"], static_cast<float>(engine_.timeState().time));
   glUniform1i(u["uMainTex"], 0);
 

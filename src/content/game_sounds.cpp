@@ -1,0 +1,166 @@
+#include "content/game_sounds.h"
+
+#include <array>
+
+#include "platform/audio/clip_synth.h"
+#include "platform/core/content_cache.h"
+
+using namespace platform;
+
+namespace content {
+
+namespace {
+
+// Semitone offsets from A4 for the notes the tunes use.
+constexpr float C4 = -9, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2, C5 = 3, D5 = 5, E5 = 7, G5 = 10;
+
+float Hz(float semitones) { return ClipSynth::NoteHz(semitones); }
+
+ClipSynth Note(Waveform wave, float semitones, float seconds, float amplitude, const Adsr& envelope) {
+  return ClipSynth::Tone(wave, Hz(semitones), seconds, amplitude).Envelope(envelope);
+}
+
+std::shared_ptr<AudioClip> MakeClick() {
+  // A bright 40 ms tick: a high triangle with a tiny noise transient.
+  auto tick = ClipSynth::Tone(Waveform::Triangle, 1800, 0.04f, 0.8f).Envelope({0.001f, 0.015f, 0.3f, 0.02f});
+  tick.Mix(ClipSynth::Noise(0.008f, 0.3f, 7).LowPass(6000).Envelope({0.0005f, 0.003f, 0.2f, 0.004f}));
+  return tick.ToClip("click");
+}
+
+std::shared_ptr<AudioClip> MakeBeep(float semitones, float seconds, const char* name) {
+  auto beep = Note(Waveform::Square, semitones, seconds, 0.5f, {0.003f, 0.04f, 0.6f, 0.06f});
+  beep.Mix(Note(Waveform::Sine, semitones + 12, seconds, 0.3f, {0.003f, 0.04f, 0.5f, 0.06f}));
+  return beep.LowPass(5000).ToClip(name);
+}
+
+std::shared_ptr<AudioClip> MakeWhoosh() {
+  return ClipSynth::Noise(0.45f, 1, 11).LowPassSweep(300, 2500, 1.2f).Envelope({0.18f, 0.1f, 0.6f, 0.15f}).ToClip("whoosh");
+}
+
+std::shared_ptr<AudioClip> MakeJump() {
+  return ClipSynth::Sweep(Waveform::Square, 260, 820, 0.2f, 0.5f)
+      .LowPass(3500)
+      .Envelope({0.004f, 0.06f, 0.6f, 0.08f})
+      .ToClip("jump");
+}
+
+std::shared_ptr<AudioClip> MakeWohoo() {
+  // Two vowel-like glides ("woo", "hoo"): a saw through a resonant filter that opens and closes.
+  auto woo = ClipSynth::Sweep(Waveform::Saw, 240, 360, 0.16f, 0.6f).LowPassSweep(500, 1400, 2.5f);
+  woo.Envelope({0.02f, 0.04f, 0.8f, 0.05f});
+  auto hoo = ClipSynth::Sweep(Waveform::Saw, 420, 300, 0.26f, 0.6f).LowPassSweep(1500, 600, 2.5f);
+  hoo.Envelope({0.02f, 0.06f, 0.8f, 0.12f});
+  woo.Mix(hoo, 0.15f);
+  return woo.ToClip("wohoo");
+}
+
+std::shared_ptr<AudioClip> MakeKick() {
+  // A low thud that drops in pitch, with a snap on top.
+  auto thud = ClipSynth::Sweep(Waveform::Sine, 150, 45, 0.22f, 1).Envelope({0.002f, 0.08f, 0.4f, 0.1f});
+  thud.Mix(ClipSynth::Noise(0.03f, 0.6f, 3).LowPass(4000).Envelope({0.001f, 0.01f, 0.3f, 0.015f}));
+  return thud.ToClip("kick");
+}
+
+std::shared_ptr<AudioClip> MakeSplash() {
+  auto body = ClipSynth::Noise(0.7f, 1, 21).LowPassSweep(3000, 500, 0.9f).Envelope({0.01f, 0.15f, 0.5f, 0.4f});
+  body.Mix(ClipSynth::Sweep(Waveform::Sine, 600, 180, 0.12f, 0.4f).Envelope({0.002f, 0.04f, 0.5f, 0.05f}));
+  return body.ToClip("splash");
+}
+
+std::shared_ptr<AudioClip> MakeArpeggio(std::initializer_list<float> notes, float step, Waveform wave, const char* name,
+                                        float tail = 0.25f) {
+  ClipSynth out = ClipSynth::Silence(0.01f);
+  float at = 0;
+  for (float n : notes) {
+    out.Mix(Note(wave, n, step + tail, 0.45f, {0.004f, 0.05f, 0.6f, tail}), at);
+    out.Mix(Note(Waveform::Sine, n + 12, step + tail, 0.2f, {0.004f, 0.05f, 0.5f, tail}), at);
+    at += step;
+  }
+  return out.LowPass(6000).ToClip(name);
+}
+
+std::shared_ptr<AudioClip> MakeHit() {
+  auto hit = ClipSynth::Sweep(Waveform::Square, 500, 120, 0.15f, 0.5f).LowPass(2500).Envelope({0.001f, 0.03f, 0.5f, 0.08f});
+  hit.Mix(ClipSynth::Noise(0.05f, 0.5f, 5).LowPass(3000).Envelope({0.001f, 0.01f, 0.4f, 0.03f}));
+  return hit.ToClip("hit");
+}
+
+std::shared_ptr<AudioClip> MakeDeath() {
+  // A falling "wah-wah": a saw gliding down through a resonant filter that closes.
+  auto wah = ClipSynth::Sweep(Waveform::Saw, 330, 110, 0.9f, 0.7f).LowPassSweep(1800, 250, 3.0f);
+  return wah.Envelope({0.01f, 0.2f, 0.8f, 0.3f}).ToClip("death");
+}
+
+std::shared_ptr<AudioClip> MakeTileVanish() {
+  auto pop = ClipSynth::Sweep(Waveform::Triangle, 700, 250, 0.18f, 0.6f).Envelope({0.002f, 0.05f, 0.5f, 0.08f});
+  pop.Mix(ClipSynth::Noise(0.15f, 0.25f, 9).LowPassSweep(2500, 400).Envelope({0.005f, 0.05f, 0.4f, 0.08f}));
+  return pop.ToClip("tile_vanish");
+}
+
+std::shared_ptr<AudioClip> MakeMusic() {
+  // Four bars of 4/4 at 120 bpm: C, Am, F, G; bass on the beats, chord stabs off the beat, a
+  // square-wave tune and a soft hat, kept quiet so that effects sit on top.
+  constexpr float kBeat = 0.5f;
+  constexpr int kBars = 4;
+  const std::array<std::array<float, 3>, kBars> chords{{{C4, E4, G4}, {A4 - 12, C4, E4}, {F4, A4, C5}, {G4, B4, D5}}};
+  const std::array<float, kBars> roots{C4 - 24, A4 - 36, F4 - 24, G4 - 24};
+  const std::array<float, 16> tune{E5, G5, E5, C5, A4, C5, E5, C5, F4 + 12, A4, C5, A4, G4, B4, D5, G5};
+  ClipSynth song = ClipSynth::Silence(kBeat * 4 * kBars);
+  for (int bar = 0; bar < kBars; ++bar) {
+    for (int beat = 0; beat < 4; ++beat) {
+      const float at = (bar * 4 + beat) * kBeat;
+      song.Mix(Note(Waveform::Triangle, roots[bar], kBeat * 0.9f, 0.55f, {0.005f, 0.08f, 0.6f, 0.1f}), at);
+      for (float n : chords[bar]) {
+        song.Mix(Note(Waveform::Square, n, kBeat * 0.35f, 0.07f, {0.004f, 0.05f, 0.4f, 0.06f}), at + kBeat / 2);
+      }
+      song.Mix(Note(Waveform::Square, tune[bar * 4 + beat], kBeat * 0.8f, 0.16f, {0.005f, 0.06f, 0.55f, 0.12f}), at);
+      for (int half = 0; half < 2; ++half) {
+        song.Mix(ClipSynth::Noise(0.04f, 0.12f, 100 + bar * 8 + beat * 2 + half).Envelope({0.001f, 0.01f, 0.2f, 0.02f}),
+                 at + half * kBeat / 2);
+      }
+    }
+  }
+  song.Gain(0.8f).LimitPeak();
+  // Notes ringing past the last beat would grow the clip; the loop must be exactly four bars.
+  const auto loopSamples = static_cast<std::ptrdiff_t>(kBeat * 4 * kBars * static_cast<float>(song.sampleRate()));
+  std::vector<float> samples(song.samples().begin(), song.samples().begin() + loopSamples);
+  return std::make_shared<AudioClip>("music", std::move(samples), song.sampleRate());
+}
+
+}  // namespace
+
+GameSounds GameSounds::Make() {
+  GameSounds s;
+  s.click = MakeClick();
+  s.countdownBeep = MakeBeep(A4, 0.18f, "countdown_beep");
+  s.countdownGo = MakeBeep(A4 + 12, 0.45f, "countdown_go");
+  s.whoosh = MakeWhoosh();
+  s.jump = MakeJump();
+  s.wohoo = MakeWohoo();
+  s.kick = MakeKick();
+  s.splash = MakeSplash();
+  s.pickup = MakeArpeggio({C5, E5, G5}, 0.06f, Waveform::Square, "pickup", 0.1f);
+  s.grow = ClipSynth::Sweep(Waveform::Triangle, 200, 700, 0.45f, 0.6f, SweepCurve::Exponential)
+               .Envelope({0.02f, 0.1f, 0.7f, 0.12f})
+               .ToClip("grow");
+  s.shrink = ClipSynth::Sweep(Waveform::Triangle, 800, 220, 0.45f, 0.6f).Envelope({0.02f, 0.1f, 0.7f, 0.12f}).ToClip("shrink");
+  s.hit = MakeHit();
+  s.win = MakeArpeggio({C4 + 12, E4 + 12, G4 + 12, C5 + 12}, 0.13f, Waveform::Square, "win", 0.45f);
+  s.death = MakeDeath();
+  s.tileVanish = MakeTileVanish();
+  s.music = MakeMusic();
+  return s;
+}
+
+const GameSounds& GameSounds::Of(Engine& engine) {
+  return *ContentCache::Of(engine).Get<const GameSounds>("Game Sounds", [] {
+    return std::make_shared<const GameSounds>(Make());
+  });
+}
+
+std::vector<std::shared_ptr<AudioClip>> GameSounds::All() const {
+  return {click, countdownBeep, countdownGo, whoosh, jump, wohoo, kick, splash,
+          pickup, grow, shrink, hit, win, death, tileVanish, music};
+}
+
+}  // namespace content

@@ -1,0 +1,43 @@
+#pragma once
+// GameSounds: every sound of the game, synthesised once per engine and shared by every scene:
+// short, cheerful effects and a bouncy 120 bpm loop in C major.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace content {
+
+struct GameSounds {
+  std::shared_ptr<platform::AudioClip> click;          // buttons
+  std::shared_ptr<platform::AudioClip> countdownBeep;  // 3, 2, 1
+  std::shared_ptr<platform::AudioClip> countdownGo;    // go!
+  std::shared_ptr<platform::AudioClip> whoosh;         // panels, the round starting
+  std::shared_ptr<platform::AudioClip> jump;
+  std::shared_ptr<platform::AudioClip> wohoo;          // the little cheer of a hop
+  std::shared_ptr<platform::AudioClip> kick;
+  std::shared_ptr<platform::AudioClip> splash;
+  std::shared_ptr<platform::AudioClip> pickup;
+  std::shared_ptr<platform::AudioClip> grow;
+  std::shared_ptr<platform::AudioClip> shrink;
+  std::shared_ptr<platform::AudioClip> hit;
+  std::shared_ptr<platform::AudioClip> win;
+  std::shared_ptr<platform::AudioClip> death;
+  std::shared_ptr<platform::AudioClip> tileVanish;
+  std::shared_ptr<platform::AudioClip> music;          // loops seamlessly
+
+  // The engine's set, made on its first use and kept in the engine's content cache.
+  static const GameSounds& Of(platform::Engine& engine);
+  // A fresh set, synthesised now.
+  static GameSounds Make();
+  // Every clip, for reviewing them together.
+  std::vector<std::shared_ptr<platform::AudioClip>> All() const;
+};
+
+}  // namespace content

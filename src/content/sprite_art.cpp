@@ -1,0 +1,437 @@
+#include "content/sprite_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/math/vector2.h"
+#include "content/materials.h"
+#include "platform/core/content_cache.h"
+#include "content/palette.h"
+
+using namespace platform;
+
+namespace content {
+
+namespace {
+
+// Distance in pixels from a point to a shape's edge, negative inside.
+using Shape = std::function<float(float x, float y)>;
+
+Shape Circle(float cx, float cy, float r) {
+  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+}
+Shape RoundedRect(float x0, float y0, float x1, float y1, float radius) {
+  return [=](float x, float y) {
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const float hx = (x1 - x0) * 0.5f - radius, hy = (y1 - y0) * 0.5f - radius;
+    const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+  };
+}
+Shape Ring(float cx, float cy, float r, float width) {
+  return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; };
+}
+Shape Union(Shape a, Shape b) {
+  return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+Shape Subtract(Shape a, Shape b) {
+  return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+// Rounds a shape's corners and widens it by `amount` pixels.
+Shape Grow(Shape a, float amount) {
+  return [=](float x, float y) { return a(x, y) - amount; };
+}
+// A stroke of that radius from one point to another, with round ends.
+Shape Segment(float ax, float ay, float bx, float by, float radius) {
+  return [=](float x, float y) {
+    const float ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
+    const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+    return std::hypot(wx - ex * t, wy - ey * t) - radius;
+  };
+}
+// Any simple polygon, convex or not, its corners in either winding order.
+Shape Polygon(std::vector<Vector2> points) {
+  return [points = std::move(points)](float x, float y) {
+    float nearest = std::numeric_limits<float>::max();
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+      const Vector2 a = points[i], b = points[j];
+      const float ex = b.x - a.x, ey = b.y - a.y, wx = x - a.x, wy = y - a.y;
+      const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+      nearest = std::min(nearest, std::hypot(wx - ex * t, wy - ey * t));
+      if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ex / ey) inside = !inside;
+    }
+    return inside ? -nearest : nearest;
+  };
+}
+// A band of that width along a circle, opening towards +x by halfAngle degrees each way, round ends.
+Shape Arc(float cx, float cy, float r, float halfAngle, float width) {
+  const float a = halfAngle * Mathf::Deg2Rad;
+  const float endX = r * std::cos(a), endY = r * std::sin(a);
+  return [=](float x, float y) {
+    const float px = x - cx, py = std::fabs(y - cy);
+    if (std::atan2(py, px) <= a) return std::fabs(std::hypot(px, py) - r) - width * 0.5f;
+    return std::hypot(px - endX, py - endY) - width * 0.5f;
+  };
+}
+// A five-pointed star of outer radius r, point up.
+Shape Star(float cx, float cy, float r) {
+  return [=](float x, float y) {
+    const float inner = r * 0.45f;
+    const float angle = std::atan2(x - cx, -(y - cy));
+    const float sector = 2.0f * Mathf::PI / 5.0f;
+    float a = std::fmod(angle + 2.0f * Mathf::PI, sector) / sector;
+    a = std::fabs(a - 0.5f) * 2.0f;
+    const float edge = Mathf::Lerp(inner, r, a);
+    return std::hypot(x - cx, y - cy) - edge;
+  };
+}
+
+// Paints shapes in order, each over what lies below, with edges anti-aliased across one pixel.
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), Color::clear()) {}
+
+  void Fill(const Shape& shape, Color color) {
+    Fill(shape, [color](float, float) { return color; });
+  }
+  void Fill(const Shape& shape, const std::function<Color(float, float)>& colorAt) {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float coverage = Mathf::Clamp01(0.5f - shape(px, py));
+        if (coverage <= 0.0f) continue;
+        Color src = colorAt(px, py);
+        src.a *= coverage;
+        Color& dst = pixels_[static_cast<std::size_t>(y * width_ + x)];
+        const float outA = src.a + dst.a * (1.0f - src.a);
+        if (outA <= 0.0f) continue;
+        auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1.0f - src.a)) / outA; };
+        dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
+      }
+    }
+  }
+
+  std::shared_ptr<Sprite> ToSprite(std::string name) const {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(pixels_.size() * 4);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    for (const Color& c : pixels_) {
+      bytes.insert(bytes.end(), {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    }
+    return std::make_shared<Sprite>(std::move(name), width_, height_, std::move(bytes));
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<Color> pixels_;  // rows from the top
+};
+
+struct TierColors {
+  const char* name;
+  Color base;
+  Color light;
+  Color dark;
+};
+
+TierColors ColorsOf(Constants::Ranks tier) {
+  using palette::Hex;
+  switch (tier) {
+    case Constants::Ranks::Bronze: return {"Bronze", Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
+    case Constants::Ranks::Silver: return {"Silver", Hex(0xC9D3DE), Hex(0xF2F6FA), Hex(0x8C99A8)};
+    case Constants::Ranks::Gold: return {"Gold", palette::CoinGold, Hex(0xFFE38A), palette::CoinRim};
+    case Constants::Ranks::Platinum: return {"Platinum", Hex(0x7FE3D4), Hex(0xC8FFF6), Hex(0x2FA899)};
+    case Constants::Ranks::Diamond: return {"Diamond", Hex(0x6EC8FF), Hex(0xD2F0FF), Hex(0x2D7FF9)};
+    case Constants::Ranks::Challenger: return {"Challenger", Hex(0xB57CFF), Hex(0xFFB3E0), Hex(0x7B3FD0)};
+  }
+  return {"Bronze", Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
+}
+
+int Clamped(int size, int least) { return std::max(size, least); }
+
+// Icons are drawn on a 128-pixel grid and scaled to their size.
+constexpr float kIconGrid = 128.0f;
+
+// A soft dark edge, a little lower than the picture so it reads as lifted, then the white picture.
+// Gaps narrower than the edge inside the picture fill with the dark, which draws its inner lines.
+std::shared_ptr<Sprite> PaintIcon(const char* name, int size, const std::function<Shape(float u)>& picture,
+                                  const std::function<void(Canvas&, float u)>& overlay = nullptr) {
+  size = Clamped(size, 16);
+  const float u = static_cast<float>(size) / kIconGrid;
+  const Shape shape = picture(u);
+  const float grow = 5.0f * u, soft = std::max(1.0f, 6.0f * u), drop = 2.0f * u;
+  Canvas canvas(size, size);
+  canvas.Fill([&](float x, float y) { return (shape(x, y - drop) - grow) / soft; },
+              palette::Hex(0x1A1A2E, 0.55f));
+  canvas.Fill(shape, palette::White);
+  if (overlay) overlay(canvas, u);
+  return canvas.ToSprite(name);
+}
+
+// Points of the 128 grid, scaled.
+std::vector<Vector2> Scaled(std::initializer_list<Vector2> points, float u) {
+  std::vector<Vector2> out;
+  for (Vector2 p : points) out.push_back(p * u);
+  return out;
+}
+
+// Shifted right so that the speaker with its waves or its cross sits in the middle.
+constexpr float kSpeakerShift = 7.0f;
+
+Shape Speaker(float u) {
+  const float o = kSpeakerShift;
+  const Shape body = RoundedRect((20 + o) * u, 50 * u, (42 + o) * u, 78 * u, 4 * u);
+  const Shape cone =
+      Grow(Polygon(Scaled({{36 + o, 50}, {62 + o, 30}, {62 + o, 98}, {36 + o, 78}}, u)), 3 * u);
+  return Union(body, cone);
+}
+
+Shape NameTag(float u) {
+  Shape tag = Grow(Polygon(Scaled({{40, 38}, {108, 38}, {108, 90}, {40, 90}, {18, 64}}, u)), 5 * u);
+  tag = Subtract(tag, Circle(34 * u, 64 * u, 6 * u));
+  tag = Subtract(tag, Segment(54 * u, 56 * u, 94 * u, 56 * u, 4 * u));
+  return Subtract(tag, Segment(54 * u, 73 * u, 80 * u, 73 * u, 4 * u));
+}
+
+// The stroke that marks a switched-off setting, corner to corner.
+Shape StrikeThrough(Shape picture, float u) {
+  const float ax = 22 * u, ay = 22 * u, bx = 106 * u, by = 106 * u;
+  return Union(Subtract(picture, Segment(ax, ay, bx, by, 11 * u)), Segment(ax, ay, bx, by, 5 * u));
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> BuildTrophySprite(Constants::Ranks tier, int size) {
+  size = Clamped(size, 16);
+  const float s = static_cast<float>(size) / 256.0f;
+  const TierColors c = ColorsOf(tier);
+  Canvas canvas(size, size);
+  auto px = [s](float v) { return v * s; };
+  // A soft ink outline first, so the trophy reads on any background.
+  const Shape cup = Subtract(Circle(px(128), px(92), px(74)), RoundedRect(px(40), px(0), px(216), px(80), px(1)));
+  const Shape rim = RoundedRect(px(50), px(58), px(206), px(84), px(10));
+  const Shape bowl = Union(cup, rim);
+  const Shape handles = Union(Ring(px(58), px(110), px(30), px(14)), Ring(px(198), px(110), px(30), px(14)));
+  const Shape stem = RoundedRect(px(112), px(160), px(144), px(200), px(6));
+  const Shape base = RoundedRect(px(72), px(196), px(184), px(232), px(12));
+  const Shape all = Union(Union(bowl, handles), Union(stem, base));
+  canvas.Fill([&](float x, float y) { return all(x, y) - px(6); }, palette::Ink);
+  canvas.Fill(handles, c.dark);
+  canvas.Fill(Union(stem, base), c.dark);
+  canvas.Fill(RoundedRect(px(80), px(198), px(176), px(214), px(8)), c.base);
+  canvas.Fill(bowl, [&](float, float y) { return Color::Lerp(c.light, c.base, (y - px(58)) / px(110)); });
+  canvas.Fill(RoundedRect(px(76), px(90), px(92), px(140), px(8)), palette::Shade(c.light, 0.5f));
+  canvas.Fill(Star(px(136), px(116), px(34)), palette::Shade(c.dark, -0.05f));
+  if (tier == Constants::Ranks::Challenger) canvas.Fill(Star(px(136), px(116), px(18)), palette::Yellow);
+  return canvas.ToSprite(fmt::format("Trophy {}", c.name));
+}
+
+std::shared_ptr<Sprite> BuildDotSprite(bool filled, int size) {
+  size = Clamped(size, 4);
+  const float h = static_cast<float>(size) * 0.5f;
+  Canvas canvas(size, size);
+  if (filled) {
+    canvas.Fill(Circle(h, h, h - 1.0f), palette::White);
+  } else {
+    const float width = std::max(2.0f, static_cast<float>(size) * 0.12f);
+    canvas.Fill(Ring(h, h, h - 1.0f - width * 0.5f, width), palette::White);
+  }
+  return canvas.ToSprite(filled ? "Dot Filled" : "Dot Empty");
+}
+
+std::shared_ptr<Sprite> BuildBadgeSprite(int size) {
+  size = Clamped(size, 8);
+  const float h = static_cast<float>(size) * 0.5f;
+  Canvas canvas(size, size);
+  canvas.Fill(Circle(h, h, h - 1.0f), palette::White);
+  canvas.Fill(Circle(h, h, h - 1.0f - std::max(2.0f, static_cast<float>(size) * 0.08f)), palette::BadgeRed);
+  return canvas.ToSprite("Badge");
+}
+
+std::shared_ptr<Sprite> BuildCoinIconSprite(int size) {
+  size = Clamped(size, 8);
+  const float h = static_cast<float>(size) * 0.5f;
+  const float u = static_cast<float>(size) / 96.0f;
+  Canvas canvas(size, size);
+  canvas.Fill(Circle(h, h, h - 1.0f), palette::CoinRim);
+  canvas.Fill(Circle(h, h - 3.0f * u, h - 8.0f * u), palette::CoinGold);
+  canvas.Fill(Ring(h, h - 3.0f * u, h - 20.0f * u, 4.0f * u), palette::Shade(palette::CoinRim, 0.2f));
+  canvas.Fill(Star(h, h - 3.0f * u, 16.0f * u), palette::Shade(palette::CoinGold, 0.45f));
+  return canvas.ToSprite("Coin Icon");
+}
+
+std::shared_ptr<Sprite> BuildJoystickBaseSprite(int size) {
+  size = Clamped(size, 16);
+  const float h = static_cast<float>(size) * 0.5f;
+  const float width = std::max(3.0f, static_cast<float>(size) * 0.03f);
+  Canvas canvas(size, size);
+  canvas.Fill(Circle(h, h, h - 1.0f), palette::Hex(0xFFFFFF, 0.22f));
+  canvas.Fill(Ring(h, h, h - 1.0f - width * 0.5f, width), palette::Hex(0xFFFFFF, 0.7f));
+  return canvas.ToSprite("Joystick Base");
+}
+
+std::shared_ptr<Sprite> BuildJoystickKnobSprite(int size) {
+  size = Clamped(size, 8);
+  const float h = static_cast<float>(size) * 0.5f;
+  Canvas canvas(size, size);
+  canvas.Fill(Circle(h, h + static_cast<float>(size) * 0.03f, h - 1.0f - static_cast<float>(size) * 0.03f),
+              palette::Hex(0xBDE3FF, 0.95f));
+  canvas.Fill(Circle(h, h - static_cast<float>(size) * 0.03f, h - 1.0f - static_cast<float>(size) * 0.06f),
+              palette::Hex(0xFFFFFF, 0.95f));
+  return canvas.ToSprite("Joystick Knob");
+}
+
+std::shared_ptr<Sprite> BuildButtonSprite(ButtonStyle style, int width, int height) {
+  const float radius = kButtonCornerRadius;
+  const float edge = kButtonEdgeHeight;
+  width = Clamped(width, 2 * kButtonCornerRadius + 2);
+  height = Clamped(height, 2 * kButtonCornerRadius + kButtonEdgeHeight + 2);
+  const Color face = style == ButtonStyle::Primary ? palette::PrimaryGreen : palette::SecondaryBlue;
+  const Color bottom = style == ButtonStyle::Primary ? palette::PrimaryGreenEdge : palette::SecondaryBlueEdge;
+  const float w = static_cast<float>(width), hgt = static_cast<float>(height);
+  Canvas canvas(width, height);
+  canvas.Fill(RoundedRect(0, 0, w, hgt, radius), bottom);
+  canvas.Fill(RoundedRect(0, 0, w, hgt - edge, radius), face);
+  // A soft sheen along the top of the face, kept clear of the centre so the face colour is exact there.
+  canvas.Fill(RoundedRect(radius * 0.5f, 6.0f, w - radius * 0.5f, std::min(20.0f, hgt * 0.2f), 7.0f),
+              palette::Hex(0xFFFFFF, 0.22f));
+  auto sprite = canvas.ToSprite(style == ButtonStyle::Primary ? "Button Primary" : "Button Secondary");
+  sprite->SetBorder({radius, radius + edge, radius, radius});
+  return sprite;
+}
+
+std::shared_ptr<Sprite> BuildPanelSprite(int width, int height) {
+  const float radius = kPanelCornerRadius;
+  width = Clamped(width, 2 * kPanelCornerRadius + 2);
+  height = Clamped(height, 2 * kPanelCornerRadius + 2);
+  Canvas canvas(width, height);
+  canvas.Fill(RoundedRect(0, 0, static_cast<float>(width), static_cast<float>(height), radius), palette::PanelWhite);
+  auto sprite = canvas.ToSprite("Panel");
+  sprite->SetBorder({radius, radius, radius, radius});
+  return sprite;
+}
+
+std::shared_ptr<Sprite> BuildSoundOnIconSprite(int size) {
+  return PaintIcon("Sound On Icon", size, [](float u) {
+    const float cx = (60 + kSpeakerShift) * u, cy = 64 * u;
+    return Union(Speaker(u), Union(Arc(cx, cy, 18 * u, 50, 8 * u), Arc(cx, cy, 32 * u, 50, 8 * u)));
+  });
+}
+
+std::shared_ptr<Sprite> BuildSoundOffIconSprite(int size) {
+  return PaintIcon("Sound Off Icon", size, [](float u) {
+    const float cx = (84 + kSpeakerShift) * u, cy = 64 * u, arm = 12 * u;
+    const Shape cross = Union(Segment(cx - arm, cy - arm, cx + arm, cy + arm, 5 * u),
+                              Segment(cx - arm, cy + arm, cx + arm, cy - arm, 5 * u));
+    return Union(Speaker(u), cross);
+  });
+}
+
+std::shared_ptr<Sprite> BuildNamesOnIconSprite(int size) {
+  return PaintIcon("Names On Icon", size, NameTag);
+}
+
+std::shared_ptr<Sprite> BuildNamesOffIconSprite(int size) {
+  return PaintIcon("Names Off Icon", size, [](float u) { return StrikeThrough(NameTag(u), u); });
+}
+
+std::shared_ptr<Sprite> BuildSkinsIconSprite(int size) {
+  return PaintIcon("Skins Icon", size, [](float u) {
+    const Shape shirt = Grow(Polygon(Scaled({{47, 24},
+                                             {28, 31},
+                                             {14, 54},
+                                             {28, 66},
+                                             {37, 58},
+                                             {37, 106},
+                                             {91, 106},
+                                             {91, 58},
+                                             {100, 66},
+                                             {114, 54},
+                                             {100, 31},
+                                             {81, 24}},
+                                            u)),
+                             2 * u);
+    return Subtract(shirt, Circle(64 * u, 17 * u, 14 * u));
+  });
+}
+
+std::shared_ptr<Sprite> BuildDailyRewardIconSprite(int size) {
+  return PaintIcon("Daily Reward Icon", size, [](float u) {
+    Shape box = Union(RoundedRect(20 * u, 44 * u, 108 * u, 62 * u, 5 * u),
+                      RoundedRect(26 * u, 66 * u, 102 * u, 110 * u, 5 * u));
+    // Thin gaps either side of the ribbon; the dark edge fills them.
+    box = Subtract(box, Segment(55 * u, 40 * u, 55 * u, 114 * u, 1.5f * u));
+    box = Subtract(box, Segment(73 * u, 40 * u, 73 * u, 114 * u, 1.5f * u));
+    const Shape bow = Union(Union(Ring(52 * u, 32 * u, 9 * u, 6 * u), Ring(76 * u, 32 * u, 9 * u, 6 * u)),
+                            Circle(64 * u, 39 * u, 5 * u));
+    return Union(box, bow);
+  });
+}
+
+std::shared_ptr<Sprite> BuildVideoIconSprite(int size) {
+  const auto triangle = [](float u) {
+    return Grow(Polygon(Scaled({{54, 46}, {54, 82}, {84, 64}}, u)), 3 * u);
+  };
+  return PaintIcon(
+      "Video Icon", size, [](float u) { return RoundedRect(14 * u, 28 * u, 114 * u, 100 * u, 18 * u); },
+      // The button's own blue, so the triangle reads as cut out on the button and still shows alone.
+      [&](Canvas& canvas, float u) { canvas.Fill(triangle(u), palette::SecondaryBlue); });
+}
+
+std::shared_ptr<Sprite> TrophySprite(Engine& engine, Constants::Ranks tier) {
+  return ContentCache::Of(engine).Get<Sprite>(fmt::format("Trophy {}", ColorsOf(tier).name),
+                                            [&] { return BuildTrophySprite(tier); });
+}
+std::shared_ptr<Sprite> DotSprite(Engine& engine, bool filled) {
+  return ContentCache::Of(engine).Get<Sprite>(filled ? "Dot Filled" : "Dot Empty", [&] { return BuildDotSprite(filled); });
+}
+std::shared_ptr<Sprite> BadgeSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Badge", [] { return BuildBadgeSprite(); });
+}
+std::shared_ptr<Sprite> CoinIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Coin Icon", [] { return BuildCoinIconSprite(); });
+}
+std::shared_ptr<Sprite> JoystickBaseSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Joystick Base", [] { return BuildJoystickBaseSprite(); });
+}
+std::shared_ptr<Sprite> JoystickKnobSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Joystick Knob", [] { return BuildJoystickKnobSprite(); });
+}
+std::shared_ptr<Sprite> ButtonSprite(Engine& engine, ButtonStyle style) {
+  return ContentCache::Of(engine).Get<Sprite>(style == ButtonStyle::Primary ? "Button Primary" : "Button Secondary",
+                                            [&] { return BuildButtonSprite(style); });
+}
+std::shared_ptr<Sprite> PanelSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Panel", [] { return BuildPanelSprite(); });
+}
+
+std::shared_ptr<Sprite> SoundOnIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Sound On Icon", [] { return BuildSoundOnIconSprite(); });
+}
+std::shared_ptr<Sprite> SoundOffIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Sound Off Icon", [] { return BuildSoundOffIconSprite(); });
+}
+std::shared_ptr<Sprite> NamesOnIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Names On Icon", [] { return BuildNamesOnIconSprite(); });
+}
+std::shared_ptr<Sprite> NamesOffIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Names Off Icon", [] { return BuildNamesOffIconSprite(); });
+}
+std::shared_ptr<Sprite> SkinsIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Skins Icon", [] { return BuildSkinsIconSprite(); });
+}
+std::shared_ptr<Sprite> DailyRewardIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Daily Reward Icon", [] { return BuildDailyRewardIconSprite(); });
+}
+std::shared_ptr<Sprite> VideoIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Video Icon", [] { return BuildVideoIconSprite(); });
+}
+
+}  // namespace content

@@ -1,0 +1,64 @@
+#pragma once
+// The interface pictures: trophies for each rank tier, page dots, the red badge, the coin icon,
+// button backgrounds, the white panel, the joystick and the menu icons, drawn with anti-aliased edges. Build*
+// make a fresh sprite; the Engine& forms share one per engine through the ContentCache.
+
+#include <memory>
+
+#include "core/constants.h"
+#include "platform/ui/sprite.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace content {
+
+enum class ButtonStyle { Primary, Secondary };
+
+inline constexpr int kIconSize = 128;
+
+// Square sprites `size` pixels on a side.
+std::shared_ptr<platform::Sprite> BuildTrophySprite(Constants::Ranks tier, int size = 256);
+std::shared_ptr<platform::Sprite> BuildDotSprite(bool filled, int size = 48);
+std::shared_ptr<platform::Sprite> BuildBadgeSprite(int size = 64);
+std::shared_ptr<platform::Sprite> BuildCoinIconSprite(int size = 96);
+std::shared_ptr<platform::Sprite> BuildJoystickBaseSprite(int size = 320);
+std::shared_ptr<platform::Sprite> BuildJoystickKnobSprite(int size = 140);
+// A rounded button face over a darker bottom edge; nine-slice borders keep corners and edge whole.
+std::shared_ptr<platform::Sprite> BuildButtonSprite(ButtonStyle style, int width = 360, int height = 140);
+// White at 92 % with a 28 px corner radius, sliced so that it stretches to any panel.
+std::shared_ptr<platform::Sprite> BuildPanelSprite(int width = 128, int height = 128);
+
+// Menu icons: white pictograms with a soft dark edge, made to sit on a 140 x 140 secondary button
+// or alone.
+std::shared_ptr<platform::Sprite> BuildSoundOnIconSprite(int size = kIconSize);
+std::shared_ptr<platform::Sprite> BuildSoundOffIconSprite(int size = kIconSize);
+std::shared_ptr<platform::Sprite> BuildNamesOnIconSprite(int size = kIconSize);
+std::shared_ptr<platform::Sprite> BuildNamesOffIconSprite(int size = kIconSize);
+std::shared_ptr<platform::Sprite> BuildSkinsIconSprite(int size = kIconSize);
+std::shared_ptr<platform::Sprite> BuildDailyRewardIconSprite(int size = kIconSize);
+// For the offer to watch a video and triple the coins.
+std::shared_ptr<platform::Sprite> BuildVideoIconSprite(int size = kIconSize);
+
+inline constexpr int kButtonCornerRadius = 36;
+inline constexpr int kButtonEdgeHeight = 12;
+inline constexpr int kPanelCornerRadius = 28;
+
+std::shared_ptr<platform::Sprite> TrophySprite(platform::Engine& engine, Constants::Ranks tier);
+std::shared_ptr<platform::Sprite> DotSprite(platform::Engine& engine, bool filled);
+std::shared_ptr<platform::Sprite> BadgeSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> CoinIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> JoystickBaseSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> JoystickKnobSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> ButtonSprite(platform::Engine& engine, ButtonStyle style);
+std::shared_ptr<platform::Sprite> PanelSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> SoundOnIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> SoundOffIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> NamesOnIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> NamesOffIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> SkinsIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> DailyRewardIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> VideoIconSprite(platform::Engine& engine);
+
+}  // namespace content

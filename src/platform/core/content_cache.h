@@ -1,0 +1,45 @@
+#pragma once
+// ContentCache: the engine's store of generated content (meshes, materials, textures, sprites,
+// rigs, sets of sound clips), each made on first request under its type and name and shared from
+// then on, so that start-up builds each picture, shape and sound once however many objects use it.
+// One cache per engine: two engines in one process (tests, benchmarks) share nothing.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "platform/core/engine_system.h"
+
+namespace platform {
+
+class Engine;
+
+class ContentCache final : public EngineSystem {
+ public:
+  explicit ContentCache(Engine& engine);
+  // The engine's cache, made on first use.
+  static ContentCache& Of(Engine& engine);
+
+  // The T stored under `name`, made by `make()` (which returns std::shared_ptr<T>) the first time.
+  template <class T, class Make>
+  std::shared_ptr<T> Get(std::string_view name, const Make& make) {
+    Key key{std::type_index(typeid(T)), std::string(name)};
+    if (auto at = shelf_.find(key); at != shelf_.end()) {
+      return std::const_pointer_cast<T>(std::static_pointer_cast<const T>(at->second));
+    }
+    std::shared_ptr<T> made = make();
+    shelf_.emplace(std::move(key), made);
+    return made;
+  }
+
+  std::size_t size() const { return shelf_.size(); }
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  std::map<Key, std::shared_ptr<const void>> shelf_;
+};
+
+}  // namespace platform

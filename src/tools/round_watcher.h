@@ -1,0 +1,38 @@
+#pragma once
+// RoundWatcher: keeps a record of every round of the kick-them-off flow (result, length, coins
+// after it) for the program's report.
+
+#include <vector>
+
+#include "core/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
+
+namespace tools {
+
+struct RoundResult {
+  bool won = false;
+  double duration = 0;  // from the start button to the result, seconds of game time
+  // Read when the player leaves the result panel, once the round's coins are in.
+  int coinsAfter = 0;
+};
+
+class RoundWatcher final : public platform::EngineSystem {
+ public:
+  explicit RoundWatcher(platform::Engine& engine) : engine_(engine) {}
+  int order() const override { return static_cast<int>(platform::SystemOrder::Input) - 10; }
+  void ReadInput() override;
+  // Rounds with a result; the coins of the last one are final once the next begins or the run ends.
+  const std::vector<RoundResult>& rounds() const { return rounds_; }
+  // Re-reads the coins of the last round (called at the end of a run).
+  void Finish();
+
+ private:
+  platform::Engine& engine_;
+  std::vector<RoundResult> rounds_;
+  GameManager::GameState lastState_ = GameManager::GameState::Menu;
+  double startedAt_ = 0;
+  bool lastOpen_ = false;  // the last round's coins may still change (its panel is up)
+};
+
+}  // namespace tools
