@@ -1,6 +1,7 @@
 #include "content/prop_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -140,6 +141,49 @@ std::shared_ptr<Material> WaterMaterial(Engine& engine, Color liquid) {
     material->SetFloat("_WaveHeight", 0.15f);
     material->SetFloat("_WaveSpeed", 1.0f);
     return material;
+  });
+}
+
+namespace {
+constexpr Color kLeaf = palette::Hex(0x4CBF4A);
+constexpr Color kLeafLight = palette::Hex(0x6FD66A);
+constexpr Color kStone = palette::Hex(0xB9B3A8);
+constexpr Color kStoneDark = palette::Hex(0x9A9389);
+}  // namespace
+
+std::shared_ptr<Mesh> BushMesh(Engine& engine) {
+  return ContentCache::Of(engine).Get<Mesh>("Bush", [] {
+    MeshBuilder b;
+    b.Paint(kLeaf).Sphere({0, 0.28f, 0}, 0.38f, 9, 6, {1, 0.8f, 1});
+    b.Paint(kLeafLight).Sphere({0.3f, 0.22f, 0.1f}, 0.26f, 8, 5, {1, 0.85f, 1});
+    b.Paint(kLeaf).Sphere({-0.28f, 0.2f, -0.06f}, 0.24f, 8, 5, {1, 0.85f, 1});
+    return b.Build("Bush");
+  });
+}
+
+std::shared_ptr<Mesh> FlowersMesh(Engine& engine) {
+  return ContentCache::Of(engine).Get<Mesh>("Flowers", [] {
+    MeshBuilder b;
+    const std::array<Color, 4> petals{palette::White, palette::Yellow, palette::Pink, palette::Purple};
+    for (int i = 0; i < 7; ++i) {
+      const float a = static_cast<float>(i) * 2.4f;
+      const float r = 0.12f + 0.06f * static_cast<float>(i % 3);
+      const Vector3 at{std::cos(a) * r * 2, 0, std::sin(a) * r * 2};
+      const float height = 0.16f + 0.05f * static_cast<float>(i % 2);
+      b.Paint(kLeaf).Cylinder(at, at + Vector3{0, height, 0}, 0.015f, 4);
+      b.Paint(petals[static_cast<std::size_t>(i) % petals.size()])
+          .Sphere(at + Vector3{0, height, 0}, 0.06f, 6, 4);
+    }
+    return b.Build("Flowers");
+  });
+}
+
+std::shared_ptr<Mesh> RockMesh(Engine& engine) {
+  return ContentCache::Of(engine).Get<Mesh>("Rock", [] {
+    MeshBuilder b;
+    b.Paint(kStone).Sphere({0, 0.12f, 0}, 0.36f, 7, 4, {1.2f, 0.6f, 0.9f});
+    b.Paint(kStoneDark).Sphere({0.3f, 0.08f, 0.12f}, 0.2f, 6, 4, {1, 0.7f, 1});
+    return b.Build("Rock");
   });
 }
 

@@ -33,6 +33,11 @@ std::shared_ptr<platform::Mesh> WaterPlaneMesh(platform::Engine& engine, float s
 std::vector<std::shared_ptr<platform::Material>> CrownMaterials(platform::Engine& engine);
 std::vector<std::shared_ptr<platform::Material>> CoinMaterials(platform::Engine& engine);
 std::shared_ptr<platform::Material> ArrowMaterial(platform::Engine& engine);
+// Island dressing, vertex-coloured for one shared white material, standing on y = 0: a round
+// bush of three leafy lumps, a patch of seven flowers, a rock with a smaller stone beside it.
+std::shared_ptr<platform::Mesh> BushMesh(platform::Engine& engine);
+std::shared_ptr<platform::Mesh> FlowersMesh(platform::Engine& engine);
+std::shared_ptr<platform::Mesh> RockMesh(platform::Engine& engine);
 // Water-shaded, slightly see-through, in the liquid colour given.
 std::shared_ptr<platform::Material> WaterMaterial(platform::Engine& engine, platform::Color liquid);
 

@@ -434,4 +434,58 @@ std::shared_ptr<Sprite> VideoIconSprite(Engine& engine) {
   return ContentCache::Of(engine).Get<Sprite>("Video Icon", [] { return BuildVideoIconSprite(); });
 }
 
+namespace {
+constexpr int kRoundButtonSize = 180;
+
+std::shared_ptr<Sprite> RoundFaceSprite(Engine& engine, RoundFace face) {
+  if (face == RoundFace::Lit) {
+    return ContentCache::Of(engine).Get<Sprite>("Round Button", [] {
+      return BuildButtonSprite(ButtonStyle::Secondary, kRoundButtonSize, kRoundButtonSize);
+    });
+  }
+  return ContentCache::Of(engine).Get<Sprite>("Round Button Off", [] {
+    auto sprite = BuildButtonSprite(ButtonStyle::Secondary, kRoundButtonSize, kRoundButtonSize);
+    std::vector<std::uint8_t> pixels = sprite->pixels();
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+      const float grey = 0.3f * pixels[i] + 0.59f * pixels[i + 1] + 0.11f * pixels[i + 2];
+      const auto value = static_cast<std::uint8_t>(std::lround(std::min(255.0f, grey * 0.6f + 80)));
+      pixels[i] = pixels[i + 1] = pixels[i + 2] = value;
+    }
+    sprite->SetPixels(std::move(pixels));
+    return sprite;
+  });
+}
+}  // namespace
+
+std::shared_ptr<Sprite> RoundIconButtonSprite(Engine& engine, std::string_view name, const std::shared_ptr<Sprite>& icon,
+                                              RoundFace faceKind) {
+  const std::shared_ptr<Sprite> face = RoundFaceSprite(engine, faceKind);
+  return ContentCache::Of(engine).Get<Sprite>(name, [&] {
+    const int w = face->width();
+    const int h = face->height();
+    std::vector<std::uint8_t> pixels = face->pixels();
+    const int size = std::min(w, h) * 2 / 3;
+    const int left = (w - size) / 2;
+    const int top = (h - size) / 2 - kButtonEdgeHeight / 2;
+    const auto& from = icon->pixels();
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const int sx = std::min(icon->width() - 1, x * icon->width() / size);
+        const int sy = std::min(icon->height() - 1, y * icon->height() / size);
+        const std::size_t src = 4 * static_cast<std::size_t>(sy * icon->width() + sx);
+        const std::size_t dst = 4 * static_cast<std::size_t>((top + y) * w + left + x);
+        if (dst + 3 >= pixels.size() || src + 3 >= from.size()) continue;
+        const float a = static_cast<float>(from[src + 3]) / 255.0f;
+        for (int c = 0; c < 3; ++c) {
+          pixels[dst + c] =
+              static_cast<std::uint8_t>(std::lround(from[src + c] * a + pixels[dst + c] * (1 - a)));
+        }
+      }
+    }
+    auto sprite = std::make_shared<Sprite>(std::string(name), w, h, std::move(pixels));
+    sprite->SetBorder(face->border());
+    return sprite;
+  });
+}
+
 }  // namespace content

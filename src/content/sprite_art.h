@@ -4,6 +4,7 @@
 // make a fresh sprite; the Engine& forms share one per engine through the ContentCache.
 
 #include <memory>
+#include <string_view>
 
 #include "core/constants.h"
 #include "platform/ui/sprite.h"
@@ -60,5 +61,12 @@ std::shared_ptr<platform::Sprite> NamesOffIconSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> SkinsIconSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> DailyRewardIconSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> VideoIconSprite(platform::Engine& engine);
+
+// The round 180 x 180 buttons of the menu: a secondary button face with a menu icon drawn over its
+// middle, above the darker bottom edge. A drained face is grey, for a toggle that is off.
+enum class RoundFace { Lit, Drained };
+std::shared_ptr<platform::Sprite> RoundIconButtonSprite(platform::Engine& engine, std::string_view name,
+                                                        const std::shared_ptr<platform::Sprite>& icon,
+                                                        RoundFace face = RoundFace::Lit);
 
 }  // namespace content

@@ -12,8 +12,6 @@ using namespace platform;
 Ref<CharactersManager> CharactersManager::Instance;
 
 namespace {
-// Where the player enters the island.
-constexpr Vector3 kPlayerSpawn{8.72f, 9.63f, 3.02f};
 // Seven rank points make a tier.
 constexpr int kPointsPerTier = 7;
 }  // namespace

@@ -7,12 +7,15 @@
 
 #include "core/constants.h"
 #include "platform/core/component.h"
+#include "platform/math/vector3.h"
 #include "platform/core/object.h"
 #include "platform/core/prefab.h"
 
 class CharactersManager : public platform::Behaviour {
  public:
   static platform::Ref<CharactersManager> Instance;
+  // Where the player's character enters the arena; the scenes lay their arenas out around it.
+  static constexpr platform::Vector3 kPlayerSpawn{8.72f, 9.63f, 3.02f};
 
   // Index 0: the stickman-style character; index 1: the other style.
   std::array<platform::Prefab, 2> playerPrefab;

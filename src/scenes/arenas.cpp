@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/classic_arena.h"
+#include "scenes/scene_kit.h"
 #include "scenes/showroom.h"
 
 using namespace platform;
@@ -64,17 +65,8 @@ void BuildBootScene(Engine& engine) {
   GameObject& root = engine.CreateGameObject("Boot Canvas");
   root.AddComponent<RectTransform>();
   root.AddComponent<Canvas>();
-  GameObject& title = engine.CreateGameObject("Title");
-  title.transform().SetParent(&root.transform(), false);
-  auto& rect = title.AddComponent<RectTransform>();
-  rect.SetAnchors({0.5f, 0.55f}, {0.5f, 0.55f});
-  rect.SetSizeDelta({1000, 200});
-  auto& text = title.AddComponent<Text>();
-  text.text = "ZUMBLY";
-  text.fontSize = 150;
-  text.color = content::palette::White;
-  text.outlineColor = content::palette::Ink;
-  text.outlineWidth = 8;
+  UiText(root.transform(), "Title",
+         {.text = "ZUMBLY", .anchor = {0.5f, 0.55f}, .size = {1000, 200}, .style = {.size = 150, .outline = 8}});
 
   GameObject& loader = engine.CreateGameObject("Preloader");
   auto& preloader = loader.AddComponent<Preloader>();

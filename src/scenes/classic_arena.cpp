@@ -74,7 +74,7 @@ Vector3 Centre() {
 
 void BuildIsland(Engine& engine) {
   auto mesh = IslandMesh(engine, kClassicIslandRadius, kIslandDepth, 3);
-  GameObject& island = Prop(engine, "Island", mesh, IslandMaterials(engine), Centre());
+  GameObject& island = Prop(engine, "Island", {.mesh = mesh, .materials = IslandMaterials(engine), .position = Centre()});
   // The walkable part is the grass disc with its lip: a slab whose outline is the mesh's own edge,
   // so a character walks off exactly where the grass ends.
   // Only the rim's corners, once each: a hull of a few dozen points keeps the characters' contact
@@ -91,8 +91,10 @@ void BuildIsland(Engine& engine) {
   }
   island.AddComponent<MeshCollider>().SetPoints(std::move(points));
 
-  Prop(engine, "Sea", WaterPlaneMesh(engine, 600.0f, 60), {WaterMaterial(engine, palette::Water)},
-       {kClassicSpawn.x, kSeaLevel, kClassicSpawn.z + 60});
+  Prop(engine, "Sea",
+       {.mesh = WaterPlaneMesh(engine, 600.0f, 60),
+        .materials = {WaterMaterial(engine, palette::Water)},
+        .position = {kClassicSpawn.x, kSeaLevel, kClassicSpawn.z + 60}});
 }
 
 // Invisible trigger walls that turn wandering bots back before the rim: an octagon of thin straight
@@ -182,31 +184,27 @@ void BuildRoster(Engine& engine) {
 // menu and the two result panels on top of it.
 void BuildClassicScreens(Engine& engine) {
   Canvas& canvas = BuildScreenCanvas(engine);
-  RectTransform& area = UiFill(engine, canvas.transform(), "Joystick");
+  RectTransform& area = UiFill(canvas.transform(), "Joystick");
   area.gameObject().AddComponent<Image>().color = Color::clear();
   auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
-  Image& base = UiImage(engine, area.transform(), "Joystick base", JoystickBaseSprite(engine), {0, 0}, {0, 0},
-                        {300, 300});
-  base.raycastTarget = false;
-  Image& knob = UiImage(engine, base.transform(), "Joystick knob", JoystickKnobSprite(engine), {0.5f, 0.5f},
-                        {0, 0}, {130, 130});
-  knob.raycastTarget = false;
+  Image& base = UiImage(area.transform(), "Joystick base",
+                        {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300},
+                         .raycastTarget = false});
+  Image& knob = UiImage(base.transform(), "Joystick knob",
+                        {.sprite = JoystickKnobSprite(engine), .size = {130, 130}, .raycastTarget = false});
   stick.background = base.rectTransform();
   stick.handle = knob.rectTransform();
   stick.handleRange = 110;
   stick.deadZone = 0.1f;
 
-  RectTransform& count = UiRect(engine, canvas.transform(), "Countdown", {0.5f, 0.62f}, {0, 0}, {900, 300});
-  auto& countText = count.gameObject().AddComponent<Text>();
-  countText.fontSize = 220;
-  countText.outlineWidth = 10;
-  countText.raycastTarget = false;
+  Text& countText = UiText(canvas.transform(), "Countdown",
+                           {.anchor = {0.5f, 0.62f}, .size = {900, 300}, .style = {.size = 220, .outline = 10}});
   GameObject& countHolder = engine.CreateGameObject("Countdown holder");
   countHolder.transform().SetParent(&canvas.transform(), false);
   auto& countdown = countHolder.AddComponent<CountdownLabel>();
   countdown.label = countText;
   countdown.beep = GameSounds::Of(engine).countdownBeep.get();
-  count.gameObject().SetActive(false);
+  countText.gameObject().SetActive(false);
 
   BuildMenu(engine, canvas.transform());
   BuildWinPanel(engine, canvas.transform());

@@ -15,8 +15,11 @@ namespace scenes {
 // The overlay canvas the screens go on, laid out on the 1080 x 1920 portrait reference.
 platform::Canvas& BuildScreenCanvas(platform::Engine& engine);
 
-// The start menu under `canvas`. withDebugMoney adds the "+500" coins button (never in the game).
-Menu& BuildMenu(platform::Engine& engine, platform::Transform& canvas, bool withDebugMoney = false);
+struct MenuOptions {
+  bool withDebugMoney = false;  // the "+500" coins button (never in the game)
+};
+// The start menu under `canvas`.
+Menu& BuildMenu(platform::Engine& engine, platform::Transform& canvas, const MenuOptions& options = {});
 Win& BuildWinPanel(platform::Engine& engine, platform::Transform& canvas);
 Loose& BuildLosePanel(platform::Engine& engine, platform::Transform& canvas);
 

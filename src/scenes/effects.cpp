@@ -8,6 +8,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
 #include "content/palette.h"
+#include "scenes/scene_kit.h"
 
 using namespace platform;
 namespace palette = content::palette;
@@ -19,49 +20,6 @@ namespace {
 // Cones emit along the object's forward; these turn it to the sky or the ground.
 const Vector3 kFacingUp{-90, 0, 0};
 const Vector3 kFacingDown{90, 0, 0};
-
-// How one system's particles look and move. Sizes are world units at birth; `sizeEnd` and `alphaEnd`
-// scale them by the end of each life, and every size in between stays within 0.15 to 0.5 so that
-// the smallest still reads from the game camera and the largest never hides a character.
-struct Look {
-  Color color;
-  FloatRange lifetime;
-  FloatRange speed;
-  FloatRange size;
-  float gravity;
-  ParticleShapeType shape;
-  float radius;
-  float angle;
-  float sizeEnd;
-  float alphaEnd;
-};
-
-// One cycle of `duration` seconds; bursts only unless a rate is given.
-ParticleSystem& AddParticles(GameObject& object, const Look& look, float duration, bool looping,
-                             bool playOnAwake, std::vector<ParticleBurst> bursts, float rate = 0) {
-  auto& particles = object.AddComponent<ParticleSystem>();
-  particles.main.duration = duration;
-  particles.main.looping = looping;
-  particles.main.playOnAwake = playOnAwake;
-  particles.main.startLifetime = look.lifetime;
-  particles.main.startSpeed = look.speed;
-  particles.main.startSize = look.size;
-  particles.main.startColor = look.color;
-  particles.main.gravityModifier = look.gravity;
-  particles.main.maxParticles = 200;
-  particles.emission.rateOverTime = rate;
-  particles.emission.bursts = std::move(bursts);
-  particles.shape.type = look.shape;
-  particles.shape.radius = look.radius;
-  particles.shape.angle = look.angle;
-  particles.colorOverLifetime.enabled = true;
-  particles.colorOverLifetime.start = Color::white();
-  particles.colorOverLifetime.end = {1, 1, 1, look.alphaEnd};
-  particles.sizeOverLifetime.enabled = true;
-  particles.sizeOverLifetime.start = 1;
-  particles.sizeOverLifetime.end = look.sizeEnd;
-  return particles;
-}
 
 GameObject& Child(Engine& engine, GameObject& parent, std::string name, Vector3 euler) {
   GameObject& child = engine.CreateGameObject(std::move(name));
@@ -76,52 +34,40 @@ GameObject& Root(Engine& engine, std::string name, Vector3 euler) {
   return root;
 }
 
-const Look kDust{palette::Hex(0xE9EBEF, 0.85f), {0.4f, 0.6f}, {0.5f, 1.1f}, {0.25f, 0.38f}, -0.05f,
-                 ParticleShapeType::Cone,       0.15f,        75,           1.3f,           0};
+// Every size stays within 0.15 to 0.5 over a particle's life, so that the smallest still reads
+// from the game camera and the largest never hides a character.
+const ParticleDef kDust{.color = palette::Hex(0xE9EBEF, 0.85f), .lifetime = {0.4f, 0.6f}, .speed = {0.5f, 1.1f},
+                        .size = {0.25f, 0.38f}, .gravity = -0.05f, .radius = 0.15f, .angle = 75, .sizeEnd = 1.3f,
+                        .duration = 0.6f, .playOnAwake = false, .bursts = {{0, 8}}};
 // Wide and low: the rim of the cone flies out flat, so the dust spreads as a ring.
-const Look kLandDust{palette::Hex(0xF4EBDD, 0.9f), {0.35f, 0.55f}, {2.2f, 3.2f}, {0.3f, 0.45f}, 0.4f,
-                     ParticleShapeType::Cone,      0.3f,           88,           0.5f,          0};
-const Look kStreaks{palette::Hex(0xFFFFFF, 0.9f),
-                    {0.25f, 0.45f},
-                    {0.3f, 0.8f},
-                    {0.2f, 0.3f},
-                    0,
-                    ParticleShapeType::Sphere,
-                    0.45f,
-                    0,
-                    0.75f,
-                    0};
-const Look kSplash{palette::Water,          {0.8f, 1.2f}, {5.0f, 7.0f}, {0.32f, 0.5f}, 1.2f,
-                   ParticleShapeType::Cone, 0.35f,        22,           0.5f,          0.2f};
-const Look kDrops{palette::White,
-                  {0.6f, 1.0f},
-                  {3.5f, 6.0f},
-                  {0.15f, 0.25f},
-                  1.5f,
-                  ParticleShapeType::Cone,
-                  0.4f,
-                  45,
-                  1,
-                  0.3f};
-const Look kCoins{palette::CoinGold,       {0.8f, 1.1f}, {4.0f, 6.0f}, {0.3f, 0.42f}, 1.4f,
-                  ParticleShapeType::Cone, 0.25f,        35,           0.9f,          0.6f};
-const Look kStars{palette::Yellow,         {0.6f, 0.9f}, {2.5f, 4.0f}, {0.3f, 0.45f}, 0.7f,
-                  ParticleShapeType::Cone, 0.4f,         70,           0.5f,          0};
-const Look kPoof{palette::Hex(0xFFFFFF, 0.9f),
-                 {0.35f, 0.5f},
-                 {1.0f, 1.8f},
-                 {0.3f, 0.4f},
-                 -0.1f,
-                 ParticleShapeType::Sphere,
-                 0.3f,
-                 0,
-                 1.25f,
-                 0};
+const ParticleDef kLandDust{.color = palette::Hex(0xF4EBDD, 0.9f), .lifetime = {0.35f, 0.55f}, .speed = {2.2f, 3.2f},
+                            .size = {0.3f, 0.45f}, .gravity = 0.4f, .radius = 0.3f, .angle = 88, .sizeEnd = 0.5f,
+                            .duration = 0.6f, .playOnAwake = false, .bursts = {{0, 14}}};
+// Particles stay where they were emitted, so a steady stream from a falling body is a trail; a
+// few at the start of each cycle show it from the first frame of the fall.
+const ParticleDef kStreaks{.color = palette::Hex(0xFFFFFF, 0.9f), .lifetime = {0.25f, 0.45f}, .speed = {0.3f, 0.8f},
+                           .size = {0.2f, 0.3f}, .shape = ParticleShapeType::Sphere, .radius = 0.45f, .angle = 0,
+                           .sizeEnd = 0.75f, .looping = true, .playOnAwake = false, .bursts = {{0, 3}}, .rate = 36};
+const ParticleDef kSplash{.color = palette::Water, .lifetime = {0.8f, 1.2f}, .speed = {5.0f, 7.0f},
+                          .size = {0.32f, 0.5f}, .gravity = 1.2f, .radius = 0.35f, .angle = 22, .sizeEnd = 0.5f,
+                          .alphaEnd = 0.2f, .bursts = {{0, 18}}};
+const ParticleDef kDrops{.color = palette::White, .lifetime = {0.6f, 1.0f}, .speed = {3.5f, 6.0f},
+                         .size = {0.15f, 0.25f}, .gravity = 1.5f, .radius = 0.4f, .angle = 45, .alphaEnd = 0.3f,
+                         .bursts = {{0, 14}, {0.08f, 6}}};
+const ParticleDef kCoins{.color = palette::CoinGold, .lifetime = {0.8f, 1.1f}, .speed = {4.0f, 6.0f},
+                         .size = {0.3f, 0.42f}, .gravity = 1.4f, .radius = 0.25f, .angle = 35, .sizeEnd = 0.9f,
+                         .alphaEnd = 0.6f, .bursts = {{0, 12}}};
+const ParticleDef kStars{.color = palette::Yellow, .lifetime = {0.6f, 0.9f}, .speed = {2.5f, 4.0f},
+                         .size = {0.3f, 0.45f}, .gravity = 0.7f, .radius = 0.4f, .angle = 70, .sizeEnd = 0.5f,
+                         .bursts = {{0, 16}}};
+const ParticleDef kPoof{.color = palette::Hex(0xFFFFFF, 0.9f), .lifetime = {0.35f, 0.5f}, .speed = {1.0f, 1.8f},
+                        .size = {0.3f, 0.4f}, .gravity = -0.1f, .shape = ParticleShapeType::Sphere, .radius = 0.3f,
+                        .angle = 0, .sizeEnd = 1.25f, .bursts = {{0, 10}}};
 
-constexpr float kConfettiSeconds = 3;
-// Slow and fluttering, from a disc as wide as the island.
-Look ConfettiLook(Color color) {
-  return {color, {1.8f, 2.4f}, {0.5f, 1.5f}, {0.2f, 0.3f}, 0.25f, ParticleShapeType::Cone, 6, 20, 1, 0.7f};
+// Slow and fluttering, from a disc as wide as the island, for about three seconds.
+ParticleDef Confetti(Color color) {
+  return {.color = color, .lifetime = {1.8f, 2.4f}, .speed = {0.5f, 1.5f}, .size = {0.2f, 0.3f}, .gravity = 0.25f,
+          .radius = 6, .angle = 20, .alphaEnd = 0.7f, .duration = 3, .bursts = {{0, 6}}, .rate = 16};
 }
 
 }  // namespace
@@ -130,23 +76,21 @@ ParticleSystem& AddSmokePuff(Engine& engine, Transform& parent) {
   Engine::BuildScope build(engine);
   GameObject& puff = Child(engine, parent.gameObject(), "Smoke Puff", kFacingUp);
   puff.transform().SetLocalPosition({0, -0.5f, 0});
-  return AddParticles(puff, kDust, 0.6f, false, false, {{0, 8}});
+  return AddParticles(puff, kDust);
 }
 
 Prefab LandEffectPrefab() {
   return {"Land Effect", [](Engine& engine) -> GameObject& {
             GameObject& root = Root(engine, "Land Effect", kFacingUp);
-            AddParticles(root, kLandDust, 0.6f, false, false, {{0, 14}});
+            AddParticles(root, kLandDust);
             return root;
           }};
 }
 
 Prefab FlyingEffectPrefab() {
   return {"Flying Effect", [](Engine& engine) -> GameObject& {
-            // Particles stay where they were emitted, so a steady stream from a falling body is a trail;
-            // a few at the start of each cycle show it from the first frame of the fall.
             GameObject& root = Root(engine, "Flying Effect", Vector3::zero());
-            AddParticles(root, kStreaks, 1, true, false, {{0, 3}}, 36);
+            AddParticles(root, kStreaks);
             return root;
           }};
 }
@@ -154,9 +98,8 @@ Prefab FlyingEffectPrefab() {
 Prefab DeathEffectPrefab() {
   return {"Death Effect", [](Engine& engine) -> GameObject& {
             GameObject& root = Root(engine, "Death Effect", kFacingUp);
-            AddParticles(root, kSplash, 1, false, true, {{0, 18}});
-            AddParticles(Child(engine, root, "Drops", Vector3::zero()), kDrops, 1, false, true,
-                         {{0, 14}, {0.08f, 6}});
+            AddParticles(root, kSplash);
+            AddParticles(Child(engine, root, "Drops", Vector3::zero()), kDrops);
             engine.Destroy(root, kBurstSeconds);
             return root;
           }};
@@ -165,7 +108,7 @@ Prefab DeathEffectPrefab() {
 Prefab MoneyParticlePrefab() {
   return {"Money Particle", [](Engine& engine) -> GameObject& {
             GameObject& root = Root(engine, "Money Particle", kFacingUp);
-            AddParticles(root, kCoins, 1, false, true, {{0, 12}});
+            AddParticles(root, kCoins);
             return root;
           }};
 }
@@ -173,8 +116,8 @@ Prefab MoneyParticlePrefab() {
 Prefab SpawnBotEffectPrefab() {
   return {"Spawn Bot Effect", [](Engine& engine) -> GameObject& {
             GameObject& root = Root(engine, "Spawn Bot Effect", kFacingUp);
-            AddParticles(root, kStars, 1, false, true, {{0, 16}});
-            AddParticles(Child(engine, root, "Poof", Vector3::zero()), kPoof, 1, false, true, {{0, 10}});
+            AddParticles(root, kStars);
+            AddParticles(Child(engine, root, "Poof", Vector3::zero()), kPoof);
             engine.Destroy(root, kBurstSeconds);
             return root;
           }};
@@ -191,8 +134,7 @@ GameObject& CreateConfetti(Engine& engine, Vector3 position) {
                                                              {"Confetti Teal", palette::Teal},
                                                              {"Confetti Yellow", palette::Yellow}}};
   for (const auto& [name, color] : colors) {
-    AddParticles(Child(engine, root, name, kFacingDown), ConfettiLook(color), kConfettiSeconds, false, true,
-                 {{0, 6}}, 16);
+    AddParticles(Child(engine, root, name, kFacingDown), Confetti(color));
   }
   return root;
 }

@@ -34,49 +34,33 @@ constexpr std::array<const char*, 8> kPoses{"Idle", "Run", "Jump", "Fall", "Land
 constexpr float kPoseSeconds = 1.6f;
 constexpr float kCameraPitch = 36;
 
-struct EffectLook {
+// A looping effect on show: bursts fly up from a small cone every cycle.
+struct ShowEffect {
   const char* name;
   Color color;
   float speed;
   float size;
   float gravity;
   float lifetime;
-  ParticleShapeType shape;
+  ParticleShapeType shape = ParticleShapeType::Cone;
 };
 
-void Effect(Engine& engine, const EffectLook& look, Vector3 position) {
+void Effect(Engine& engine, const ShowEffect& look, Vector3 position) {
   GameObject& object = engine.CreateGameObject(look.name);
   object.transform().SetPosition(position);
   object.transform().SetEulerAngles({-90, 0, 0});  // cones fly upwards
-  auto& particles = object.AddComponent<ParticleSystem>();
-  particles.main.duration = 1.5f;
-  particles.main.looping = true;
-  particles.main.startLifetime = {look.lifetime * 0.7f, look.lifetime};
-  particles.main.startSpeed = {look.speed * 0.6f, look.speed};
-  particles.main.startSize = {look.size * 0.6f, look.size};
-  particles.main.startColor = look.color;
-  particles.main.gravityModifier = look.gravity;
-  particles.emission.rateOverTime = 0;
-  particles.emission.bursts = {{0.0f, 14}, {0.75f, 8}};
-  particles.shape.type = look.shape;
-  particles.shape.radius = 0.25f;
-  particles.shape.angle = 35;
-  particles.colorOverLifetime.enabled = true;
-  particles.colorOverLifetime.start = Color::white();
-  particles.colorOverLifetime.end = {1, 1, 1, 0};
-  particles.sizeOverLifetime.enabled = true;
-  particles.sizeOverLifetime.start = 1.0f;
-  particles.sizeOverLifetime.end = 0.4f;
-}
-
-Text& UiText(Engine& engine, Transform& parent, const std::string& text, float size, Vector2 anchor,
-             Vector2 position, Vector2 box, Color color = palette::White, float outline = 4) {
-  Text& label = UiRect(engine, parent, text, anchor, position, box).gameObject().AddComponent<Text>();
-  label.text = text;
-  label.fontSize = size;
-  label.color = color;
-  label.outlineWidth = outline;
-  return label;
+  AddParticles(object, {.color = look.color,
+                        .lifetime = {look.lifetime * 0.7f, look.lifetime},
+                        .speed = {look.speed * 0.6f, look.speed},
+                        .size = {look.size * 0.6f, look.size},
+                        .gravity = look.gravity,
+                        .shape = look.shape,
+                        .radius = 0.25f,
+                        .angle = 35,
+                        .sizeEnd = 0.4f,
+                        .duration = 1.5f,
+                        .looping = true,
+                        .bursts = {{0.0f, 14}, {0.75f, 8}}});
 }
 
 // A name tag floating over a character's head, turned to face the showroom camera.
@@ -86,13 +70,12 @@ void NameTag(Engine& engine, GameObject& character, const std::string& name, flo
   tag.transform().SetLocalPosition({0, 1.35f, 0});
   tag.transform().SetRotation(Quaternion::Euler(cameraPitch, 0, 0));
   tag.transform().SetLocalScale(Vector3::one() * 0.0042f);
-  auto& rect = tag.AddComponent<RectTransform>();
-  rect.SetSizeDelta({340, 72});
+  tag.AddComponent<RectTransform>().SetSizeDelta({340, 72});
   tag.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
-  Image& back = UiImage(engine, tag.transform(), "Tag back", PanelSprite(engine), {0.5f, 0.5f}, {0, 0},
-                        {340, 72}, ImageType::Sliced);
-  back.color = palette::Hex(0x1A1A2E, 0.55f);
-  UiText(engine, tag.transform(), name, 46, {0.5f, 0.5f}, {0, 2}, {334, 68}, palette::White, 2);
+  UiImage(tag.transform(), "Tag back",
+          {.sprite = PanelSprite(engine), .size = {340, 72}, .type = ImageType::Sliced,
+           .color = palette::Hex(0x1A1A2E, 0.55f)});
+  UiText(tag.transform(), name, {.text = name, .pos = {0, 2}, .size = {334, 68}, .style = {.size = 46, .outline = 2}});
 }
 
 void BuildWidgets(Engine& engine) {
@@ -101,33 +84,43 @@ void BuildWidgets(Engine& engine) {
   root.AddComponent<Canvas>();
   Transform& canvas = root.transform();
 
-  Image& panel = UiImage(engine, canvas, "Panel", PanelSprite(engine), {0.5f, 1}, {0, -190}, {1000, 300},
-                         ImageType::Sliced);
+  Image& panel = UiImage(canvas, "Panel",
+                         {.sprite = PanelSprite(engine), .anchor = {0.5f, 1}, .pos = {0, -190}, .size = {1000, 300},
+                          .type = ImageType::Sliced});
   Transform& top = panel.transform();
-  UiText(engine, top, "Showroom", 96, {0.5f, 1}, {0, -70}, {900, 120}, palette::Ink, 0);
-  const std::array<Constants::Ranks, 6> tiers{Constants::Ranks::Bronze,   Constants::Ranks::Silver,  Constants::Ranks::Gold,
-                                      Constants::Ranks::Platinum, Constants::Ranks::Diamond, Constants::Ranks::Challenger};
+  UiText(top, "Showroom",
+         {.text = "Showroom", .anchor = {0.5f, 1}, .pos = {0, -70}, .size = {900, 120},
+          .style = {.size = 96, .color = palette::Ink, .outline = 0}});
+  const std::array<Constants::Ranks, 6> tiers{Constants::Ranks::Bronze,   Constants::Ranks::Silver,
+                                              Constants::Ranks::Gold,     Constants::Ranks::Platinum,
+                                              Constants::Ranks::Diamond,  Constants::Ranks::Challenger};
   for (std::size_t i = 0; i < tiers.size(); ++i) {
-    UiImage(engine, top, "Trophy", TrophySprite(engine, tiers[i]), {0.5f, 0},
-            {-375.0f + 150.0f * static_cast<float>(i), 85}, {130, 130});
+    UiImage(top, "Trophy",
+            {.sprite = TrophySprite(engine, tiers[i]), .anchor = {0.5f, 0},
+             .pos = {-375.0f + 150.0f * static_cast<float>(i), 85}, .size = {130, 130}});
   }
 
-  UiImage(engine, canvas, "Coin icon", CoinIconSprite(engine), {0, 1}, {90, -400}, {96, 96});
-  UiText(engine, canvas, "1250", 64, {0, 1}, {240, -400}, {220, 90});
-  UiImage(engine, canvas, "Badge", BadgeSprite(engine), {1, 1}, {-90, -400}, {64, 64});
+  UiImage(canvas, "Coin icon", {.sprite = CoinIconSprite(engine), .anchor = {0, 1}, .pos = {90, -400}, .size = {96, 96}});
+  UiText(canvas, "1250", {.text = "1250", .anchor = {0, 1}, .pos = {240, -400}, .size = {220, 90}, .style = {.size = 64}});
+  UiImage(canvas, "Badge", {.sprite = BadgeSprite(engine), .anchor = {1, 1}, .pos = {-90, -400}, .size = {64, 64}});
   for (int i = 0; i < 3; ++i) {
-    UiImage(engine, canvas, "Dot", DotSprite(engine, i == 1), {0.5f, 1},
-            {-60.0f + 60.0f * static_cast<float>(i), -400}, {40, 40});
+    UiImage(canvas, "Dot",
+            {.sprite = DotSprite(engine, i == 1), .anchor = {0.5f, 1},
+             .pos = {-60.0f + 60.0f * static_cast<float>(i), -400}, .size = {40, 40}});
   }
 
-  Image& play = UiImage(engine, canvas, "Play", ButtonSprite(engine, ButtonStyle::Primary), {0.5f, 0},
-                        {-120, 180}, {480, 150}, ImageType::Sliced);
-  UiText(engine, play.transform(), "PLAY", 64, {0.5f, 0.5f}, {0, 6}, {440, 120});
-  Image& shop = UiImage(engine, canvas, "Shop", ButtonSprite(engine, ButtonStyle::Secondary), {0.5f, 0},
-                        {300, 180}, {240, 150}, ImageType::Sliced);
-  UiText(engine, shop.transform(), "SHOP", 48, {0.5f, 0.5f}, {0, 6}, {220, 120});
-  UiImage(engine, canvas, "Joystick base", JoystickBaseSprite(engine), {0, 0}, {170, 420}, {240, 240});
-  UiImage(engine, canvas, "Joystick knob", JoystickKnobSprite(engine), {0, 0}, {200, 440}, {105, 105});
+  Image& play = UiImage(canvas, "Play",
+                        {.sprite = ButtonSprite(engine, ButtonStyle::Primary), .anchor = {0.5f, 0}, .pos = {-120, 180},
+                         .size = {480, 150}, .type = ImageType::Sliced});
+  UiText(play.transform(), "PLAY", {.text = "PLAY", .pos = {0, 6}, .size = {440, 120}, .style = {.size = 64}});
+  Image& shop = UiImage(canvas, "Shop",
+                        {.sprite = ButtonSprite(engine, ButtonStyle::Secondary), .anchor = {0.5f, 0}, .pos = {300, 180},
+                         .size = {240, 150}, .type = ImageType::Sliced});
+  UiText(shop.transform(), "SHOP", {.text = "SHOP", .pos = {0, 6}, .size = {220, 120}, .style = {.size = 48}});
+  UiImage(canvas, "Joystick base",
+          {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .pos = {170, 420}, .size = {240, 240}});
+  UiImage(canvas, "Joystick knob",
+          {.sprite = JoystickKnobSprite(engine), .anchor = {0, 0}, .pos = {200, 440}, .size = {105, 105}});
 }
 
 }  // namespace
@@ -157,11 +150,12 @@ void BuildShowroom(Engine& engine) {
 
   // The island's top as a collider, so that characters' blob shadows find it the way they will in
   // the arenas; the hex tiles behind have none and fall back on their boxes.
-  auto& ground = Prop(engine, "Island", IslandMesh(engine), IslandMaterials(engine), {0, 0, 0})
+  auto& ground = Prop(engine, "Island", {.mesh = IslandMesh(engine), .materials = IslandMaterials(engine)})
                      .AddComponent<BoxCollider>();
   ground.SetCenter({0, -0.5f, 0});
   ground.SetSize({14, 1, 14});
-  Prop(engine, "Water", WaterPlaneMesh(engine), {WaterMaterial(engine, palette::Water)}, {0, -9, 10});
+  Prop(engine, "Water",
+       {.mesh = WaterPlaneMesh(engine), .materials = {WaterMaterial(engine, palette::Water)}, .position = {0, -9, 10}});
 
   // Every look in rows of six across the island, each a little further into its cycle than the last
   // so that every pose is on show at once.
@@ -191,30 +185,36 @@ void BuildShowroom(Engine& engine) {
 
   // Props along the front edge, turning.
   const float propZ = 2.6f - 4 * 1.7f;
-  Prop(engine, "Crown", CrownMesh(engine), CrownMaterials(engine), {-3.0f, 0.6f, propZ},
-       Vector3::one() * 1.6f)
+  Prop(engine, "Crown",
+       {.mesh = CrownMesh(engine), .materials = CrownMaterials(engine), .position = {-3.0f, 0.6f, propZ},
+        .scale = Vector3::one() * 1.6f})
       .AddComponent<Turntable>();
-  Prop(engine, "Coin", CoinMesh(engine), CoinMaterials(engine), {-1.0f, 0.9f, propZ}, Vector3::one() * 2.0f)
+  Prop(engine, "Coin",
+       {.mesh = CoinMesh(engine), .materials = CoinMaterials(engine), .position = {-1.0f, 0.9f, propZ},
+        .scale = Vector3::one() * 2.0f})
       .AddComponent<Turntable>()
       .degreesPerSecond = 120;
-  Prop(engine, "Arrow", ArrowMesh(engine), {ArrowMaterial(engine)}, {1.0f, 0.6f, propZ})
+  Prop(engine, "Arrow", {.mesh = ArrowMesh(engine), .materials = {ArrowMaterial(engine)}, .position = {1.0f, 0.6f, propZ}})
       .AddComponent<Turntable>();
-  Prop(engine, "Square tile", SquareTileMesh(engine, 1.4f, 0.4f), TileMaterials(engine, TileTheme::Ground),
-       {3.0f, 0.4f, propZ});
+  Prop(engine, "Square tile",
+       {.mesh = SquareTileMesh(engine, 1.4f, 0.4f), .materials = TileMaterials(engine, TileTheme::Ground),
+        .position = {3.0f, 0.4f, propZ}});
 
   // A row of hex tiles in every theme behind the island, above their liquid.
   const std::array<TileTheme, 5> themes{TileTheme::Ground, TileTheme::Lava, TileTheme::Slime,
                                         TileTheme::Water, TileTheme::DarkWater};
   for (std::size_t i = 0; i < themes.size(); ++i) {
     const float x = (static_cast<float>(i) - 2.0f) * 2.2f;
-    Prop(engine, "Hex tile", HexTileMesh(engine), TileMaterials(engine, themes[i]), {x, 0.3f, 6.2f});
+    Prop(engine, "Hex tile",
+         {.mesh = HexTileMesh(engine), .materials = TileMaterials(engine, themes[i]), .position = {x, 0.3f, 6.2f}});
   }
 
-  const std::array<EffectLook, 4> effects{{
-      {"Puff", palette::White, 2.0f, 0.5f, -0.1f, 0.9f, ParticleShapeType::Sphere},
-      {"Stars", palette::Yellow, 4.0f, 0.3f, 0.6f, 1.2f, ParticleShapeType::Cone},
-      {"Confetti", palette::Pink, 5.0f, 0.25f, 0.8f, 1.4f, ParticleShapeType::Cone},
-      {"Splash", palette::Water, 4.5f, 0.35f, 1.2f, 1.0f, ParticleShapeType::Cone},
+  const std::array<ShowEffect, 4> effects{{
+      {.name = "Puff", .color = palette::White, .speed = 2.0f, .size = 0.5f, .gravity = -0.1f, .lifetime = 0.9f,
+       .shape = ParticleShapeType::Sphere},
+      {.name = "Stars", .color = palette::Yellow, .speed = 4.0f, .size = 0.3f, .gravity = 0.6f, .lifetime = 1.2f},
+      {.name = "Confetti", .color = palette::Pink, .speed = 5.0f, .size = 0.25f, .gravity = 0.8f, .lifetime = 1.4f},
+      {.name = "Splash", .color = palette::Water, .speed = 4.5f, .size = 0.35f, .gravity = 1.2f, .lifetime = 1.0f},
   }};
   for (std::size_t i = 0; i < effects.size(); ++i) {
     Effect(engine, effects[i], {(static_cast<float>(i) - 1.5f) * 2.6f, 1.5f, 9.0f});

@@ -97,7 +97,7 @@ TEST(CharactersManager, SpawnsThePlayerInTheStoredSkinWithTheMatchingTemplate) {
     const std::vector<GameObject*> players = level.Players();
     ASSERT_EQ(players.size(), 1u) << c.skin;
     EXPECT_EQ(players[0]->name(), c.player) << c.skin;
-    EXPECT_EQ(players[0]->transform().position(), (Vector3{8.72f, 9.63f, 3.02f}));
+    EXPECT_EQ(players[0]->transform().position(), CharactersManager::kPlayerSpawn);
     EXPECT_EQ(players[0]->GetComponent<PlayerController>()->skinName, c.skin);
   }
 }

@@ -94,7 +94,7 @@ struct MenuScene {
       hiddenTag->gameObject().SetActive(false);
 
       Transform& canvas = scenes::BuildScreenCanvas(engine).transform();
-      scenes::BuildMenu(engine, canvas, withDebugMoney);
+      scenes::BuildMenu(engine, canvas, {.withDebugMoney = withDebugMoney});
       scenes::BuildWinPanel(engine, canvas);
     });
     harness.LoadScene(1);
