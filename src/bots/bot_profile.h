@@ -12,7 +12,7 @@ struct BotProfile {
   float maxStoppingDistance = 0;
   // Whether the bot minds the boundary at all, toward tiles and back toward the centre; without it
   // the bot wanders off.
-  bool boundConsiousness = false;
+  bool boundConsiousness = false;  // the design's spelling, kept on purpose
   // Suicide: a time other than 0 turns on the timer after which the bot jumps off.
   float minSuicideTime = 0;
   float maxSuicideTime = 0;

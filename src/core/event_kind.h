@@ -9,7 +9,7 @@ enum class EventKind {
   COUNTDOWN_STARTED = 4,
   AD_AVAILABILITY_CHANGED = 5,
   ON_DIED = 6,
-  REWARD_TRIPLED_ON_LOOSE = 7,
+  REWARD_TRIPLED_ON_LOOSE = 7,  // the design's spelling, kept on purpose
   UPDATE_MONEY = 8,
   REWARD_TRIPLED = 9,
   GAME_STARTED = 10,

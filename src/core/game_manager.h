@@ -12,13 +12,14 @@
 
 class GameManager : public platform::Behaviour {
  public:
+  // "Countdawn" and "Loose" are the design's spellings, kept on purpose.
   enum class GameState { Menu = 0, Countdawn = 1, Game = 2, Win = 3, Loose = 4 };
 
   static platform::Ref<GameManager> Instance;
 
   GameState gameState = GameState::Menu;
   platform::Ref<platform::AudioClip> diedSfx;
-  platform::Ref<platform::AudioClip> platformDissapearSfx;
+  platform::Ref<platform::AudioClip> platformDissapearSfx;  // the design's spelling, kept on purpose
   platform::Ref<platform::AudioClip> winSfx;
   platform::Ref<platform::GameObject> confettiParticles;
   platform::Ref<platform::AudioClip> waterDropSfx;

@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
+// "Loose" (and "Tripple" below) are the design's spellings, kept on purpose.
 class Loose : public platform::Behaviour {
  public:
   static constexpr int kReward = 50;

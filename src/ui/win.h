@@ -33,7 +33,7 @@ class Win : public platform::Behaviour {
  private:
   void UpdateMoney();
   void X3Reward();
-  void GiveTrippleReward();
+  void GiveTrippleReward();  // the design's spelling, as in the video type "TrippleReward"
   void OnClickContinue();
   void Reload();
 };
