@@ -69,7 +69,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
   // Options whose feature this build lacks are refused rather than silently ignored.
   if (!scenes::ArenaAvailable(options.arena)) {
-    return Refuse(fmt::format("the {} arena is not in this build yet (available: classic, showroom)", arena));
+    return Refuse(fmt::format("this build has no {} arena (available: classic, showroom)", arena));
   }
   if (!options.screenshot.empty() && options.headless)
     return Refuse("--screenshot needs a rendered frame; it cannot be used with --headless");

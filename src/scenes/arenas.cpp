@@ -86,7 +86,7 @@ void RegisterArena(Engine& engine, Arena arena) {
     case Arena::Hexagon:
     case Arena::Crown:
     case Arena::Tiles:
-      engine.log().Error(fmt::format("the {} arena is not in this build yet", ArenaName(arena)));
+      engine.log().Error(fmt::format("this build has no {} arena", ArenaName(arena)));
       return;
   }
 }

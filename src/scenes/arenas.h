@@ -16,7 +16,7 @@ inline constexpr int kArenaScene = 1;
 
 std::optional<Arena> ParseArena(std::string_view name);
 std::string_view ArenaName(Arena arena);
-// Whether this build has the arena's scene yet.
+// Whether this build has the arena's scene.
 bool ArenaAvailable(Arena arena);
 
 // Registers build index 0 (boot) and 1 (the arena). An arena this build lacks is logged and

@@ -30,8 +30,8 @@ constexpr float kLabelHeight = 0.82f;
 // The template's own place on the character: above the capsule's centre, at the head.
 constexpr float kTagHeight = 0.6f;
 
-// 480 x 110 canvas units at 0.0034 world units each: a sheet about 1.6 wide and 0.37 tall, whose
-// 64-unit letters (0.22 tall) read from the game camera about 12 away and fit a dozen letters on
+// 480 x 110 canvas units at 0.0046 world units each: a sheet about 2.2 wide and 0.5 tall, whose
+// 64-unit letters (0.29 tall) read from the game camera about 12 away and fit a dozen letters on
 // a line. Longer names wrap upwards, since the text stands on the sheet's lower edge, so they
 // never run into the arrow.
 constexpr Vector2 kLabelSize{480.0f, 110.0f};

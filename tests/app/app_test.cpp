@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"ReportFormat", {"--report", "xml"}, "xml"},
                       RefusalCase{"MissingValue", {"--data-dir"}, "data-dir"},
                       RefusalCase{"StrayArgument", {"classic"}, "classic"},
-                      RefusalCase{"ArenaNotBuiltYet", {"--arena", "crown"}, "not in this build"},
+                      RefusalCase{"ArenaThisBuildLacks", {"--arena", "crown"}, "has no crown arena"},
                       RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, "showroom2"},
                       RefusalCase{
                           "ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, "--headless"}),
