@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "content/materials.h"
+#include "content/palette.h"
+#include "platform/core/content_cache.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "content/materials.h"
-#include "platform/core/content_cache.h"
 #include "platform/render/mesh_builder.h"
-#include "content/palette.h"
 
 using namespace platform;
 
@@ -26,7 +26,9 @@ constexpr float kHeadRadius = 0.38f;
 constexpr float kBellyRadius = 0.40f;
 constexpr float kBellyCentre = 0.54f;
 
-Vector3 FaceDirection(float x, float y) { return Vector3{x, y, 1.0f}.normalized(); }
+Vector3 FaceDirection(float x, float y) {
+  return Vector3{x, y, 1.0f}.normalized();
+}
 
 std::string ColorKey(Color c) {
   auto byte = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
@@ -40,11 +42,13 @@ void AddBean(MeshBuilder& b) {
   // A capsule whose lower half is a little wider than its head: the chubby belly.
   for (int r = 0; r <= kLowerRings; ++r) {
     const float t = 0.5f * Mathf::PI * static_cast<float>(r) / kLowerRings;
-    profile.push_back({r == 0 ? 0.0f : kBellyRadius * std::sin(t), kBellyCentre - kBellyRadius * std::cos(t)});
+    profile.push_back(
+        {r == 0 ? 0.0f : kBellyRadius * std::sin(t), kBellyCentre - kBellyRadius * std::cos(t)});
   }
   for (int r = 0; r <= kUpperRings; ++r) {
     const float t = 0.5f * Mathf::PI * static_cast<float>(r) / kUpperRings;
-    profile.push_back({r == kUpperRings ? 0.0f : kHeadRadius * std::cos(t), kHeadCentre.y + kHeadRadius * std::sin(t)});
+    profile.push_back(
+        {r == kUpperRings ? 0.0f : kHeadRadius * std::cos(t), kHeadCentre.y + kHeadRadius * std::sin(t)});
   }
   b.SubMesh(kBodySubMesh).Paint(Color::white()).Bone(kBody);
   b.Lathe(profile, Vector3::zero(), Quaternion::identity(), 14, false, Vector3::one(), 90.0f / 14.0f);
@@ -64,7 +68,8 @@ void AddFace(MeshBuilder& b) {
         .Sphere(kHeadCentre + cheekDir * (kHeadRadius - 0.015f), 0.05f, 8, 3, {1.0f, 0.6f, 0.5f});
   }
   const Vector3 mouthDir = FaceDirection(0.0f, -0.3f);
-  b.Paint(palette::Ink).Sphere(kHeadCentre + mouthDir * (kHeadRadius - 0.005f), 0.05f, 8, 4, {1.2f, 0.45f, 0.5f});
+  b.Paint(palette::Ink)
+      .Sphere(kHeadCentre + mouthDir * (kHeadRadius - 0.005f), 0.05f, 8, 4, {1.2f, 0.45f, 0.5f});
 }
 
 void AddLimbs(MeshBuilder& b) {
@@ -91,7 +96,8 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
   const Color light = palette::Shade(c, 0.5f);
   const float r = kHeadRadius;
   switch (kind) {
-    case PartKind::None: break;
+    case PartKind::None:
+      break;
     case PartKind::Cap: {
       std::vector<ProfilePoint> dome{{0, 0.18f}};
       for (int i = 0; i <= 4; ++i) {
@@ -129,7 +135,8 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
       for (int i = 0; i < 3; ++i) {
         const float x = 0.09f * static_cast<float>(i - 1);
         const Vector3 root{x, r - 0.03f, 0.08f};
-        b.Paint(i == 1 ? c : dark).Cone(root, root + Vector3{x * 1.5f, 0.2f - 0.04f * std::fabs(x) * 10.0f, -0.12f}, 0.07f, 6);
+        b.Paint(i == 1 ? c : dark)
+            .Cone(root, root + Vector3{x * 1.5f, 0.2f - 0.04f * std::fabs(x) * 10.0f, -0.12f}, 0.07f, 6);
       }
       break;
     case PartKind::Mask:
@@ -142,7 +149,9 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
       break;
     case PartKind::Headband: {
       auto shell = [&](float y) { return std::sqrt(r * r - y * y); };
-      b.Paint(c).Lathe({{shell(0.17f) - 0.01f, 0.17f}, {shell(0.17f) + 0.025f, 0.17f}, {shell(0.26f) + 0.025f, 0.26f},
+      b.Paint(c).Lathe({{shell(0.17f) - 0.01f, 0.17f},
+                        {shell(0.17f) + 0.025f, 0.17f},
+                        {shell(0.26f) + 0.025f, 0.26f},
                         {shell(0.26f) - 0.01f, 0.26f}},
                        Vector3::zero(), Quaternion::identity(), 14, true);
       b.Paint(dark).Box({0.06f, 0.12f, -r - 0.02f}, {0.05f, 0.2f, 0.02f}, Quaternion::Euler(0, 0, 20));
@@ -152,7 +161,8 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
     case PartKind::BunnyEars:
       for (float side : {-1.0f, 1.0f}) {
         b.Paint(c).Sphere({0.14f * side, r + 0.16f, -0.02f}, 0.1f, 8, 5, {0.75f, 2.4f, 0.45f});
-        b.Paint(palette::Shade(palette::Pink, 0.3f)).Sphere({0.14f * side, r + 0.16f, 0.015f}, 0.06f, 8, 4, {0.7f, 2.6f, 0.35f});
+        b.Paint(palette::Shade(palette::Pink, 0.3f))
+            .Sphere({0.14f * side, r + 0.16f, 0.015f}, 0.06f, 8, 4, {0.7f, 2.6f, 0.35f});
       }
       break;
     case PartKind::Sprout:
@@ -174,13 +184,12 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
 }  // namespace
 
 std::shared_ptr<const Rig> BuildCharacterRig() {
-  return std::make_shared<Rig>("Bean",
-                               std::vector<Bone>{{"body", -1, {0, 0, 0}},
-                                                 {"head", kBody, kHeadCentre},
-                                                 {"armL", kBody, {-0.34f, 0.5f, 0}},
-                                                 {"armR", kBody, {0.34f, 0.5f, 0}},
-                                                 {"legL", kBody, {-0.15f, 0.2f, 0}},
-                                                 {"legR", kBody, {0.15f, 0.2f, 0}}});
+  return std::make_shared<Rig>("Bean", std::vector<Bone>{{"body", -1, {0, 0, 0}},
+                                                         {"head", kBody, kHeadCentre},
+                                                         {"armL", kBody, {-0.34f, 0.5f, 0}},
+                                                         {"armR", kBody, {0.34f, 0.5f, 0}},
+                                                         {"legL", kBody, {-0.15f, 0.2f, 0}},
+                                                         {"legR", kBody, {0.15f, 0.2f, 0}}});
 }
 
 std::shared_ptr<Mesh> BuildCharacterMesh() {
@@ -192,13 +201,12 @@ std::shared_ptr<Mesh> BuildCharacterMesh() {
 }
 
 std::shared_ptr<const Rig> BuildStickFigureRig() {
-  return std::make_shared<Rig>("Stick",
-                               std::vector<Bone>{{"body", -1, {0, 0, 0}},
-                                                 {"head", kBody, {0, 0.72f, 0}},
-                                                 {"armL", kBody, {-0.03f, 0.68f, 0}},
-                                                 {"armR", kBody, {0.03f, 0.68f, 0}},
-                                                 {"legL", kBody, {-0.05f, 0.42f, 0}},
-                                                 {"legR", kBody, {0.05f, 0.42f, 0}}});
+  return std::make_shared<Rig>("Stick", std::vector<Bone>{{"body", -1, {0, 0, 0}},
+                                                          {"head", kBody, {0, 0.72f, 0}},
+                                                          {"armL", kBody, {-0.03f, 0.68f, 0}},
+                                                          {"armR", kBody, {0.03f, 0.68f, 0}},
+                                                          {"legL", kBody, {-0.05f, 0.42f, 0}},
+                                                          {"legR", kBody, {0.05f, 0.42f, 0}}});
 }
 
 std::shared_ptr<Mesh> BuildStickFigureMesh() {
@@ -234,16 +242,26 @@ std::shared_ptr<Mesh> BuildStickFigureMesh() {
 
 std::string_view PartName(PartKind kind) {
   switch (kind) {
-    case PartKind::None: return "None";
-    case PartKind::Cap: return "Cap";
-    case PartKind::PartyHat: return "Party Hat";
-    case PartKind::TopHat: return "Top Hat";
-    case PartKind::HairTuft: return "Hair Tuft";
-    case PartKind::Mask: return "Mask";
-    case PartKind::Headband: return "Headband";
-    case PartKind::BunnyEars: return "Bunny Ears";
-    case PartKind::Sprout: return "Sprout";
-    case PartKind::Bow: return "Bow";
+    case PartKind::None:
+      return "None";
+    case PartKind::Cap:
+      return "Cap";
+    case PartKind::PartyHat:
+      return "Party Hat";
+    case PartKind::TopHat:
+      return "Top Hat";
+    case PartKind::HairTuft:
+      return "Hair Tuft";
+    case PartKind::Mask:
+      return "Mask";
+    case PartKind::Headband:
+      return "Headband";
+    case PartKind::BunnyEars:
+      return "Bunny Ears";
+    case PartKind::Sprout:
+      return "Sprout";
+    case PartKind::Bow:
+      return "Bow";
   }
   return "None";
 }
@@ -276,7 +294,8 @@ const CharacterLook& FindLook(std::string_view name) {
     if (look.name == name) return look;
   }
   if (Engine* engine = Engine::Current()) {
-    engine->log().Error(fmt::format("No character look \"{}\"; using \"{}\"", name, CharacterLooks().front().name));
+    engine->log().Error(
+        fmt::format("No character look \"{}\"; using \"{}\"", name, CharacterLooks().front().name));
   }
   return CharacterLooks().front();
 }
@@ -295,7 +314,7 @@ std::shared_ptr<Mesh> StickFigureMesh(Engine& engine) {
 }
 std::shared_ptr<Mesh> PartMesh(Engine& engine, PartKind kind, Color color) {
   return ContentCache::Of(engine).Get<Mesh>(fmt::format("Part {} {}", PartName(kind), ColorKey(color)),
-                                          [&] { return BuildPartMesh(kind, color); });
+                                            [&] { return BuildPartMesh(kind, color); });
 }
 
 std::vector<std::shared_ptr<Material>> LookMaterials(Engine& engine, const CharacterLook& look) {

@@ -14,7 +14,9 @@ namespace {
 // Semitone offsets from A4 for the notes the tunes use.
 constexpr float C4 = -9, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2, C5 = 3, D5 = 5, E5 = 7, G5 = 10;
 
-float Hz(float semitones) { return ClipSynth::NoteHz(semitones); }
+float Hz(float semitones) {
+  return ClipSynth::NoteHz(semitones);
+}
 
 ClipSynth Note(Waveform wave, float semitones, float seconds, float amplitude, const Adsr& envelope) {
   return ClipSynth::Tone(wave, Hz(semitones), seconds, amplitude).Envelope(envelope);
@@ -34,7 +36,10 @@ std::shared_ptr<AudioClip> MakeBeep(float semitones, float seconds, const char* 
 }
 
 std::shared_ptr<AudioClip> MakeWhoosh() {
-  return ClipSynth::Noise(0.45f, 1, 11).LowPassSweep(300, 2500, 1.2f).Envelope({0.18f, 0.1f, 0.6f, 0.15f}).ToClip("whoosh");
+  return ClipSynth::Noise(0.45f, 1, 11)
+      .LowPassSweep(300, 2500, 1.2f)
+      .Envelope({0.18f, 0.1f, 0.6f, 0.15f})
+      .ToClip("whoosh");
 }
 
 std::shared_ptr<AudioClip> MakeJump() {
@@ -62,13 +67,14 @@ std::shared_ptr<AudioClip> MakeKick() {
 }
 
 std::shared_ptr<AudioClip> MakeSplash() {
-  auto body = ClipSynth::Noise(0.7f, 1, 21).LowPassSweep(3000, 500, 0.9f).Envelope({0.01f, 0.15f, 0.5f, 0.4f});
+  auto body =
+      ClipSynth::Noise(0.7f, 1, 21).LowPassSweep(3000, 500, 0.9f).Envelope({0.01f, 0.15f, 0.5f, 0.4f});
   body.Mix(ClipSynth::Sweep(Waveform::Sine, 600, 180, 0.12f, 0.4f).Envelope({0.002f, 0.04f, 0.5f, 0.05f}));
   return body.ToClip("splash");
 }
 
-std::shared_ptr<AudioClip> MakeArpeggio(std::initializer_list<float> notes, float step, Waveform wave, const char* name,
-                                        float tail = 0.25f) {
+std::shared_ptr<AudioClip> MakeArpeggio(std::initializer_list<float> notes, float step, Waveform wave,
+                                        const char* name, float tail = 0.25f) {
   ClipSynth out = ClipSynth::Silence(0.01f);
   float at = 0;
   for (float n : notes) {
@@ -80,7 +86,9 @@ std::shared_ptr<AudioClip> MakeArpeggio(std::initializer_list<float> notes, floa
 }
 
 std::shared_ptr<AudioClip> MakeHit() {
-  auto hit = ClipSynth::Sweep(Waveform::Square, 500, 120, 0.15f, 0.5f).LowPass(2500).Envelope({0.001f, 0.03f, 0.5f, 0.08f});
+  auto hit = ClipSynth::Sweep(Waveform::Square, 500, 120, 0.15f, 0.5f)
+                 .LowPass(2500)
+                 .Envelope({0.001f, 0.03f, 0.5f, 0.08f});
   hit.Mix(ClipSynth::Noise(0.05f, 0.5f, 5).LowPass(3000).Envelope({0.001f, 0.01f, 0.4f, 0.03f}));
   return hit.ToClip("hit");
 }
@@ -92,7 +100,8 @@ std::shared_ptr<AudioClip> MakeDeath() {
 }
 
 std::shared_ptr<AudioClip> MakeTileVanish() {
-  auto pop = ClipSynth::Sweep(Waveform::Triangle, 700, 250, 0.18f, 0.6f).Envelope({0.002f, 0.05f, 0.5f, 0.08f});
+  auto pop =
+      ClipSynth::Sweep(Waveform::Triangle, 700, 250, 0.18f, 0.6f).Envelope({0.002f, 0.05f, 0.5f, 0.08f});
   pop.Mix(ClipSynth::Noise(0.15f, 0.25f, 9).LowPassSweep(2500, 400).Envelope({0.005f, 0.05f, 0.4f, 0.08f}));
   return pop.ToClip("tile_vanish");
 }
@@ -102,7 +111,8 @@ std::shared_ptr<AudioClip> MakeMusic() {
   // square-wave tune and a soft hat, kept quiet so that effects sit on top.
   constexpr float kBeat = 0.5f;
   constexpr int kBars = 4;
-  const std::array<std::array<float, 3>, kBars> chords{{{C4, E4, G4}, {A4 - 12, C4, E4}, {F4, A4, C5}, {G4, B4, D5}}};
+  const std::array<std::array<float, 3>, kBars> chords{
+      {{C4, E4, G4}, {A4 - 12, C4, E4}, {F4, A4, C5}, {G4, B4, D5}}};
   const std::array<float, kBars> roots{C4 - 24, A4 - 36, F4 - 24, G4 - 24};
   const std::array<float, 16> tune{E5, G5, E5, C5, A4, C5, E5, C5, F4 + 12, A4, C5, A4, G4, B4, D5, G5};
   ClipSynth song = ClipSynth::Silence(kBeat * 4 * kBars);
@@ -111,18 +121,23 @@ std::shared_ptr<AudioClip> MakeMusic() {
       const float at = (bar * 4 + beat) * kBeat;
       song.Mix(Note(Waveform::Triangle, roots[bar], kBeat * 0.9f, 0.55f, {0.005f, 0.08f, 0.6f, 0.1f}), at);
       for (float n : chords[bar]) {
-        song.Mix(Note(Waveform::Square, n, kBeat * 0.35f, 0.07f, {0.004f, 0.05f, 0.4f, 0.06f}), at + kBeat / 2);
+        song.Mix(Note(Waveform::Square, n, kBeat * 0.35f, 0.07f, {0.004f, 0.05f, 0.4f, 0.06f}),
+                 at + kBeat / 2);
       }
-      song.Mix(Note(Waveform::Square, tune[bar * 4 + beat], kBeat * 0.8f, 0.16f, {0.005f, 0.06f, 0.55f, 0.12f}), at);
+      song.Mix(
+          Note(Waveform::Square, tune[bar * 4 + beat], kBeat * 0.8f, 0.16f, {0.005f, 0.06f, 0.55f, 0.12f}),
+          at);
       for (int half = 0; half < 2; ++half) {
-        song.Mix(ClipSynth::Noise(0.04f, 0.12f, 100 + bar * 8 + beat * 2 + half).Envelope({0.001f, 0.01f, 0.2f, 0.02f}),
+        song.Mix(ClipSynth::Noise(0.04f, 0.12f, 100 + bar * 8 + beat * 2 + half)
+                     .Envelope({0.001f, 0.01f, 0.2f, 0.02f}),
                  at + half * kBeat / 2);
       }
     }
   }
   song.Gain(0.8f).LimitPeak();
   // Notes ringing past the last beat would grow the clip; the loop must be exactly four bars.
-  const auto loopSamples = static_cast<std::ptrdiff_t>(kBeat * 4 * kBars * static_cast<float>(song.sampleRate()));
+  const auto loopSamples =
+      static_cast<std::ptrdiff_t>(kBeat * 4 * kBars * static_cast<float>(song.sampleRate()));
   std::vector<float> samples(song.samples().begin(), song.samples().begin() + loopSamples);
   return std::make_shared<AudioClip>("music", std::move(samples), song.sampleRate());
 }
@@ -143,7 +158,9 @@ GameSounds GameSounds::Make() {
   s.grow = ClipSynth::Sweep(Waveform::Triangle, 200, 700, 0.45f, 0.6f, SweepCurve::Exponential)
                .Envelope({0.02f, 0.1f, 0.7f, 0.12f})
                .ToClip("grow");
-  s.shrink = ClipSynth::Sweep(Waveform::Triangle, 800, 220, 0.45f, 0.6f).Envelope({0.02f, 0.1f, 0.7f, 0.12f}).ToClip("shrink");
+  s.shrink = ClipSynth::Sweep(Waveform::Triangle, 800, 220, 0.45f, 0.6f)
+                 .Envelope({0.02f, 0.1f, 0.7f, 0.12f})
+                 .ToClip("shrink");
   s.hit = MakeHit();
   s.win = MakeArpeggio({C4 + 12, E4 + 12, G4 + 12, C5 + 12}, 0.13f, Waveform::Square, "win", 0.45f);
   s.death = MakeDeath();
@@ -153,14 +170,13 @@ GameSounds GameSounds::Make() {
 }
 
 const GameSounds& GameSounds::Of(Engine& engine) {
-  return *ContentCache::Of(engine).Get<const GameSounds>("Game Sounds", [] {
-    return std::make_shared<const GameSounds>(Make());
-  });
+  return *ContentCache::Of(engine).Get<const GameSounds>(
+      "Game Sounds", [] { return std::make_shared<const GameSounds>(Make()); });
 }
 
 std::vector<std::shared_ptr<AudioClip>> GameSounds::All() const {
-  return {click, countdownBeep, countdownGo, whoosh, jump, wohoo, kick, splash,
-          pickup, grow, shrink, hit, win, death, tileVanish, music};
+  return {click,  countdownBeep, countdownGo, whoosh, jump, wohoo, kick,       splash,
+          pickup, grow,          shrink,      hit,    win,  death, tileVanish, music};
 }
 
 }  // namespace content

@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "content/materials.h"
+#include "content/palette.h"
 #include "platform/core/content_cache.h"
 #include "platform/render/mesh_builder.h"
-#include "content/palette.h"
 
 using namespace platform;
 
@@ -81,7 +81,8 @@ std::shared_ptr<Mesh> BuildSquareTile(float size, float height) {
   height = std::max(height, 0.01f);
   const float h = size * 0.5f;
   MeshBuilder b(2);
-  PolygonTile(b, {{h, 0, -h}, {h, 0, h}, {-h, 0, h}, {-h, 0, -h}}, 1.0f - (1.0f - kTileTopInset) * 0.8f, height);
+  PolygonTile(b, {{h, 0, -h}, {h, 0, h}, {-h, 0, h}, {-h, 0, -h}}, 1.0f - (1.0f - kTileTopInset) * 0.8f,
+              height);
   return b.Build(fmt::format("SquareTile {:.2f}x{:.2f}", size, height));
 }
 
@@ -110,8 +111,8 @@ std::shared_ptr<Mesh> BuildIsland(float radius, float depth, unsigned seed) {
   for (int i = 0; i < kSides; ++i) {
     const int j = (i + 1) % kSides;
     b.Triangle(centre, edge[static_cast<std::size_t>(j)], edge[static_cast<std::size_t>(i)]);
-    b.Quad(edge[static_cast<std::size_t>(i)], edge[static_cast<std::size_t>(j)], skirt[static_cast<std::size_t>(j)],
-           skirt[static_cast<std::size_t>(i)]);
+    b.Quad(edge[static_cast<std::size_t>(i)], edge[static_cast<std::size_t>(j)],
+           skirt[static_cast<std::size_t>(j)], skirt[static_cast<std::size_t>(i)]);
   }
   b.SubMesh(1);
   for (int i = 0; i < kSides; ++i) {
@@ -130,28 +131,47 @@ TileColors ColorsFor(TileTheme theme) {
   Color liquid = palette::Water;
   Color warning = palette::BadgeRed;
   switch (theme) {
-    case TileTheme::Ground: body = palette::Grass; liquid = palette::Water; break;
-    case TileTheme::Lava: body = palette::Hex(0xFFB870); liquid = palette::Lava; warning = palette::Lava; break;
-    case TileTheme::Slime: body = palette::Slime; liquid = palette::Shade(palette::Slime, -0.25f); warning = palette::Purple; break;
-    case TileTheme::Water: body = palette::Hex(0xFFE9B0); liquid = palette::Water; warning = palette::Orange; break;
-    case TileTheme::DarkWater: body = palette::Hex(0x8FB8DE); liquid = palette::DarkWater; warning = palette::Yellow; break;
+    case TileTheme::Ground:
+      body = palette::Grass;
+      liquid = palette::Water;
+      break;
+    case TileTheme::Lava:
+      body = palette::Hex(0xFFB870);
+      liquid = palette::Lava;
+      warning = palette::Lava;
+      break;
+    case TileTheme::Slime:
+      body = palette::Slime;
+      liquid = palette::Shade(palette::Slime, -0.25f);
+      warning = palette::Purple;
+      break;
+    case TileTheme::Water:
+      body = palette::Hex(0xFFE9B0);
+      liquid = palette::Water;
+      warning = palette::Orange;
+      break;
+    case TileTheme::DarkWater:
+      body = palette::Hex(0x8FB8DE);
+      liquid = palette::DarkWater;
+      warning = palette::Yellow;
+      break;
   }
   return {palette::Shade(body, 0.12f), palette::Shade(body, -0.28f), liquid, warning};
 }
 
 std::shared_ptr<Mesh> HexTileMesh(Engine& engine, float radius, float height) {
   return ContentCache::Of(engine).Get<Mesh>(fmt::format("HexTile {:.3f}x{:.3f}", radius, height),
-                                          [&] { return BuildHexPrism(radius, height); });
+                                            [&] { return BuildHexPrism(radius, height); });
 }
 
 std::shared_ptr<Mesh> SquareTileMesh(Engine& engine, float size, float height) {
   return ContentCache::Of(engine).Get<Mesh>(fmt::format("SquareTile {:.3f}x{:.3f}", size, height),
-                                          [&] { return BuildSquareTile(size, height); });
+                                            [&] { return BuildSquareTile(size, height); });
 }
 
 std::shared_ptr<Mesh> IslandMesh(Engine& engine, float radius, float depth, unsigned seed) {
   return ContentCache::Of(engine).Get<Mesh>(fmt::format("Island {:.3f}x{:.3f}#{}", radius, depth, seed),
-                                          [&] { return BuildIsland(radius, depth, seed); });
+                                            [&] { return BuildIsland(radius, depth, seed); });
 }
 
 std::vector<std::shared_ptr<Material>> TileMaterials(Engine& engine, TileTheme theme) {
@@ -162,7 +182,8 @@ std::vector<std::shared_ptr<Material>> TileMaterials(Engine& engine, TileTheme t
 }
 
 std::vector<std::shared_ptr<Material>> IslandMaterials(Engine& engine) {
-  return {SharedMaterial(engine, "Island Grass", palette::Grass), SharedMaterial(engine, "Island Rock", palette::Rock)};
+  return {SharedMaterial(engine, "Island Grass", palette::Grass),
+          SharedMaterial(engine, "Island Rock", palette::Rock)};
 }
 
 }  // namespace content

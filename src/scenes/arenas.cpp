@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "content/game_sounds.h"
+#include "content/palette.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/preloader.h"
-#include "content/game_sounds.h"
 #include "platform/render/camera.h"
-#include "content/palette.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -65,8 +65,9 @@ void BuildBootScene(Engine& engine) {
   GameObject& root = engine.CreateGameObject("Boot Canvas");
   root.AddComponent<RectTransform>();
   root.AddComponent<Canvas>();
-  UiText(root.transform(), "Title",
-         {.text = "ZUMBLY", .anchor = {0.5f, 0.55f}, .size = {1000, 200}, .style = {.size = 150, .outline = 8}});
+  UiText(
+      root.transform(), "Title",
+      {.text = "ZUMBLY", .anchor = {0.5f, 0.55f}, .size = {1000, 200}, .style = {.size = 150, .outline = 8}});
 
   GameObject& loader = engine.CreateGameObject("Preloader");
   auto& preloader = loader.AddComponent<Preloader>();

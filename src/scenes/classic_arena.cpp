@@ -9,20 +9,21 @@
 #include "bots/bot_profile.h"
 #include "bots/bots_manager.h"
 #include "characters/camera_follow.h"
+#include "content/character_art.h"
+#include "content/game_sounds.h"
+#include "content/names_list.h"
+#include "content/palette.h"
+#include "content/prop_art.h"
+#include "content/sprite_art.h"
+#include "content/tile_art.h"
 #include "core/characters_manager.h"
 #include "core/game_manager.h"
 #include "core/music.h"
 #include "core/profile_manager.h"
 #include "platform/audio/audio_source.h"
-#include "content/game_sounds.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
-#include "content/character_art.h"
-#include "content/palette.h"
-#include "content/prop_art.h"
-#include "content/sprite_art.h"
-#include "content/tile_art.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
@@ -33,11 +34,10 @@
 #include "scenes/arenas.h"
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
-#include "ui/countdown_label.h"
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
-#include "content/names_list.h"
 #include "scenes/scene_kit.h"
+#include "ui/countdown_label.h"
 
 using namespace platform;
 using namespace content;
@@ -74,7 +74,8 @@ Vector3 Centre() {
 
 void BuildIsland(Engine& engine) {
   auto mesh = IslandMesh(engine, kClassicIslandRadius, kIslandDepth, 3);
-  GameObject& island = Prop(engine, "Island", {.mesh = mesh, .materials = IslandMaterials(engine), .position = Centre()});
+  GameObject& island =
+      Prop(engine, "Island", {.mesh = mesh, .materials = IslandMaterials(engine), .position = Centre()});
   // The walkable part is the grass disc with its lip: a slab whose outline is the mesh's own edge,
   // so a character walks off exactly where the grass ends.
   // Only the rim's corners, once each: a hull of a few dozen points keeps the characters' contact
@@ -187,9 +188,9 @@ void BuildClassicScreens(Engine& engine) {
   RectTransform& area = UiFill(canvas.transform(), "Joystick");
   area.gameObject().AddComponent<Image>().color = Color::clear();
   auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
-  Image& base = UiImage(area.transform(), "Joystick base",
-                        {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300},
-                         .raycastTarget = false});
+  Image& base = UiImage(
+      area.transform(), "Joystick base",
+      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300}, .raycastTarget = false});
   Image& knob = UiImage(base.transform(), "Joystick knob",
                         {.sprite = JoystickKnobSprite(engine), .size = {130, 130}, .raycastTarget = false});
   stick.background = base.rectTransform();
@@ -197,8 +198,9 @@ void BuildClassicScreens(Engine& engine) {
   stick.handleRange = 110;
   stick.deadZone = 0.1f;
 
-  Text& countText = UiText(canvas.transform(), "Countdown",
-                           {.anchor = {0.5f, 0.62f}, .size = {900, 300}, .style = {.size = 220, .outline = 10}});
+  Text& countText =
+      UiText(canvas.transform(), "Countdown",
+             {.anchor = {0.5f, 0.62f}, .size = {900, 300}, .style = {.size = 220, .outline = 10}});
   GameObject& countHolder = engine.CreateGameObject("Countdown holder");
   countHolder.transform().SetParent(&canvas.transform(), false);
   auto& countdown = countHolder.AddComponent<CountdownLabel>();

@@ -42,8 +42,11 @@ constexpr Vector2 RoundButtonAt(int column) {
 
 GameObject& Badge(Transform& button, const std::string& name) {
   Image& badge = UiImage(button, name,
-                         {.sprite = BadgeSprite(button.gameObject().engine()), .anchor = {1, 1}, .pos = {-14, -14},
-                          .size = {64, 64}, .raycastTarget = false});  // a tap on the badge is a tap on its button
+                         {.sprite = BadgeSprite(button.gameObject().engine()),
+                          .anchor = {1, 1},
+                          .pos = {-14, -14},
+                          .size = {64, 64},
+                          .raycastTarget = false});  // a tap on the badge is a tap on its button
   badge.gameObject().AddComponent<Pulse>();
   badge.gameObject().SetActive(false);
   return badge.gameObject();
@@ -53,10 +56,16 @@ GameObject& Badge(Transform& button, const std::string& name) {
 Text& CoinCounter(Transform& parent) {
   Engine& engine = parent.gameObject().engine();
   UiImage(parent, "Coin icon",
-          {.sprite = CoinIconSprite(engine), .anchor = {0, 1}, .pos = {110, -120}, .size = {110, 110},
+          {.sprite = CoinIconSprite(engine),
+           .anchor = {0, 1},
+           .pos = {110, -120},
+           .size = {110, 110},
            .raycastTarget = false});
   return UiText(parent, "Coins",
-                {.text = "0", .anchor = {0, 1}, .pos = {355, -120}, .size = {360, 120},
+                {.text = "0",
+                 .anchor = {0, 1},
+                 .pos = {355, -120},
+                 .size = {360, 120},
                  .style = {.size = 80, .outline = 5, .alignment = TextAnchor::MiddleLeft}});
 }
 
@@ -68,26 +77,37 @@ struct ResultScreen {
   Text* coins;
 };
 
-ResultScreen BuildResultScreen(Transform& screen, const std::string& name, const std::string& title, int reward) {
+ResultScreen BuildResultScreen(Transform& screen, const std::string& name, const std::string& title,
+                               int reward) {
   Engine& engine = screen.gameObject().engine();
   GameObject& panel = UiFill(screen, name).gameObject();
   panel.AddComponent<Image>().color = kDimmed;
   Text& coins = CoinCounter(panel.transform());
 
-  Image& card = UiImage(panel.transform(), name + " card",
-                        {.sprite = PanelSprite(engine), .pos = {0, -40}, .size = {860, 1240},
-                         .type = ImageType::Sliced});
+  Image& card = UiImage(
+      panel.transform(), name + " card",
+      {.sprite = PanelSprite(engine), .pos = {0, -40}, .size = {860, 1240}, .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
   Transform& face = card.transform();
   UiText(face, "Title",
-         {.text = title, .anchor = {0.5f, 1}, .pos = {0, -130}, .size = {820, 140},
+         {.text = title,
+          .anchor = {0.5f, 1},
+          .pos = {0, -130},
+          .size = {820, 140},
           .style = {.size = 110, .color = palette::Ink, .outline = 0}});
   UiImage(face, "Reward coin",
-          {.sprite = CoinIconSprite(engine), .anchor = {0.5f, 1}, .pos = {-130, -600}, .size = {120, 120},
+          {.sprite = CoinIconSprite(engine),
+           .anchor = {0.5f, 1},
+           .pos = {-130, -600},
+           .size = {120, 120},
            .raycastTarget = false});
-  UiText(face, "Reward",
-         {.text = fmt::format("+{}", reward), .anchor = {0.5f, 1}, .pos = {80, -600}, .size = {280, 130},
-          .style = {.size = 96, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
+  UiText(
+      face, "Reward",
+      {.text = fmt::format("+{}", reward),
+       .anchor = {0.5f, 1},
+       .pos = {80, -600},
+       .size = {280, 130},
+       .style = {.size = 96, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
   panel.SetActive(false);
   return {&panel, &face, &coins};
 }
@@ -96,8 +116,10 @@ ResultScreen BuildResultScreen(Transform& screen, const std::string& name, const
 Button& TripleButton(Transform& card) {
   Engine& engine = card.gameObject().engine();
   Button& button = UiButton(card, "x3 coins",
-                            {.face = ButtonSprite(engine, ButtonStyle::Secondary), .anchor = {0.5f, 0},
-                             .pos = {0, 400}, .size = {620, 160}});
+                            {.face = ButtonSprite(engine, ButtonStyle::Secondary),
+                             .anchor = {0.5f, 0},
+                             .pos = {0, 400},
+                             .size = {620, 160}});
   UiImage(button.transform(), "Video icon",
           {.sprite = VideoIconSprite(engine), .pos = {-200, 6}, .size = {96, 96}, .raycastTarget = false});
   UiText(button.transform(), "x3 coins label",
@@ -107,8 +129,12 @@ Button& TripleButton(Transform& card) {
 
 Button& ContinueButton(Transform& card) {
   return UiButton(card, "Continue",
-                  {.label = "CONTINUE", .face = ButtonSprite(card.gameObject().engine(), ButtonStyle::Primary),
-                   .anchor = {0.5f, 0}, .pos = {0, 180}, .size = {620, 160}, .style = kButtonLabel,
+                  {.label = "CONTINUE",
+                   .face = ButtonSprite(card.gameObject().engine(), ButtonStyle::Primary),
+                   .anchor = {0.5f, 0},
+                   .pos = {0, 180},
+                   .size = {620, 160},
+                   .style = kButtonLabel,
                    .isDefault = true});
 }
 
@@ -136,11 +162,17 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
 
   menu.moneyText = CoinCounter(screen);
   UiText(screen, "Title",
-         {.text = "ZUMBLY", .anchor = {0.5f, 1}, .pos = {0, -340}, .size = {1000, 170},
+         {.text = "ZUMBLY",
+          .anchor = {0.5f, 1},
+          .pos = {0, -340},
+          .size = {1000, 170},
           .style = {.size = 120, .color = palette::Yellow, .outline = 8}});
 
   Image& field = UiImage(screen, "Name input",
-                         {.sprite = PanelSprite(engine), .anchor = {0.5f, 1}, .pos = {0, -540}, .size = {720, 130},
+                         {.sprite = PanelSprite(engine),
+                          .anchor = {0.5f, 1},
+                          .pos = {0, -540},
+                          .size = {720, 130},
                           .type = ImageType::Sliced});
   auto& input = field.gameObject().AddComponent<InputField>();
   input.SetCharacterLimit(16);
@@ -157,8 +189,12 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
   });
 
   Button& start = UiButton(screen, "Start",
-                           {.label = "START", .face = ButtonSprite(engine, ButtonStyle::Primary), .anchor = {0.5f, 0},
-                            .pos = {0, 540}, .size = {560, 170}, .style = {.size = 80, .outline = 5},
+                           {.label = "START",
+                            .face = ButtonSprite(engine, ButtonStyle::Primary),
+                            .anchor = {0.5f, 0},
+                            .pos = {0, 540},
+                            .size = {560, 170},
+                            .style = {.size = 80, .outline = 5},
                             .isDefault = true});
   menu.startButton = start;
   // Once the round starts the panel slides away downwards.
@@ -174,29 +210,38 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
   const auto namesOn = RoundIconButtonSprite(engine, "Names On Button", NamesOnIconSprite(engine));
   const auto namesOff =
       RoundIconButtonSprite(engine, "Names Off Button", NamesOffIconSprite(engine), RoundFace::Drained);
-  menu.toggleSoundButton =
-      UiButton(screen, "Sound", {.face = soundOn, .anchor = {0.5f, 0}, .pos = RoundButtonAt(0), .size = kRoundSize});
+  menu.toggleSoundButton = UiButton(
+      screen, "Sound", {.face = soundOn, .anchor = {0.5f, 0}, .pos = RoundButtonAt(0), .size = kRoundSize});
   menu.soundOnSpr = soundOn.get();
   menu.soundOffSpr = soundOff.get();
-  menu.namesButton =
-      UiButton(screen, "Names", {.face = namesOn, .anchor = {0.5f, 0}, .pos = RoundButtonAt(1), .size = kRoundSize});
+  menu.namesButton = UiButton(
+      screen, "Names", {.face = namesOn, .anchor = {0.5f, 0}, .pos = RoundButtonAt(1), .size = kRoundSize});
   menu.showNamesSpr = namesOn.get();
   menu.hideNamesSpr = namesOff.get();
   Button& skins = UiButton(screen, "Skins",
                            {.face = RoundIconButtonSprite(engine, "Skins Button", SkinsIconSprite(engine)),
-                            .anchor = {0.5f, 0}, .pos = RoundButtonAt(2), .size = kRoundSize});
+                            .anchor = {0.5f, 0},
+                            .pos = RoundButtonAt(2),
+                            .size = kRoundSize});
   menu.skinsButton = skins;
   menu.newSkinBadge = Badge(skins.transform(), "New skin badge");
-  Button& daily = UiButton(screen, "Daily reward",
-                           {.face = RoundIconButtonSprite(engine, "Daily Reward Button", DailyRewardIconSprite(engine)),
-                            .anchor = {0.5f, 0}, .pos = RoundButtonAt(3), .size = kRoundSize});
+  Button& daily =
+      UiButton(screen, "Daily reward",
+               {.face = RoundIconButtonSprite(engine, "Daily Reward Button", DailyRewardIconSprite(engine)),
+                .anchor = {0.5f, 0},
+                .pos = RoundButtonAt(3),
+                .size = kRoundSize});
   menu.dailyRewardButton = daily;
   menu.dailyRewardWarningBadge = Badge(daily.transform(), "Daily reward badge");
 
   if (options.withDebugMoney) {
     menu.hackMoneyButton = UiButton(screen, "Debug money",
-                                    {.label = "+500", .face = ButtonSprite(engine, ButtonStyle::Secondary),
-                                     .anchor = {1, 1}, .pos = {-140, -120}, .size = {200, 140}, .style = {.size = 52}});
+                                    {.label = "+500",
+                                     .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                                     .anchor = {1, 1},
+                                     .pos = {-140, -120},
+                                     .size = {200, 140},
+                                     .style = {.size = 52}});
   }
   return menu;
 }
@@ -209,8 +254,11 @@ Win& BuildWinPanel(Engine& engine, Transform& canvas) {
   win.panel = *result.panel;
   win.moneyText = *result.coins;
   UiImage(*result.card, "Trophy",
-          {.sprite = TrophySprite(engine, Constants::Ranks::Gold), .anchor = {0.5f, 1}, .pos = {0, -370},
-           .size = {300, 300}, .raycastTarget = false});
+          {.sprite = TrophySprite(engine, Constants::Ranks::Gold),
+           .anchor = {0.5f, 1},
+           .pos = {0, -370},
+           .size = {300, 300},
+           .raycastTarget = false});
   win.x3RewardButton = TripleButton(*result.card);
   win.continueBtn = ContinueButton(*result.card);
   return win;
@@ -220,11 +268,15 @@ Loose& BuildLosePanel(Engine& engine, Transform& canvas) {
   GameObject& holder = UiFill(canvas, "Lose").gameObject();
   Loose& loose = holder.AddComponent<Loose>();
   loose.buttonSfx = GameSounds::Of(engine).click.get();
-  const ResultScreen result = BuildResultScreen(holder.transform(), "Lose panel", "YOU'RE OUT!", Loose::kReward);
+  const ResultScreen result =
+      BuildResultScreen(holder.transform(), "Lose panel", "YOU'RE OUT!", Loose::kReward);
   loose.panel = *result.panel;
   loose.moneyTxt = *result.coins;
   UiText(*result.card, "Cheer",
-         {.text = "So close! Next round!", .anchor = {0.5f, 1}, .pos = {0, -380}, .size = {820, 100},
+         {.text = "So close! Next round!",
+          .anchor = {0.5f, 1},
+          .pos = {0, -380},
+          .size = {820, 100},
           .style = kOnCard});
   loose.x3RewardBtn = TripleButton(*result.card);
   loose.continueBtn = ContinueButton(*result.card);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "content/palette.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
-#include "content/palette.h"
 #include "scenes/scene_kit.h"
 
 using namespace platform;
@@ -36,38 +36,105 @@ GameObject& Root(Engine& engine, std::string name, Vector3 euler) {
 
 // Every size stays within 0.15 to 0.5 over a particle's life, so that the smallest still reads
 // from the game camera and the largest never hides a character.
-const ParticleDef kDust{.color = palette::Hex(0xE9EBEF, 0.85f), .lifetime = {0.4f, 0.6f}, .speed = {0.5f, 1.1f},
-                        .size = {0.25f, 0.38f}, .gravity = -0.05f, .radius = 0.15f, .angle = 75, .sizeEnd = 1.3f,
-                        .duration = 0.6f, .playOnAwake = false, .bursts = {{0, 8}}};
+const ParticleDef kDust{.color = palette::Hex(0xE9EBEF, 0.85f),
+                        .lifetime = {0.4f, 0.6f},
+                        .speed = {0.5f, 1.1f},
+                        .size = {0.25f, 0.38f},
+                        .gravity = -0.05f,
+                        .radius = 0.15f,
+                        .angle = 75,
+                        .sizeEnd = 1.3f,
+                        .duration = 0.6f,
+                        .playOnAwake = false,
+                        .bursts = {{0, 8}}};
 // Wide and low: the rim of the cone flies out flat, so the dust spreads as a ring.
-const ParticleDef kLandDust{.color = palette::Hex(0xF4EBDD, 0.9f), .lifetime = {0.35f, 0.55f}, .speed = {2.2f, 3.2f},
-                            .size = {0.3f, 0.45f}, .gravity = 0.4f, .radius = 0.3f, .angle = 88, .sizeEnd = 0.5f,
-                            .duration = 0.6f, .playOnAwake = false, .bursts = {{0, 14}}};
+const ParticleDef kLandDust{.color = palette::Hex(0xF4EBDD, 0.9f),
+                            .lifetime = {0.35f, 0.55f},
+                            .speed = {2.2f, 3.2f},
+                            .size = {0.3f, 0.45f},
+                            .gravity = 0.4f,
+                            .radius = 0.3f,
+                            .angle = 88,
+                            .sizeEnd = 0.5f,
+                            .duration = 0.6f,
+                            .playOnAwake = false,
+                            .bursts = {{0, 14}}};
 // Particles stay where they were emitted, so a steady stream from a falling body is a trail; a
 // few at the start of each cycle show it from the first frame of the fall.
-const ParticleDef kStreaks{.color = palette::Hex(0xFFFFFF, 0.9f), .lifetime = {0.25f, 0.45f}, .speed = {0.3f, 0.8f},
-                           .size = {0.2f, 0.3f}, .shape = ParticleShapeType::Sphere, .radius = 0.45f, .angle = 0,
-                           .sizeEnd = 0.75f, .looping = true, .playOnAwake = false, .bursts = {{0, 3}}, .rate = 36};
-const ParticleDef kSplash{.color = palette::Water, .lifetime = {0.8f, 1.2f}, .speed = {5.0f, 7.0f},
-                          .size = {0.32f, 0.5f}, .gravity = 1.2f, .radius = 0.35f, .angle = 22, .sizeEnd = 0.5f,
-                          .alphaEnd = 0.2f, .bursts = {{0, 18}}};
-const ParticleDef kDrops{.color = palette::White, .lifetime = {0.6f, 1.0f}, .speed = {3.5f, 6.0f},
-                         .size = {0.15f, 0.25f}, .gravity = 1.5f, .radius = 0.4f, .angle = 45, .alphaEnd = 0.3f,
+const ParticleDef kStreaks{.color = palette::Hex(0xFFFFFF, 0.9f),
+                           .lifetime = {0.25f, 0.45f},
+                           .speed = {0.3f, 0.8f},
+                           .size = {0.2f, 0.3f},
+                           .shape = ParticleShapeType::Sphere,
+                           .radius = 0.45f,
+                           .angle = 0,
+                           .sizeEnd = 0.75f,
+                           .looping = true,
+                           .playOnAwake = false,
+                           .bursts = {{0, 3}},
+                           .rate = 36};
+const ParticleDef kSplash{.color = palette::Water,
+                          .lifetime = {0.8f, 1.2f},
+                          .speed = {5.0f, 7.0f},
+                          .size = {0.32f, 0.5f},
+                          .gravity = 1.2f,
+                          .radius = 0.35f,
+                          .angle = 22,
+                          .sizeEnd = 0.5f,
+                          .alphaEnd = 0.2f,
+                          .bursts = {{0, 18}}};
+const ParticleDef kDrops{.color = palette::White,
+                         .lifetime = {0.6f, 1.0f},
+                         .speed = {3.5f, 6.0f},
+                         .size = {0.15f, 0.25f},
+                         .gravity = 1.5f,
+                         .radius = 0.4f,
+                         .angle = 45,
+                         .alphaEnd = 0.3f,
                          .bursts = {{0, 14}, {0.08f, 6}}};
-const ParticleDef kCoins{.color = palette::CoinGold, .lifetime = {0.8f, 1.1f}, .speed = {4.0f, 6.0f},
-                         .size = {0.3f, 0.42f}, .gravity = 1.4f, .radius = 0.25f, .angle = 35, .sizeEnd = 0.9f,
-                         .alphaEnd = 0.6f, .bursts = {{0, 12}}};
-const ParticleDef kStars{.color = palette::Yellow, .lifetime = {0.6f, 0.9f}, .speed = {2.5f, 4.0f},
-                         .size = {0.3f, 0.45f}, .gravity = 0.7f, .radius = 0.4f, .angle = 70, .sizeEnd = 0.5f,
+const ParticleDef kCoins{.color = palette::CoinGold,
+                         .lifetime = {0.8f, 1.1f},
+                         .speed = {4.0f, 6.0f},
+                         .size = {0.3f, 0.42f},
+                         .gravity = 1.4f,
+                         .radius = 0.25f,
+                         .angle = 35,
+                         .sizeEnd = 0.9f,
+                         .alphaEnd = 0.6f,
+                         .bursts = {{0, 12}}};
+const ParticleDef kStars{.color = palette::Yellow,
+                         .lifetime = {0.6f, 0.9f},
+                         .speed = {2.5f, 4.0f},
+                         .size = {0.3f, 0.45f},
+                         .gravity = 0.7f,
+                         .radius = 0.4f,
+                         .angle = 70,
+                         .sizeEnd = 0.5f,
                          .bursts = {{0, 16}}};
-const ParticleDef kPoof{.color = palette::Hex(0xFFFFFF, 0.9f), .lifetime = {0.35f, 0.5f}, .speed = {1.0f, 1.8f},
-                        .size = {0.3f, 0.4f}, .gravity = -0.1f, .shape = ParticleShapeType::Sphere, .radius = 0.3f,
-                        .angle = 0, .sizeEnd = 1.25f, .bursts = {{0, 10}}};
+const ParticleDef kPoof{.color = palette::Hex(0xFFFFFF, 0.9f),
+                        .lifetime = {0.35f, 0.5f},
+                        .speed = {1.0f, 1.8f},
+                        .size = {0.3f, 0.4f},
+                        .gravity = -0.1f,
+                        .shape = ParticleShapeType::Sphere,
+                        .radius = 0.3f,
+                        .angle = 0,
+                        .sizeEnd = 1.25f,
+                        .bursts = {{0, 10}}};
 
 // Slow and fluttering, from a disc as wide as the island, for about three seconds.
 ParticleDef Confetti(Color color) {
-  return {.color = color, .lifetime = {1.8f, 2.4f}, .speed = {0.5f, 1.5f}, .size = {0.2f, 0.3f}, .gravity = 0.25f,
-          .radius = 6, .angle = 20, .alphaEnd = 0.7f, .duration = 3, .bursts = {{0, 6}}, .rate = 16};
+  return {.color = color,
+          .lifetime = {1.8f, 2.4f},
+          .speed = {0.5f, 1.5f},
+          .size = {0.2f, 0.3f},
+          .gravity = 0.25f,
+          .radius = 6,
+          .angle = 20,
+          .alphaEnd = 0.7f,
+          .duration = 3,
+          .bursts = {{0, 6}},
+          .rate = 16};
 }
 
 }  // namespace

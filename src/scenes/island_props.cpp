@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/game_object.h"
-#include "platform/math/mathf.h"
 #include "content/materials.h"
 #include "content/palette.h"
 #include "content/prop_art.h"
 #include "content/tile_art.h"
+#include "platform/core/game_object.h"
+#include "platform/math/mathf.h"
 #include "scenes/scene_kit.h"
 
 using namespace platform;
@@ -47,17 +47,21 @@ void DressIsland(Engine& engine, Vector3 centre, float radius) {
     const float angle = 36.0f * static_cast<float>(i) + 11.0f * static_cast<float>(i % 3);
     const float r = radius * (0.84f + 0.03f * static_cast<float>(i % 2));
     if (i % 3 == 2) {
-      Place(engine, "Rock", RockMesh(engine), {.at = OnRing(centre, r, angle), .yaw = angle * 3, .scale = 1.1f});
+      Place(engine, "Rock", RockMesh(engine),
+            {.at = OnRing(centre, r, angle), .yaw = angle * 3, .scale = 1.1f});
     } else {
       Place(engine, "Bush", BushMesh(engine),
-            {.at = OnRing(centre, r, angle), .yaw = angle * 2, .scale = 1.0f + 0.15f * static_cast<float>(i % 2)});
+            {.at = OnRing(centre, r, angle),
+             .yaw = angle * 2,
+             .scale = 1.0f + 0.15f * static_cast<float>(i % 2)});
     }
   }
   // Flower patches all over the grass, small enough to walk through without looking odd.
   for (int i = 0; i < 14; ++i) {
     const float angle = 51.4f * static_cast<float>(i);
     const float r = radius * (0.2f + 0.045f * static_cast<float>(i));
-    Place(engine, "Flowers", FlowersMesh(engine), {.at = OnRing(centre, r, angle), .yaw = angle, .scale = 1.2f});
+    Place(engine, "Flowers", FlowersMesh(engine),
+          {.at = OnRing(centre, r, angle), .yaw = angle, .scale = 1.2f});
   }
   // Small islands far off, lower and higher, so the sky is not empty.
   struct Islet {

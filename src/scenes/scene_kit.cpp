@@ -62,14 +62,19 @@ Text& UiText(Transform& parent, const std::string& name, const TextDef& def) {
 
 Button& UiButton(Transform& parent, const std::string& name, const ButtonDef& def) {
   Image& face = UiImage(parent, name,
-                        {.sprite = def.face, .anchor = def.anchor, .pos = def.pos, .size = def.size,
+                        {.sprite = def.face,
+                         .anchor = def.anchor,
+                         .pos = def.pos,
+                         .size = def.size,
                          .type = ImageType::Sliced});
   Button& button = face.gameObject().AddComponent<Button>();
   button.isDefault = def.isDefault;
   if (!def.label.empty()) {
     constexpr auto kEdge = static_cast<float>(content::kButtonEdgeHeight);
     UiText(face.transform(), name + " label",
-           {.text = def.label, .pos = {0, kEdge * 0.5f}, .size = {def.size.x - 20, def.size.y - kEdge - 10},
+           {.text = def.label,
+            .pos = {0, kEdge * 0.5f},
+            .size = {def.size.x - 20, def.size.y - kEdge - 10},
             .style = def.style});
   }
   return button;

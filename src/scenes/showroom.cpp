@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "platform/physics/collider.h"
-#include "platform/render/animator.h"
-#include "platform/render/camera.h"
 #include "content/character_art.h"
 #include "content/palette.h"
 #include "content/prop_art.h"
 #include "content/sprite_art.h"
 #include "content/tile_art.h"
+#include "platform/physics/collider.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -19,9 +19,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenery/turntable.h"
 #include "scenes/arenas.h"
 #include "scenes/scene_kit.h"
-#include "scenery/turntable.h"
 
 using namespace platform;
 using namespace content;
@@ -73,9 +73,12 @@ void NameTag(Engine& engine, GameObject& character, const std::string& name, flo
   tag.AddComponent<RectTransform>().SetSizeDelta({340, 72});
   tag.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
   UiImage(tag.transform(), "Tag back",
-          {.sprite = PanelSprite(engine), .size = {340, 72}, .type = ImageType::Sliced,
+          {.sprite = PanelSprite(engine),
+           .size = {340, 72},
+           .type = ImageType::Sliced,
            .color = palette::Hex(0x1A1A2E, 0.55f)});
-  UiText(tag.transform(), name, {.text = name, .pos = {0, 2}, .size = {334, 68}, .style = {.size = 46, .outline = 2}});
+  UiText(tag.transform(), name,
+         {.text = name, .pos = {0, 2}, .size = {334, 68}, .style = {.size = 46, .outline = 2}});
 }
 
 void BuildWidgets(Engine& engine) {
@@ -85,38 +88,59 @@ void BuildWidgets(Engine& engine) {
   Transform& canvas = root.transform();
 
   Image& panel = UiImage(canvas, "Panel",
-                         {.sprite = PanelSprite(engine), .anchor = {0.5f, 1}, .pos = {0, -190}, .size = {1000, 300},
+                         {.sprite = PanelSprite(engine),
+                          .anchor = {0.5f, 1},
+                          .pos = {0, -190},
+                          .size = {1000, 300},
                           .type = ImageType::Sliced});
   Transform& top = panel.transform();
   UiText(top, "Showroom",
-         {.text = "Showroom", .anchor = {0.5f, 1}, .pos = {0, -70}, .size = {900, 120},
+         {.text = "Showroom",
+          .anchor = {0.5f, 1},
+          .pos = {0, -70},
+          .size = {900, 120},
           .style = {.size = 96, .color = palette::Ink, .outline = 0}});
-  const std::array<Constants::Ranks, 6> tiers{Constants::Ranks::Bronze,   Constants::Ranks::Silver,
-                                              Constants::Ranks::Gold,     Constants::Ranks::Platinum,
-                                              Constants::Ranks::Diamond,  Constants::Ranks::Challenger};
+  const std::array<Constants::Ranks, 6> tiers{Constants::Ranks::Bronze,  Constants::Ranks::Silver,
+                                              Constants::Ranks::Gold,    Constants::Ranks::Platinum,
+                                              Constants::Ranks::Diamond, Constants::Ranks::Challenger};
   for (std::size_t i = 0; i < tiers.size(); ++i) {
     UiImage(top, "Trophy",
-            {.sprite = TrophySprite(engine, tiers[i]), .anchor = {0.5f, 0},
-             .pos = {-375.0f + 150.0f * static_cast<float>(i), 85}, .size = {130, 130}});
+            {.sprite = TrophySprite(engine, tiers[i]),
+             .anchor = {0.5f, 0},
+             .pos = {-375.0f + 150.0f * static_cast<float>(i), 85},
+             .size = {130, 130}});
   }
 
-  UiImage(canvas, "Coin icon", {.sprite = CoinIconSprite(engine), .anchor = {0, 1}, .pos = {90, -400}, .size = {96, 96}});
-  UiText(canvas, "1250", {.text = "1250", .anchor = {0, 1}, .pos = {240, -400}, .size = {220, 90}, .style = {.size = 64}});
-  UiImage(canvas, "Badge", {.sprite = BadgeSprite(engine), .anchor = {1, 1}, .pos = {-90, -400}, .size = {64, 64}});
+  UiImage(canvas, "Coin icon",
+          {.sprite = CoinIconSprite(engine), .anchor = {0, 1}, .pos = {90, -400}, .size = {96, 96}});
+  UiText(canvas, "1250",
+         {.text = "1250", .anchor = {0, 1}, .pos = {240, -400}, .size = {220, 90}, .style = {.size = 64}});
+  UiImage(canvas, "Badge",
+          {.sprite = BadgeSprite(engine), .anchor = {1, 1}, .pos = {-90, -400}, .size = {64, 64}});
   for (int i = 0; i < 3; ++i) {
     UiImage(canvas, "Dot",
-            {.sprite = DotSprite(engine, i == 1), .anchor = {0.5f, 1},
-             .pos = {-60.0f + 60.0f * static_cast<float>(i), -400}, .size = {40, 40}});
+            {.sprite = DotSprite(engine, i == 1),
+             .anchor = {0.5f, 1},
+             .pos = {-60.0f + 60.0f * static_cast<float>(i), -400},
+             .size = {40, 40}});
   }
 
   Image& play = UiImage(canvas, "Play",
-                        {.sprite = ButtonSprite(engine, ButtonStyle::Primary), .anchor = {0.5f, 0}, .pos = {-120, 180},
-                         .size = {480, 150}, .type = ImageType::Sliced});
-  UiText(play.transform(), "PLAY", {.text = "PLAY", .pos = {0, 6}, .size = {440, 120}, .style = {.size = 64}});
+                        {.sprite = ButtonSprite(engine, ButtonStyle::Primary),
+                         .anchor = {0.5f, 0},
+                         .pos = {-120, 180},
+                         .size = {480, 150},
+                         .type = ImageType::Sliced});
+  UiText(play.transform(), "PLAY",
+         {.text = "PLAY", .pos = {0, 6}, .size = {440, 120}, .style = {.size = 64}});
   Image& shop = UiImage(canvas, "Shop",
-                        {.sprite = ButtonSprite(engine, ButtonStyle::Secondary), .anchor = {0.5f, 0}, .pos = {300, 180},
-                         .size = {240, 150}, .type = ImageType::Sliced});
-  UiText(shop.transform(), "SHOP", {.text = "SHOP", .pos = {0, 6}, .size = {220, 120}, .style = {.size = 48}});
+                        {.sprite = ButtonSprite(engine, ButtonStyle::Secondary),
+                         .anchor = {0.5f, 0},
+                         .pos = {300, 180},
+                         .size = {240, 150},
+                         .type = ImageType::Sliced});
+  UiText(shop.transform(), "SHOP",
+         {.text = "SHOP", .pos = {0, 6}, .size = {220, 120}, .style = {.size = 48}});
   UiImage(canvas, "Joystick base",
           {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .pos = {170, 420}, .size = {240, 240}});
   UiImage(canvas, "Joystick knob",
@@ -155,7 +179,9 @@ void BuildShowroom(Engine& engine) {
   ground.SetCenter({0, -0.5f, 0});
   ground.SetSize({14, 1, 14});
   Prop(engine, "Water",
-       {.mesh = WaterPlaneMesh(engine), .materials = {WaterMaterial(engine, palette::Water)}, .position = {0, -9, 10}});
+       {.mesh = WaterPlaneMesh(engine),
+        .materials = {WaterMaterial(engine, palette::Water)},
+        .position = {0, -9, 10}});
 
   // Every look in rows of six across the island, each a little further into its cycle than the last
   // so that every pose is on show at once.
@@ -186,18 +212,24 @@ void BuildShowroom(Engine& engine) {
   // Props along the front edge, turning.
   const float propZ = 2.6f - 4 * 1.7f;
   Prop(engine, "Crown",
-       {.mesh = CrownMesh(engine), .materials = CrownMaterials(engine), .position = {-3.0f, 0.6f, propZ},
+       {.mesh = CrownMesh(engine),
+        .materials = CrownMaterials(engine),
+        .position = {-3.0f, 0.6f, propZ},
         .scale = Vector3::one() * 1.6f})
       .AddComponent<Turntable>();
   Prop(engine, "Coin",
-       {.mesh = CoinMesh(engine), .materials = CoinMaterials(engine), .position = {-1.0f, 0.9f, propZ},
+       {.mesh = CoinMesh(engine),
+        .materials = CoinMaterials(engine),
+        .position = {-1.0f, 0.9f, propZ},
         .scale = Vector3::one() * 2.0f})
       .AddComponent<Turntable>()
       .degreesPerSecond = 120;
-  Prop(engine, "Arrow", {.mesh = ArrowMesh(engine), .materials = {ArrowMaterial(engine)}, .position = {1.0f, 0.6f, propZ}})
+  Prop(engine, "Arrow",
+       {.mesh = ArrowMesh(engine), .materials = {ArrowMaterial(engine)}, .position = {1.0f, 0.6f, propZ}})
       .AddComponent<Turntable>();
   Prop(engine, "Square tile",
-       {.mesh = SquareTileMesh(engine, 1.4f, 0.4f), .materials = TileMaterials(engine, TileTheme::Ground),
+       {.mesh = SquareTileMesh(engine, 1.4f, 0.4f),
+        .materials = TileMaterials(engine, TileTheme::Ground),
         .position = {3.0f, 0.4f, propZ}});
 
   // A row of hex tiles in every theme behind the island, above their liquid.
@@ -206,15 +238,37 @@ void BuildShowroom(Engine& engine) {
   for (std::size_t i = 0; i < themes.size(); ++i) {
     const float x = (static_cast<float>(i) - 2.0f) * 2.2f;
     Prop(engine, "Hex tile",
-         {.mesh = HexTileMesh(engine), .materials = TileMaterials(engine, themes[i]), .position = {x, 0.3f, 6.2f}});
+         {.mesh = HexTileMesh(engine),
+          .materials = TileMaterials(engine, themes[i]),
+          .position = {x, 0.3f, 6.2f}});
   }
 
   const std::array<ShowEffect, 4> effects{{
-      {.name = "Puff", .color = palette::White, .speed = 2.0f, .size = 0.5f, .gravity = -0.1f, .lifetime = 0.9f,
+      {.name = "Puff",
+       .color = palette::White,
+       .speed = 2.0f,
+       .size = 0.5f,
+       .gravity = -0.1f,
+       .lifetime = 0.9f,
        .shape = ParticleShapeType::Sphere},
-      {.name = "Stars", .color = palette::Yellow, .speed = 4.0f, .size = 0.3f, .gravity = 0.6f, .lifetime = 1.2f},
-      {.name = "Confetti", .color = palette::Pink, .speed = 5.0f, .size = 0.25f, .gravity = 0.8f, .lifetime = 1.4f},
-      {.name = "Splash", .color = palette::Water, .speed = 4.5f, .size = 0.35f, .gravity = 1.2f, .lifetime = 1.0f},
+      {.name = "Stars",
+       .color = palette::Yellow,
+       .speed = 4.0f,
+       .size = 0.3f,
+       .gravity = 0.6f,
+       .lifetime = 1.2f},
+      {.name = "Confetti",
+       .color = palette::Pink,
+       .speed = 5.0f,
+       .size = 0.25f,
+       .gravity = 0.8f,
+       .lifetime = 1.4f},
+      {.name = "Splash",
+       .color = palette::Water,
+       .speed = 4.5f,
+       .size = 0.35f,
+       .gravity = 1.2f,
+       .lifetime = 1.0f},
   }};
   for (std::size_t i = 0; i < effects.size(); ++i) {
     Effect(engine, effects[i], {(static_cast<float>(i) - 1.5f) * 2.6f, 1.5f, 9.0f});

@@ -1,10 +1,10 @@
 #include "ui/countdown_label.h"
 
+#include "content/palette.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "content/palette.h"
 #include "platform/tween/tween.h"
 
 using namespace platform;

@@ -11,7 +11,8 @@ constexpr double kShowDelay = 1;
 }  // namespace
 
 void Loose::OnEnable() {
-  ResultPanel::ListenToButtons(continueBtn, x3RewardBtn, [this] { OnClickContinue(); }, [this] { OnClickRewardX3(); });
+  ResultPanel::ListenToButtons(
+      continueBtn, x3RewardBtn, [this] { OnClickContinue(); }, [this] { OnClickRewardX3(); });
   EventManager::Listen(EventKind::ON_DIED, Listener::Of(this, &Loose::ShowPanelWithDelay));
   EventManager::Listen(EventKind::REWARD_TRIPLED_ON_LOOSE, Listener::Of(this, &Loose::GiveTrippleReward));
   EventManager::Listen(EventKind::UPDATE_MONEY, Listener::Of(this, &Loose::UpdateMoney));

@@ -20,8 +20,8 @@ class ResultPanel {
   static constexpr double kReloadDelay = 1;
 
   static void ListenToButtons(const platform::Ref<platform::Button>& continueButton,
-                              const platform::Ref<platform::Button>& tripleButton, std::function<void()> onContinue,
-                              std::function<void()> onTriple);
+                              const platform::Ref<platform::Button>& tripleButton,
+                              std::function<void()> onContinue, std::function<void()> onTriple);
   static void StopListening(const platform::Ref<platform::Button>& continueButton,
                             const platform::Ref<platform::Button>& tripleButton);
 

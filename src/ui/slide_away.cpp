@@ -13,7 +13,10 @@ void SlideAway::Slide() {
   const Ref<SlideAway> self = this;
   Tween::Float(
       *rect, [rect] { return rect->anchoredPosition().y; },
-      [rect](float y) { rect->SetAnchoredPosition({rect->anchoredPosition().x, y}); }, -distance, seconds)
+      [rect](float y) {
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+      },
+      -distance, seconds)
       .SetEase(Ease::InBack)
       .OnComplete([self, rect] {
         if (!self) return;

@@ -7,7 +7,8 @@
 using namespace platform;
 
 void Win::OnEnable() {
-  ResultPanel::ListenToButtons(continueBtn, x3RewardButton, [this] { OnClickContinue(); }, [this] { X3Reward(); });
+  ResultPanel::ListenToButtons(
+      continueBtn, x3RewardButton, [this] { OnClickContinue(); }, [this] { X3Reward(); });
   EventManager::Listen(EventKind::ON_WIN, Listener::Of(this, &Win::ShowPanel));
   EventManager::Listen(EventKind::UPDATE_MONEY, Listener::Of(this, &Win::UpdateMoney));
   EventManager::Listen(EventKind::REWARD_TRIPLED, Listener::Of(this, &Win::GiveTrippleReward));

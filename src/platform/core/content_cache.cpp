@@ -6,6 +6,8 @@ namespace platform {
 
 ContentCache::ContentCache(Engine&) {}
 
-ContentCache& ContentCache::Of(Engine& engine) { return engine.GetOrAddSystem<ContentCache>(); }
+ContentCache& ContentCache::Of(Engine& engine) {
+  return engine.GetOrAddSystem<ContentCache>();
+}
 
 }  // namespace platform
