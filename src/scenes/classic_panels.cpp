@@ -188,7 +188,7 @@ Text& CoinCounter(Engine& engine, Transform& parent) {
 // The menu's panel slides away downwards once the round starts; the start button takes no
 // second press meanwhile.
 void HideOnStart(Button& startButton, GameObject& panel) {
-  startButton.onClick.AddListener([start = Ref<Button>(startButton), panel = Ref<GameObject>(panel)] {
+  startButton.onClick.AddPersistentListener([start = Ref<Button>(startButton), panel = Ref<GameObject>(panel)] {
     if (!panel) return;
     auto* rect = panel->GetComponent<RectTransform>();
     if (start) start->interactable = false;
@@ -294,7 +294,7 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, bool withDebugMoney) {
   input.placeholder = placeholder;
   menu.playerNameText = typed;
   menu.playerPlaceholderText = placeholder;
-  input.onEndEdit.AddListener([m = Ref<Menu>(menu)](const std::string&) {
+  input.onEndEdit.AddPersistentListener([m = Ref<Menu>(menu)](const std::string&) {
     if (m) m->OnEndEditName();
   });
 

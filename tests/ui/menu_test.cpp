@@ -1,12 +1,15 @@
 // The start menu as the classic round builds it: labels, badges, toggles, the name input, the
-// start button and the shortcuts to the shop and the daily rewards.
+// start button and the shortcuts to the shop and the daily rewards; and the same menu in the whole
+// classic arena, switched off and on again before the round.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bots/bots_manager.h"
 #include "characters/name.h"
 #include "characters/player_controller.h"
 #include "core/audio_manager.h"
@@ -19,6 +22,8 @@
 #include "platform/testing/harness.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "scenes/arenas.h"
+#include "scenes/classic_arena.h"
 #include "scenes/classic_panels.h"
 #include "ui/menu.h"
 #include "ui/win.h"
@@ -288,6 +293,45 @@ TEST(Menu, DisabledMenuLetsGoOfItsButtonsAndTheBusUntilEnabledAgain) {
   EXPECT_EQ(menu.moneyText->text, "15") << "the labels catch up once enabled";
   scene.harness.Click(*menu.toggleSoundButton);
   EXPECT_FALSE(scene.game().SoundsOn());
+}
+
+// The whole classic arena, from its boot scene to the menu.
+struct ClassicMenu {
+  Harness harness;
+  ClassicMenu() {
+    scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+    harness.LoadScene(scenes::kBootScene);
+    harness.StepSeconds(scenes::kBootSeconds + 1.1);
+  }
+  Menu& menu() { return *FindObjectOfType<Menu>(); }
+  int Played(const std::shared_ptr<AudioClip>& clip) {
+    const auto& played = harness.PlayedClips();
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip->name(); }));
+  }
+};
+
+TEST(Menu, SwitchedOffAndOnAgainStartStillSlidesThePanelAwayAndStartsOneRound) {
+  ClassicMenu game;
+  ASSERT_EQ(game.harness.Engine().activeSceneIndex(), scenes::kArenaScene);
+  Menu& menu = game.menu();
+  menu.SetEnabled(false);
+  game.harness.Step();
+  menu.SetEnabled(true);
+  game.harness.StepSeconds(0.2);
+
+  game.harness.Click(*menu.startButton);
+  game.harness.StepSeconds(0.1);
+  game.harness.Click(*menu.startButton);  // an impatient second press while the panel leaves
+  game.harness.StepSeconds(0.5);
+  EXPECT_FALSE(menu.panel->activeSelf());
+
+  game.harness.StepSeconds(4);
+  EXPECT_EQ(GameManager::Instance->State(), State::Game);
+  EXPECT_EQ(game.Played(GameSounds::Get().click), 1);
+  EXPECT_EQ(game.Played(GameSounds::Get().countdownGo), 1) << "one intro";
+  EXPECT_EQ(FindGameObjectsWithTag("Bot").size(), static_cast<std::size_t>(scenes::kClassicBotCount));
+  EXPECT_EQ(BotsManager::Instance->BotsLeft(), scenes::kClassicBotCount);
 }
 
 }  // namespace
