@@ -16,6 +16,7 @@
 #include "core/event_manager.h"
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
+#include "core/upcoming.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/game_sounds.h"
 #include "platform/core/scene_api.h"
@@ -138,7 +139,6 @@ TEST(Menu, ShowsTheStoredBalanceNameAndSoundOnceTheSceneHasSettled) {
   EXPECT_EQ(MenuScene::Shown(menu.toggleSoundButton), menu.soundOffSpr.get());
   EXPECT_EQ(scene.playerTag->text, "Zed") << "the player's character carries the stored name";
   EXPECT_EQ(scene.botTag->text, "") << "bots are named by the roster, not by the menu";
-  EXPECT_FALSE(menu.dailyRewardWarningBadge->activeSelf()) << "no daily reward is waiting yet";
   EXPECT_FALSE(menu.hackMoneyButton) << "the game's menu has no debug button";
 }
 
@@ -264,6 +264,23 @@ TEST(Menu, StartBeginsTheCountdownAndTheMenuMakesWay) {
   scene.harness.StepSeconds(0.5);
   EXPECT_FALSE(menu.panel->activeSelf());
   EXPECT_TRUE(menu.isActiveAndEnabled()) << "the menu keeps listening with its panel gone";
+}
+
+TEST(Menu, DailyRewardBadgeShowsExactlyWhileARewardIsWaiting) {
+  for (const bool waitingAtStart : {false, true}) {
+    SCOPED_TRACE(waitingAtStart ? "a reward waiting at the start" : "no reward waiting at the start");
+    bool waiting = waitingAtStart;
+    upcoming::ScopedAnswer calendar(upcoming::dailyRewardAvailable, [&] { return waiting; });
+    MenuScene scene;
+    scene.harness.StepSeconds(0.6);
+    GameObject& badge = *scene.menu().dailyRewardWarningBadge;
+    EXPECT_EQ(badge.activeSelf(), waiting);
+
+    // Claimed, or a new one come up, while the calendar was open.
+    waiting = !waiting;
+    EventManager::Trigger(EventKind::CLOSE_DAILY_REWARD);
+    EXPECT_EQ(badge.activeSelf(), waiting);
+  }
 }
 
 TEST(Menu, ShortcutButtonsOpenTheShopAndTheDailyRewards) {
