@@ -88,10 +88,7 @@ struct MenuScene {
       managers.AddComponent<ProfileManager>();
       engine.CreateGameObject("Counter").AddComponent<OpenCounter>();
 
-      GameObject& player = engine.CreateGameObject("Player");
-      player.SetTag("Player");
-      player.AddComponent<PlayerController>();
-      playerTag = NameTag(engine, player.transform(), "Player tag");
+      playerTag = Player(engine);
       GameObject& bot = engine.CreateGameObject("Bot");
       bot.AddComponent<PlayerController>();
       botTag = NameTag(engine, bot.transform(), "Bot tag");
@@ -105,6 +102,13 @@ struct MenuScene {
     harness.LoadScene(1);
   }
 
+  // The player's character with its name tag, which carries no name yet.
+  static Text& Player(Engine& engine) {
+    GameObject& player = engine.CreateGameObject("Player");
+    player.SetTag("Player");
+    player.AddComponent<PlayerController>();
+    return NameTag(engine, player.transform(), "Player tag");
+  }
   Menu& menu() { return *harness.Engine().FindObjectOfType<Menu>(); }
   GameManager& game() { return *GameManager::Instance; }
   int cash() { return ProfileManager::instance->cash; }
@@ -264,6 +268,21 @@ TEST(Menu, StartBeginsTheCountdownAndTheMenuMakesWay) {
   scene.harness.StepSeconds(0.5);
   EXPECT_FALSE(menu.panel->activeSelf());
   EXPECT_TRUE(menu.isActiveAndEnabled()) << "the menu keeps listening with its panel gone";
+}
+
+TEST(Menu, StartNamesThePlayerThatIsThereThen) {
+  MenuScene scene({.name = "Zed"});
+  scene.harness.StepSeconds(0.6);
+  ASSERT_EQ(scene.playerTag->text, "Zed");
+  // The character is made anew after the menu's first refresh, as a change of skin does.
+  Destroy(*FindWithTag("Player"));
+  scene.harness.Step();
+  Text& fresh = MenuScene::Player(scene.harness.Engine());
+  scene.harness.Step();
+  EXPECT_EQ(fresh.text, "");
+
+  scene.harness.Click(*scene.menu().startButton);
+  EXPECT_EQ(fresh.text, "Zed");
 }
 
 TEST(Menu, DailyRewardBadgeShowsExactlyWhileARewardIsWaiting) {
