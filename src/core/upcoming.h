@@ -1,10 +1,14 @@
 #pragma once
-// Requests into subsystems that are not in the game yet: analytics, skins, adverts, daily rewards,
-// the tile-seeking bots and the round HUD. Each is the one call site to wire when its subsystem lands; until
-// then the request does nothing, and nothing in the game depends on its effect.
+// Requests into subsystems this build does not have: analytics, skins, adverts, daily rewards, the
+// tile-seeking bots and the round HUD. Each is the one call site of its subsystem; here a request
+// does nothing and nothing in the game depends on its effect. The two queries answer through a
+// replaceable function, so that tests can stand in for the subsystem behind them.
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/constants.h"
@@ -18,16 +22,24 @@ namespace upcoming {
 // The player's look on the character model (mesh and materials of the named skin).
 inline void InitializeCharacterSkin(platform::GameObject& /*character*/, const std::string& /*skinName*/,
                                     Constants::CharacterPacks /*pack*/) {}
+
+// The daily reward calendar's answer to whether a reward is waiting; none in this build.
+inline std::function<bool()> dailyRewardAvailable = [] { return false; };
+// The objects driven by a tile-seeking bot brain, which the bot roster names; none in this build.
+inline std::function<std::vector<platform::GameObject*>()> objectsWithTileSeekingBrain = [] {
+  return std::vector<platform::GameObject*>{};
+};
+
 // The daily reward calendar: whether a reward is waiting to be claimed.
 inline bool DailyRewardAvailable() {
-  return false;
+  return dailyRewardAvailable && dailyRewardAvailable();
 }
 // Rewarded videos and interstitials.
 inline void RequestRewardedVideo(std::string_view /*type*/) {}
 inline void RequestInterstitial(std::string_view /*placement*/) {}
 // The tile-seeking bot brains, which the bot roster names.
 inline std::vector<platform::GameObject*> ObjectsWithTileSeekingBrain() {
-  return {};
+  return objectsWithTileSeekingBrain ? objectsWithTileSeekingBrain() : std::vector<platform::GameObject*>{};
 }
 // Analytics reports of the level's start and finish, and named events to the two services.
 inline void SendLevelStartEvent() {}
@@ -36,5 +48,20 @@ inline void SendAnalyticsEvent(std::string_view /*name*/) {}
 inline void SendRoundsPlayed(int /*sessionsCount*/) {}
 // The round HUD's cash label.
 inline void RefreshRoundHudCash() {}
+
+// For tests: gives one of the answers above another function while it lives, then restores it.
+template <class Signature>
+class ScopedAnswer {
+ public:
+  ScopedAnswer(std::function<Signature>& answer, std::type_identity_t<std::function<Signature>> replacement)
+      : answer_(answer), saved_(std::exchange(answer, std::move(replacement))) {}
+  ~ScopedAnswer() { answer_ = std::move(saved_); }
+  ScopedAnswer(const ScopedAnswer&) = delete;
+  ScopedAnswer& operator=(const ScopedAnswer&) = delete;
+
+ private:
+  std::function<Signature>& answer_;
+  std::function<Signature> saved_;
+};
 
 }  // namespace upcoming

@@ -184,7 +184,7 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
   input.placeholder = placeholder;
   menu.playerNameText = typed;
   menu.playerPlaceholderText = placeholder;
-  input.onEndEdit.AddListener([m = Ref<Menu>(menu)](const std::string&) {
+  input.onEndEdit.AddPersistentListener([m = Ref<Menu>(menu)](const std::string&) {
     if (m) m->OnEndEditName();
   });
 
@@ -200,7 +200,7 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
   // Once the round starts the panel slides away downwards.
   auto& slide = panel.AddComponent<SlideAway>();
   slide.button = start;
-  start.onClick.AddListener([slide = Ref<SlideAway>(slide)] {
+  start.onClick.AddPersistentListener([slide = Ref<SlideAway>(slide)] {
     if (slide) slide->Slide();
   });
 

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "bots/bots_manager.h"
+#include "characters/name.h"
 #include "characters/player_controller.h"
 #include "core/audio_manager.h"
 #include "core/characters_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
+#include "core/upcoming.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/time.h"
+#include "platform/store/memory_settings_store.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/text.h"
 
@@ -43,16 +46,19 @@ class WinCounter : public Behaviour {
 };
 
 Prefab CharacterTemplate(std::string name, std::string tag) {
-  return {
-      name, [name, tag](Engine& engine) -> GameObject& {
-        GameObject& character = engine.CreateGameObject(name);
-        character.SetTag(tag);
-        // Leaning over, so that "below the bot" is not "below in the world".
-        character.transform().SetLocalRotation(Quaternion::Euler({0, 0, 90}));
-        auto& body = character.AddComponent<PlayerController>();
-        body.namePrefab = {"NameTag", [](Engine& e) -> GameObject& { return e.CreateGameObject("NameTag"); }};
-        return character;
-      }};
+  return {name, [name, tag](Engine& engine) -> GameObject& {
+            GameObject& character = engine.CreateGameObject(name);
+            character.SetTag(tag);
+            // Leaning over, so that "below the bot" is not "below in the world".
+            character.transform().SetLocalRotation(Quaternion::Euler({0, 0, 90}));
+            auto& body = character.AddComponent<PlayerController>();
+            body.namePrefab = {"NameTag", [](Engine& e) -> GameObject& {
+                                 GameObject& tag = e.CreateGameObject("NameTag");
+                                 tag.AddComponent<Name>().nameText = tag.AddComponent<Text>();
+                                 return tag;
+                               }};
+            return character;
+          }};
 }
 
 // An arena of the kick-them-off rounds with its roster. The GameManager only holds the round state
@@ -178,8 +184,45 @@ TEST(BotRoster, SpawnsOneBotPerSpawnPointATenthOfASecondApart) {
       ASSERT_NE(effect, nullptr);
       EXPECT_EQ(effect->transform().localPosition(), (Vector3{0, -0.759f, 0}))
           << "below the bot, in its own space";
-      EXPECT_EQ(ChildNamed(*bots[k], "NameTag"), nullptr)
-          << "only tile-seeking bots are named, and none exist yet";
+    }
+  }
+}
+
+TEST(BotRoster, NamesTheBotsWithATileSeekingBrainOnceAllHaveSpawned) {
+  for (const bool namesOn : {true, false}) {
+    SCOPED_TRACE(namesOn ? "names on" : "names off");
+    auto store = std::make_shared<MemorySettingsStore>();
+    store->SetInt("NamesOn", namesOn ? 1 : 0);
+    Arena arena(4, {}, {.store = store});
+    GameObject& bodiless = arena.harness.Engine().CreateGameObject("brain without a body");
+    // The brains drive every other bot, plus an object with no body and one already gone.
+    std::size_t spawnedWhenAsked = 0;
+    int asked = 0;
+    upcoming::ScopedAnswer brains(upcoming::objectsWithTileSeekingBrain, [&] {
+      ++asked;
+      const std::vector<GameObject*> bots = arena.Bots();
+      spawnedWhenAsked = bots.size();
+      std::vector<GameObject*> driven{&bodiless, nullptr};
+      for (std::size_t k = 0; k < bots.size(); k += 2) driven.push_back(bots[k]);
+      return driven;
+    });
+    arena.Countdown();
+    arena.harness.StepSeconds(1);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(spawnedWhenAsked, 4u);
+    EXPECT_EQ(bodiless.transform().childCount(), 0);
+    const std::vector<GameObject*> bots = arena.Bots();
+    ASSERT_EQ(bots.size(), 4u);
+    for (std::size_t k = 0; k < bots.size(); ++k) {
+      GameObject* tag = ChildNamed(*bots[k], "NameTag");
+      if (k % 2 == 1 || !namesOn) {
+        EXPECT_EQ(tag, nullptr) << "bot " << k;
+        continue;
+      }
+      ASSERT_NE(tag, nullptr) << "bot " << k;
+      const std::string name = tag->GetComponent<Text>()->text;
+      EXPECT_TRUE(name == "Ada" || name == "Bo" || name == "Cy") << "bot " << k << " is called " << name;
     }
   }
 }

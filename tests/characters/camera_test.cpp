@@ -1,5 +1,6 @@
-// The camera placers: the fixed-offset follower of the menu-driven flow, the offset-and-look
-// follower the skin shop pauses, and the pose made by chaining three transforms.
+// The camera placers: the fixed-offset follower of the menu-driven flow (handed the player as it
+// starts, switched off for the win's close-up), the offset-and-look follower the skin shop pauses,
+// and the pose made by chaining three transforms.
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,14 @@
 
 #include "characters/camera_follow.h"
 #include "characters/camera_matrix.h"
+#include "characters/player_controller.h"
 #include "characters/smooth_camera_follow.h"
+#include "core/event_manager.h"
+#include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/testing/harness.h"
 
 using namespace platform;
@@ -124,6 +129,59 @@ TEST(CameraFollow, WithNoPlayerTheLookupKeepsTheHandedTarget) {
   FollowScene scene(/*handOver=*/true, /*tagPlayer=*/false);
   scene.harness.StepSeconds(1.5);
   EXPECT_EQ(scene.follow->target, &scene.character->transform());
+}
+
+// The round's camera: a follower on the main camera, which starts with no target, then the player
+// and a bot, made after it, and the game manager with its bus.
+struct RoundCamera {
+  Harness harness;
+  Ref<CameraFollow> follow;
+  Ref<Camera> camera;
+  Ref<GameObject> player;
+
+  RoundCamera() {
+    harness.RegisterScene(1, [this](Engine& engine) {
+      engine.CreateGameObject("EventManager").AddComponent<EventManager>();
+      engine.CreateGameObject("GameManager").AddComponent<GameManager>();
+      GameObject& cam = engine.CreateGameObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.transform().SetPositionAndRotation({0, 20, -30}, Quaternion::Euler(32, 0, 0));
+      camera = cam.AddComponent<Camera>();
+      camera->fieldOfView = 60;
+      follow = cam.AddComponent<CameraFollow>();
+      player = Character(engine, "Player", {3, 1, 4});
+      Character(engine, "Bot", {-6, 1, 2});
+    });
+    harness.LoadScene(1);
+  }
+  static GameObject& Character(Engine& engine, const char* tag, Vector3 at) {
+    GameObject& character = engine.CreateGameObject(tag);
+    character.SetTag(tag);
+    character.transform().SetPosition(at);
+    character.AddComponent<PlayerController>();
+    return character;
+  }
+  Vector3 offset() const { return {follow->xOffset, follow->yOffset, follow->zOffset}; }
+};
+
+TEST(CameraFollow, ThePlayerHandsItselfOverAsItStartsAndBotsDoNot) {
+  RoundCamera round;
+  round.harness.Step(2);  // well within the follower's own lookup a second in
+  EXPECT_EQ(round.follow->target, &round.player->transform());
+  ExpectNear(round.camera->transform().position(), Vector3{3, 1, 4} + round.offset());
+}
+
+TEST(CameraFollow, AWinTakesTheCameraFromTheFollowerForTheCloseUp) {
+  RoundCamera round;
+  round.harness.StepSeconds(1.5);
+  const Vector3 followed = round.camera->transform().position();
+  ExpectNear(followed, round.player->transform().position() + round.offset());
+
+  EventManager::Trigger(EventKind::ON_WIN);
+  round.harness.StepSeconds(1.2);
+  EXPECT_FALSE(round.follow->enabled());
+  EXPECT_FLOAT_EQ(round.camera->fieldOfView, 30);
+  ExpectNear(round.camera->transform().position(), followed + Vector3{0, 0, 1.5f});
 }
 
 // A target turned a quarter to the right about Y, and a follower made after it.

@@ -1,11 +1,14 @@
 // The kick-them-off character: idle until started, the hop on leaving the ground, the constant-rate
-// fall, the death height, kicks and their knock-back, the win freeze and name tags.
+// fall, the death height, kicks and their knock-back, the win freeze and name tags; and, on the
+// game's own player template, what a fall and a landing show and what performance mode leaves out.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/kick.h"
@@ -14,12 +17,17 @@
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
+#include "platform/audio/audio_source.h"
+#include "content/game_sounds.h"
 #include "platform/core/scene_api.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/animator_controller.h"
+#include "content/character_art.h"
+#include "platform/render/particle_system.h"
 #include "platform/testing/harness.h"
+#include "scenes/characters.h"
 
 using namespace platform;
 using platform::testing::Harness;
@@ -387,5 +395,204 @@ TEST(PlayerControllerTest, NamesOffGivesBotsNoTagButThePlayerAlwaysOne) {
     }
   }
 }
+
+// The game's player template over a floor 40 x 40 (top at y = 0), with the round's bus, sound and
+// game managers. The player hangs where it is put until started. A frame is one physics step.
+struct TemplateScene {
+  Harness harness;
+  Ref<PlayerController> player;
+
+  explicit TemplateScene(Vector3 at, bool performanceMode = false) {
+    harness.RegisterScene(1, [this, at, performanceMode](Engine& engine) {
+      engine.CreateGameObject("EventManager").AddComponent<EventManager>();
+      GameObject& audio = engine.CreateGameObject("AudioManager");
+      audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
+      engine.CreateGameObject("GameManager").AddComponent<GameManager>().performanceMode = performanceMode;
+      GameObject& floor = engine.CreateGameObject("Floor");
+      floor.transform().SetPosition({0, -0.5f, 0});
+      floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+      GameObject& body = engine.Instantiate(scenes::PlayerTemplate(content::CharacterLooks().front()));
+      body.transform().SetPosition(at);
+      player = body.GetComponent<PlayerController>();
+    });
+    harness.LoadScene(1);
+    harness.SetFrameTime(0.02);
+    harness.StepSeconds(1);  // past the half second after loading that a hop waits for
+    player->StartMove();
+  }
+
+  // The player's effect objects of that name.
+  std::vector<ParticleSystem*> Effects(std::string_view name) const {
+    std::vector<ParticleSystem*> found;
+    for (Transform* child : player->transform().children()) {
+      if (child->gameObject().name() == name)
+        found.push_back(child->gameObject().GetComponent<ParticleSystem>());
+    }
+    return found;
+  }
+  // Game times at which the clip was played.
+  std::vector<double> Plays(const std::shared_ptr<AudioClip>& clip) {
+    std::vector<double> times;
+    for (const PlayedClip& p : harness.PlayedClips()) {
+      if (p.clip == clip->name()) times.push_back(p.time);
+    }
+    return times;
+  }
+};
+
+// What one frame of the player showed: its animator's parameters and its effects.
+struct Sample {
+  bool grounded = false;
+  bool isMoving = false;
+  bool isJumping = false;
+  bool isFalling = false;
+  bool jumpToAir = false;
+  int landEffects = 0;
+  int flyingEffects = 0;
+  bool landShows = false;
+  bool flyingEmits = false;
+  bool smokeShows = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const Sample& s) {
+  return os << (s.grounded ? "grounded" : "airborne") << " moving " << s.isMoving << " jumping "
+            << s.isJumping << " falling " << s.isFalling << " jumpToAir " << s.jumpToAir << " land effects "
+            << s.landEffects << " flying effects " << s.flyingEffects << " land shows " << s.landShows
+            << " flying emits " << s.flyingEmits;
+}
+
+std::vector<Sample> Record(TemplateScene& scene, double seconds) {
+  std::vector<Sample> samples;
+  const int frames = static_cast<int>(seconds / scene.harness.frameTime() + 0.5);
+  for (int i = 0; i < frames; ++i) {
+    scene.harness.Step();
+    const PlayerController& p = *scene.player;
+    Sample s;
+    s.grounded = p.characterController->isGrounded();
+    s.isMoving = p.animator->GetBool("isMoving");
+    s.isJumping = p.animator->GetBool("isJumping");
+    s.isFalling = p.animator->GetBool("isFalling");
+    s.jumpToAir = p.animator->GetBool("jumpToAir");
+    const auto land = scene.Effects("Land Effect");
+    const auto flying = scene.Effects("Flying Effect");
+    s.landEffects = static_cast<int>(land.size());
+    s.flyingEffects = static_cast<int>(flying.size());
+    s.landShows = std::any_of(land.begin(), land.end(), [](ParticleSystem* e) { return e->isPlaying(); });
+    s.flyingEmits =
+        std::any_of(flying.begin(), flying.end(), [](ParticleSystem* e) { return e->isEmitting(); });
+    s.smokeShows = p.smokeEffect && p.smokeEffect->isPlaying();
+    samples.push_back(s);
+  }
+  return samples;
+}
+
+using Frames = std::vector<Sample>::const_iterator;
+
+// Expects `holds` of every frame from `begin` to `end` and names the first frame where it does not.
+template <class Holds>
+void ExpectEvery(const std::vector<Sample>& samples, Frames begin, Frames end, const char* what,
+                 Holds holds) {
+  const Frames miss = std::find_if_not(begin, end, holds);
+  EXPECT_TRUE(miss == end) << what << ": not so at frame " << (miss - samples.begin()) << ", " << *miss;
+}
+
+// A drop from high up: the hop, the fall with its trail, then the landing and the dust it raises.
+// `landEffectsBefore` is how many landing effects the player carried before it.
+void ExpectOneFallAndLanding(const std::vector<Sample>& fall, int landEffectsBefore) {
+  const Frames first = fall.begin();
+  // The step whose move touches the floor; the controller sees the ground from the next one on.
+  const Frames touchdown = std::find_if(first, fall.end(), [](const Sample& s) { return s.grounded; });
+  ASSERT_TRUE(touchdown != fall.end() && touchdown + 1 != fall.end()) << "never landed";
+  const Frames landing = touchdown + 1;
+  const Frames hop = std::find_if(first, touchdown, [](const Sample& s) { return s.isJumping; });
+  const Frames falling = std::find_if(first, touchdown, [](const Sample& s) { return s.isFalling; });
+  ASSERT_TRUE(hop < falling && falling < touchdown) << "a hop on leaving the ground, then a fall";
+
+  ExpectEvery(fall, first, touchdown, "no landing dust in the air",
+              [&](const Sample& s) { return s.landEffects == landEffectsBefore && !s.landShows; });
+  ExpectEvery(fall, first, falling, "no trail and no jumpToAir before the fall",
+              [](const Sample& s) { return !s.flyingEmits && !s.jumpToAir; });
+  ExpectEvery(fall, hop, falling, "hopping", [](const Sample& s) { return s.isJumping && !s.isFalling; });
+  ExpectEvery(fall, falling, touchdown, "falling, jumpToAir set, one trail playing", [](const Sample& s) {
+    return s.isFalling && !s.isJumping && s.jumpToAir && s.flyingEffects == 1 && s.flyingEmits;
+  });
+
+  EXPECT_TRUE(landing->landShows) << "dust on the frame of the landing";
+  ExpectEvery(fall, landing, fall.end(), "standing on the ground",
+              [](const Sample& s) { return s.grounded && !s.isFalling && !s.isMoving; });
+  ExpectEvery(fall, landing, fall.end(),
+              "one landing effect, made at the first landing and played again after",
+              [](const Sample& s) { return s.landEffects == 1; });
+  ExpectEvery(fall, landing, fall.end(), "the trail stopped on landing",
+              [](const Sample& s) { return s.flyingEffects == 1 && !s.flyingEmits; });
+}
+
+TEST(PlayerTemplateTest, FallsLandsWalksAndFallsAgainShowingEachPhase) {
+  TemplateScene scene({0, 15, 0});
+  PlayerController& player = *scene.player;
+  const auto& sounds = content::GameSounds::Of(scene.harness.Engine());
+
+  ExpectOneFallAndLanding(Record(scene, 2), 0);
+
+  player.Horizontal = 1;
+  const std::vector<Sample> walk = Record(scene, 0.5);
+  player.Horizontal = 0;
+  const std::vector<Sample> stand = Record(scene, 0.5);
+  ExpectEvery(walk, walk.begin(), walk.end(), "walking",
+              [](const Sample& s) { return s.grounded && s.isMoving; });
+  ExpectEvery(stand, stand.begin(), stand.end(), "standing", [](const Sample& s) { return !s.isMoving; });
+  EXPECT_FALSE(stand.back().landShows) << "the first landing's dust has settled";
+
+  // Lifted high up again; the trigger is cleared so that only the second fall can set it.
+  player.animator->ResetTrigger("jumpToAir");
+  player.transform().SetPosition({player.transform().position().x, 15, 0});
+  ExpectOneFallAndLanding(Record(scene, 2), 1);
+
+  // A jump sound as each hop begins and the cheer a second later, both still in the air.
+  const std::vector<double> jumps = scene.Plays(sounds.jump);
+  const std::vector<double> cheers = scene.Plays(sounds.wohoo);
+  ASSERT_EQ(jumps.size(), 2u);
+  ASSERT_EQ(cheers.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(cheers[i] - jumps[i], 1.0, 0.03) << "hop " << i;
+}
+
+struct PerformanceCase {
+  const char* name;
+  bool performanceMode;
+  bool smoke;
+  bool flying;
+  bool death;
+};
+
+void PrintTo(const PerformanceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PerformanceModeEffects : public ::testing::TestWithParam<PerformanceCase> {};
+
+TEST_P(PerformanceModeEffects, LeavesOutTheDecorativeEffectsButNotTheLandingDust) {
+  const PerformanceCase& c = GetParam();
+  TemplateScene scene({0, 6, 0}, c.performanceMode);
+  // A fall, a landing and long enough on the ground for the walker's dust puff.
+  const std::vector<Sample> samples = Record(scene, 4);
+  const auto any = [&](bool Sample::*field) {
+    return std::any_of(samples.begin(), samples.end(), [&](const Sample& s) { return s.*field; });
+  };
+  EXPECT_EQ(any(&Sample::smokeShows), c.smoke) << "dust puff";
+  EXPECT_EQ(any(&Sample::flyingEmits), c.flying) << "falling trail";
+  EXPECT_EQ(scene.Effects("Flying Effect").size(), c.flying ? 1u : 0u);
+  EXPECT_TRUE(any(&Sample::landShows)) << "landing dust";
+
+  // Then over the sea, under the death line.
+  scene.player->transform().SetPosition({100, -71, 0});
+  scene.harness.Step(3);
+  ASSERT_FALSE(scene.player) << "died";
+  EXPECT_EQ(scene.harness.Engine().Find("Death Effect") != nullptr, c.death) << "splash";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PerformanceModeEffects,
+                         ::testing::Values(PerformanceCase{"Off", false, true, true, true},
+                                           PerformanceCase{"On", true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

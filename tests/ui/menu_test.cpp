@@ -1,24 +1,30 @@
 // The start menu as the classic round builds it: labels, badges, toggles, the name input, the
-// start button and the shortcuts to the shop and the daily rewards.
+// start button and the shortcuts to the shop and the daily rewards; and the same menu in the whole
+// classic arena, switched off and on again before the round.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bots/bots_manager.h"
 #include "characters/name.h"
 #include "characters/player_controller.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
+#include "core/upcoming.h"
 #include "platform/audio/audio_source.h"
 #include "content/game_sounds.h"
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "scenes/arenas.h"
+#include "scenes/classic_arena.h"
 #include "scenes/classic_panels.h"
 #include "ui/menu.h"
 #include "ui/win.h"
@@ -83,10 +89,7 @@ struct MenuScene {
       managers.AddComponent<ProfileManager>();
       engine.CreateGameObject("Counter").AddComponent<OpenCounter>();
 
-      GameObject& player = engine.CreateGameObject("Player");
-      player.SetTag("Player");
-      player.AddComponent<PlayerController>();
-      playerTag = NameTag(engine, player.transform(), "Player tag");
+      playerTag = Player(engine);
       GameObject& bot = engine.CreateGameObject("Bot");
       bot.AddComponent<PlayerController>();
       botTag = NameTag(engine, bot.transform(), "Bot tag");
@@ -100,6 +103,13 @@ struct MenuScene {
     harness.LoadScene(1);
   }
 
+  // The player's character with its name tag, which carries no name yet.
+  static Text& Player(Engine& engine) {
+    GameObject& player = engine.CreateGameObject("Player");
+    player.SetTag("Player");
+    player.AddComponent<PlayerController>();
+    return NameTag(engine, player.transform(), "Player tag");
+  }
   Menu& menu() { return *harness.Engine().FindObjectOfType<Menu>(); }
   GameManager& game() { return *GameManager::Instance; }
   int cash() { return ProfileManager::instance->cash; }
@@ -134,7 +144,6 @@ TEST(Menu, ShowsTheStoredBalanceNameAndSoundOnceTheSceneHasSettled) {
   EXPECT_EQ(MenuScene::Shown(menu.toggleSoundButton), menu.soundOffSpr.get());
   EXPECT_EQ(scene.playerTag->text, "Zed") << "the player's character carries the stored name";
   EXPECT_EQ(scene.botTag->text, "") << "bots are named by the roster, not by the menu";
-  EXPECT_FALSE(menu.dailyRewardWarningBadge->activeSelf()) << "no daily reward is waiting yet";
   EXPECT_FALSE(menu.hackMoneyButton) << "the game's menu has no debug button";
 }
 
@@ -262,6 +271,38 @@ TEST(Menu, StartBeginsTheCountdownAndTheMenuMakesWay) {
   EXPECT_TRUE(menu.isActiveAndEnabled()) << "the menu keeps listening with its panel gone";
 }
 
+TEST(Menu, StartNamesThePlayerThatIsThereThen) {
+  MenuScene scene({.name = "Zed"});
+  scene.harness.StepSeconds(0.6);
+  ASSERT_EQ(scene.playerTag->text, "Zed");
+  // The character is made anew after the menu's first refresh, as a change of skin does.
+  Destroy(*FindWithTag("Player"));
+  scene.harness.Step();
+  Text& fresh = MenuScene::Player(scene.harness.Engine());
+  scene.harness.Step();
+  EXPECT_EQ(fresh.text, "");
+
+  scene.harness.Click(*scene.menu().startButton);
+  EXPECT_EQ(fresh.text, "Zed");
+}
+
+TEST(Menu, DailyRewardBadgeShowsExactlyWhileARewardIsWaiting) {
+  for (const bool waitingAtStart : {false, true}) {
+    SCOPED_TRACE(waitingAtStart ? "a reward waiting at the start" : "no reward waiting at the start");
+    bool waiting = waitingAtStart;
+    upcoming::ScopedAnswer calendar(upcoming::dailyRewardAvailable, [&] { return waiting; });
+    MenuScene scene;
+    scene.harness.StepSeconds(0.6);
+    GameObject& badge = *scene.menu().dailyRewardWarningBadge;
+    EXPECT_EQ(badge.activeSelf(), waiting);
+
+    // Claimed, or a new one come up, while the calendar was open.
+    waiting = !waiting;
+    EventManager::Trigger(EventKind::CLOSE_DAILY_REWARD);
+    EXPECT_EQ(badge.activeSelf(), waiting);
+  }
+}
+
 TEST(Menu, ShortcutButtonsOpenTheShopAndTheDailyRewards) {
   MenuScene scene;
   scene.harness.StepSeconds(0.6);
@@ -289,6 +330,45 @@ TEST(Menu, DisabledMenuLetsGoOfItsButtonsAndTheBusUntilEnabledAgain) {
   EXPECT_EQ(menu.moneyText->text, "15") << "the labels catch up once enabled";
   scene.harness.Click(*menu.toggleSoundButton);
   EXPECT_FALSE(scene.game().SoundsOn());
+}
+
+// The whole classic arena, from its boot scene to the menu.
+struct ClassicMenu {
+  Harness harness;
+  ClassicMenu() {
+    scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+    harness.LoadScene(scenes::kBootScene);
+    harness.StepSeconds(scenes::kBootSeconds + 1.1);
+  }
+  Menu& menu() { return *FindObjectOfType<Menu>(); }
+  int Played(const std::shared_ptr<AudioClip>& clip) {
+    const auto& played = harness.PlayedClips();
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip->name(); }));
+  }
+};
+
+TEST(Menu, SwitchedOffAndOnAgainStartStillSlidesThePanelAwayAndStartsOneRound) {
+  ClassicMenu game;
+  ASSERT_EQ(game.harness.Engine().activeSceneIndex(), scenes::kArenaScene);
+  Menu& menu = game.menu();
+  menu.SetEnabled(false);
+  game.harness.Step();
+  menu.SetEnabled(true);
+  game.harness.StepSeconds(0.2);
+
+  game.harness.Click(*menu.startButton);
+  game.harness.StepSeconds(0.1);
+  game.harness.Click(*menu.startButton);  // an impatient second press while the panel leaves
+  game.harness.StepSeconds(0.5);
+  EXPECT_FALSE(menu.panel->activeSelf());
+
+  game.harness.StepSeconds(4);
+  EXPECT_EQ(GameManager::Instance->State(), State::Game);
+  EXPECT_EQ(game.Played(GameSounds::Of(game.harness.Engine()).click), 1);
+  EXPECT_EQ(game.Played(GameSounds::Of(game.harness.Engine()).countdownGo), 1) << "one intro";
+  EXPECT_EQ(FindGameObjectsWithTag("Bot").size(), static_cast<std::size_t>(scenes::kClassicBotCount));
+  EXPECT_EQ(BotsManager::Instance->BotsLeft(), scenes::kClassicBotCount);
 }
 
 }  // namespace

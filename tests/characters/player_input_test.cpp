@@ -1,0 +1,109 @@
+// The player's input: the on-screen joystick, steered here with the keyboard through SDL's event
+// queue, reaches the player's character only once the round has begun.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "characters/player_controller.h"
+#include "core/event_manager.h"
+#include "platform/core/game_object.h"
+#include "content/character_art.h"
+#include "platform/testing/harness.h"
+#include "platform/ui/floating_joystick.h"
+#include "platform/ui/sdl_input.h"
+#include "scenes/characters.h"
+#include "scenes/classic_panels.h"
+#include "scenes/scene_kit.h"
+
+using namespace platform;
+using platform::testing::Harness;
+
+namespace {
+
+struct JoystickCase {
+  const char* name;
+  bool shownAtRoundStart;  // otherwise on screen from the scene's start
+};
+
+void PrintTo(const JoystickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The bus, the player's template and a joystick over the whole screen.
+class PlayerJoystick : public ::testing::TestWithParam<JoystickCase> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+      GTEST_SKIP() << "SDL's dummy video driver would not start: " << SDL_GetError();
+    harness = std::make_unique<Harness>();
+    harness->RegisterScene(1, [this](Engine& engine) {
+      engine.CreateGameObject("EventManager").AddComponent<EventManager>();
+      player = engine.Instantiate(scenes::PlayerTemplate(content::CharacterLooks().front()))
+                   .GetComponent<PlayerController>();
+      Canvas& canvas = scenes::BuildScreenCanvas(engine);
+      RectTransform& area = scenes::UiFill(canvas.transform(), "Joystick");
+      joystick = area.gameObject();
+      area.gameObject().AddComponent<FloatingJoystick>();
+      if (GetParam().shownAtRoundStart) joystick->SetActive(false);
+    });
+    harness->LoadScene(1);
+    devices = std::make_unique<SdlInput>(harness->Engine());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override {
+    devices.reset();
+    harness.reset();
+    SDL_Quit();
+  }
+  void Key(SDL_Scancode scancode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  // Pumps the queue and runs the frame that reads it.
+  void Frame(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      devices->PumpEvents();
+      harness->Step();
+    }
+  }
+
+  std::unique_ptr<Harness> harness;
+  std::unique_ptr<SdlInput> devices;
+  Ref<PlayerController> player;
+  Ref<GameObject> joystick;
+};
+
+TEST_P(PlayerJoystick, SteersThePlayerFromTheRoundsStartOnly) {
+  Frame(3);  // the player has started
+  Key(SDL_SCANCODE_D, true);
+  Frame(5);
+  EXPECT_FLOAT_EQ(player->Horizontal, 0) << "held through the countdown";
+
+  joystick->SetActive(true);
+  EventManager::Trigger(EventKind::GAME_STARTED);
+  Frame();
+  EXPECT_NEAR(player->Horizontal, 1, 1e-4f);
+  EXPECT_NEAR(player->Vertical, 0, 1e-4f);
+  Key(SDL_SCANCODE_D, false);
+  Key(SDL_SCANCODE_W, true);
+  Frame();
+  EXPECT_NEAR(player->Horizontal, 0, 1e-4f);
+  EXPECT_NEAR(player->Vertical, 1, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joysticks, PlayerJoystick,
+                         ::testing::Values(JoystickCase{"OnScreenFromTheStart", false},
+                                           JoystickCase{"ShownAsTheRoundBegins", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
