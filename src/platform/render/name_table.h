@@ -4,6 +4,7 @@
 // from 0 in the order the names were first added, and no id is ever reused.
 
 #include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace platform {
 
 class NameTable {
  public:
+  // `first` get the ids 0, 1, ... in order, so that a user can name them as constants.
+  explicit NameTable(std::initializer_list<std::string_view> first = {}) {
+    for (std::string_view name : first) Add(name);
+  }
+
   // The id of name, added when new.
   int Add(std::string_view name) {
     std::lock_guard lock(mutex_);
