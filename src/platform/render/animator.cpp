@@ -73,7 +73,8 @@ int Animator::Parameter(int id, AnimatorParameterType wanted, const char* call, 
   const std::string* name = AnimatorController::ParameterNameOf(id);
   if (!name) {
     ReportOnce(fmt::format("parameter id {}", id),
-               fmt::format("Animator.{} on \"{}\": {} is not a parameter id; ignored", call, gameObject().name(), id));
+               fmt::format("Animator.{} on \"{}\": {} is not a parameter id; ignored", call,
+                           gameObject().name(), id));
     return -1;
   }
   return Checked(-1, *name, wanted, call, allowTrigger);
@@ -83,8 +84,8 @@ int Animator::ParameterId(std::string_view name) const {
   const int id = AnimatorController::FindParameterId(name);
   if (controller_ && controller_->ParameterIndex(id) >= 0) return id;
   ReportOnce(fmt::format("parameter {}", name),
-             fmt::format("Animator.ParameterId on \"{}\": no parameter \"{}\"{}; its id is -1", gameObject().name(),
-                         name, controller_ ? "" : " (no controller)"));
+             fmt::format("Animator.ParameterId on \"{}\": no parameter \"{}\"{}; its id is -1",
+                         gameObject().name(), name, controller_ ? "" : " (no controller)"));
   return -1;
 }
 

@@ -89,8 +89,9 @@ class AnimatorController {
   static const std::string* ParameterNameOf(int id);
   // This controller's index of the parameter with that id, or -1 when it has none.
   int ParameterIndex(int id) const {
-    return id >= 0 && static_cast<std::size_t>(id) < indexById_.size() ? indexById_[static_cast<std::size_t>(id)]
-                                                                       : -1;
+    return id >= 0 && static_cast<std::size_t>(id) < indexById_.size()
+               ? indexById_[static_cast<std::size_t>(id)]
+               : -1;
   }
 
  private:

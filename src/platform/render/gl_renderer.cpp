@@ -642,7 +642,8 @@ void GlRenderer::Render() {
   if (frame_ % 60 == 0) Evict();
 }
 
-void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top, Color horizon) {
+void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top,
+                         Color horizon) {
   const SkyLocations& at = programs_->skyLocations;
   glUseProgram(programs_->sky);
   glUniformMatrix4fv(at.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseViewProjection.ToGlm()));

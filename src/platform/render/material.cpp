@@ -86,7 +86,8 @@ void Material::SetVertexColors(bool value) {
 bool Material::ValidId(int propertyId, const char* call) const {
   if (PropertyNames().Name(propertyId)) return true;
   if (reported_.insert(propertyId).second) {
-    ReportMisuse(fmt::format("Material.{} on \"{}\": {} is not a property id; ignored", call, name(), propertyId));
+    ReportMisuse(
+        fmt::format("Material.{} on \"{}\": {} is not a property id; ignored", call, name(), propertyId));
   }
   return false;
 }

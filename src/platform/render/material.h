@@ -75,7 +75,9 @@ class Material final : public Object {
   void SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
     SetTexture(PropertyToID(property), std::move(texture));
   }
-  const std::shared_ptr<Texture>& GetTexture(std::string_view property) const { return GetTexture(PropertyToID(property)); }
+  const std::shared_ptr<Texture>& GetTexture(std::string_view property) const {
+    return GetTexture(PropertyToID(property));
+  }
   void SetTexture(int propertyId, std::shared_ptr<Texture> texture);
   const std::shared_ptr<Texture>& GetTexture(int propertyId) const;
   Vector2 mainTextureScale() const { return mainTextureScale_; }

@@ -406,7 +406,8 @@ TEST(AnimatorParameterIds, MisuseIsLoggedOnceAndChangesNothing) {
     const char* logged;
   };
   const Case cases[] = {
-      {"unknown name", [](Animator& a) { a.SetBool(a.ParameterId("isFlying"), true); }, "no parameter \"isFlying\""},
+      {"unknown name", [](Animator& a) { a.SetBool(a.ParameterId("isFlying"), true); },
+       "no parameter \"isFlying\""},
       {"bool id on a trigger", [](Animator& a) { a.SetBool(a.ParameterId("kick"), true); },
        "\"kick\" is a trigger parameter"},
       {"trigger id on a bool", [](Animator& a) { a.SetTrigger(a.ParameterId("isMoving")); },
@@ -452,7 +453,8 @@ TEST(AnimatorParameterIds, AnIdStandsForItsNameAcrossAChangeOfController) {
   EXPECT_EQ(s.state(), "run");
 
   // A controller without the parameter ignores the id, with one log line.
-  a.SetController(AnimatorControllerBuilder("still").Bool("isFalling").Bool("isSitting").State("idle", 1).Build());
+  a.SetController(
+      AnimatorControllerBuilder("still").Bool("isFalling").Bool("isSitting").State("idle", 1).Build());
   for (int i = 0; i < 3; ++i) a.SetBool(moving, true);
   EXPECT_FALSE(a.GetBool(moving));
   EXPECT_FALSE(a.GetBool("isFalling"));

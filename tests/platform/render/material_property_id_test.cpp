@@ -67,7 +67,8 @@ TEST(MaterialPropertyIds, AnIdNeverGivenOutIsLoggedOnceAndChangesNothing) {
       {"SetTexture", [](Material& m) { m.SetTexture(-7, std::make_shared<Texture>("Stray", 1, 1)); },
        "SetTexture on \"Sea\": -7 is not a property id"},
       {"GetFloat", [](Material& m) { EXPECT_EQ(m.GetFloat(-1), 0.0f); }, "GetFloat on \"Sea\": -1 is not"},
-      {"GetColor", [](Material& m) { EXPECT_EQ(m.GetColor(-1), Color::white()); }, "GetColor on \"Sea\": -1 is not"},
+      {"GetColor", [](Material& m) { EXPECT_EQ(m.GetColor(-1), Color::white()); },
+       "GetColor on \"Sea\": -1 is not"},
   };
   for (const Case& c : cases) {
     Harness harness;
