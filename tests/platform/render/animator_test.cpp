@@ -1,5 +1,5 @@
 // The animator: transitions by bool, trigger, float and exit time, any-state transitions,
-// cross-fades, clip events, speed, and what stops an animator.
+// cross-fades, clip events, speed, what stops an animator, and parameters set by id.
 
 #include <gtest/gtest.h>
 
