@@ -27,11 +27,26 @@ constexpr Vector3 kFlyingEffectPosition{-0.01833339f, -0.6625f, -0.008333126f};
 constexpr float kBotNameHeight = 0.478f;
 }  // namespace
 
+void PlayerController::Awake() {
+  isPlayer_ = CompareTag("Player");
+  isBot_ = CompareTag("Bot");
+}
+
 void PlayerController::Start() {
   kick = gameObject().GetComponentInChildren<Kick>();
   animator = gameObject().GetComponentInChildren<Animator>();
   characterController = gameObject().GetComponent<CharacterController>();
-  if (CompareTag("Player")) {
+  if (animator) {
+    animatorIds_ = {
+        .isMoving = animator->ParameterId("isMoving"),
+        .isFalling = animator->ParameterId("isFalling"),
+        .isJumping = animator->ParameterId("isJumping"),
+        .jumpToAir = animator->ParameterId("jumpToAir"),
+        .kick = animator->ParameterId("kick"),
+        .dance = animator->ParameterId("dance"),
+    };
+  }
+  if (isPlayer_) {
     if (auto* follow = FindObjectOfType<CameraFollow>()) follow->SetTarget(transform());
   }
 }
@@ -57,23 +72,23 @@ bool PlayerController::PerformanceMode() const {
   return GameManager::Instance && GameManager::Instance->PerformanceMode();
 }
 
-void PlayerController::SetAnimatorBool(const char* name, bool value) {
-  if (animator) animator->SetBool(name, value);
+// A missing parameter was logged when its id was resolved; no need to log it every step.
+void PlayerController::SetAnimatorBool(int id, bool value) {
+  if (animator && id >= 0) animator->SetBool(id, value);
 }
 
-void PlayerController::SetAnimatorTrigger(const char* name) {
-  if (animator) animator->SetTrigger(name);
+void PlayerController::SetAnimatorTrigger(int id) {
+  if (animator && id >= 0) animator->SetTrigger(id);
 }
 
 void PlayerController::Move(float dt) {
   moveDirection = Vector3{Horizontal, 0, Vertical} * speed;
-  const bool isPlayer = CompareTag("Player");
   if (characterController && characterController->isGrounded()) {
-    SetAnimatorBool("isMoving", Vertical != 0 || Horizontal != 0);
-    SetAnimatorBool("isFalling", false);
+    SetAnimatorBool(animatorIds_.isMoving, Vertical != 0 || Horizontal != 0);
+    SetAnimatorBool(animatorIds_.isFalling, false);
     if (isFalling) {
       isFalling = false;
-      if (isPlayer) {
+      if (isPlayer_) {
         if (!landEffect && landEffectPrefab) {
           GameObject& effect = Instantiate(landEffectPrefab, &transform());
           effect.transform().SetLocalPosition(kLandEffectPosition);
@@ -95,20 +110,20 @@ void PlayerController::Move(float dt) {
   } else if (jumpTimer < jumpDuration) {
     if (!jumpOnce && Time::timeSinceLevelLoad() > 0.5f) {
       jumpOnce = true;
-      SetAnimatorBool("isJumping", true);
-      if (isPlayer) {
+      SetAnimatorBool(animatorIds_.isJumping, true);
+      if (isPlayer_) {
         Invoke(&PlayerController::PlayWohooSfx, 1);
         PlaySfx(jumpSfx);
       }
     }
     jumpTimer += dt;
   } else {
-    SetAnimatorBool("isJumping", false);
-    SetAnimatorBool("isFalling", true);
-    SetAnimatorTrigger("jumpToAir");
+    SetAnimatorBool(animatorIds_.isJumping, false);
+    SetAnimatorBool(animatorIds_.isFalling, true);
+    SetAnimatorTrigger(animatorIds_.jumpToAir);
     isFalling = true;
     jumpOnce = false;
-    if (!PerformanceMode() && isPlayer) {
+    if (!PerformanceMode() && isPlayer_) {
       if (!flyingEffect && flyingEffectPrefab) {
         GameObject& effect = Instantiate(flyingEffectPrefab, &transform());
         effect.transform().SetLocalPosition(kFlyingEffectPosition);
@@ -133,9 +148,9 @@ void PlayerController::Rotate() {
 
 void PlayerController::KickStep(float dt) {
   std::vector<Collider*> inReach = Physics::OverlapSphere(transform().position(), radius, botLayer);
-  if (kickCounter <= 0 && CompareTag("Player") && !inReach.empty()) {
+  if (kickCounter <= 0 && isPlayer_ && !inReach.empty()) {
     kickCounter = kickCooldown;
-    SetAnimatorTrigger("kick");
+    SetAnimatorTrigger(animatorIds_.kick);
     if (kick) kick->tempObjs.assign(inReach.begin(), inReach.end());
   }
   if (impact.magnitude() > 0.2f && characterController) characterController->Move(impact * dt);
@@ -157,10 +172,10 @@ void PlayerController::Die() {
   isDied = true;
   if (!PerformanceMode() && lavaEffect)
     Instantiate(lavaEffect, transform().position(), Quaternion::identity());
-  if (CompareTag("Player")) {
+  if (isPlayer_) {
     EventManager::Trigger(EventKind::ON_DIED);
     Debug::Log("ON DIED TRIGGERED");
-  } else if (CompareTag("Bot")) {
+  } else if (isBot_) {
     EventManager::Trigger(EventKind::ON_BOT_DIED);
   }
   Destroy(gameObject());
@@ -169,7 +184,7 @@ void PlayerController::Die() {
 void PlayerController::Win() {
   gravity = 0;
   canMove = false;
-  SetAnimatorTrigger("dance");
+  SetAnimatorTrigger(animatorIds_.dance);
 }
 
 void PlayerController::InitializeSkin(const std::string& s) {

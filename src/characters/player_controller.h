@@ -66,6 +66,7 @@ class PlayerController : public platform::Behaviour {
   float kickCounter = 2;
   platform::Ref<Kick> kick;
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -85,6 +86,21 @@ class PlayerController : public platform::Behaviour {
   void PlayWohooSfx();
   void Win();
   bool PerformanceMode() const;
-  void SetAnimatorBool(const char* name, bool value);
-  void SetAnimatorTrigger(const char* name);
+  void SetAnimatorBool(int id, bool value);
+  void SetAnimatorTrigger(int id);
+
+  // The animator's parameters this sets every step, resolved once at Start; -1 for one the
+  // animator lacks, or when there is no animator.
+  struct AnimatorIds {
+    int isMoving = -1;
+    int isFalling = -1;
+    int isJumping = -1;
+    int jumpToAir = -1;
+    int kick = -1;
+    int dance = -1;
+  };
+  AnimatorIds animatorIds_;
+  // A character's tag comes with its template and never changes, so it is read once, on waking.
+  bool isPlayer_ = false;
+  bool isBot_ = false;
 };

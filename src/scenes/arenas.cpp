@@ -60,8 +60,7 @@ void BuildBootScene(Engine& engine) {
 
   // A moment of sky and title while the arena is being made.
   GameObject& camera = engine.CreateGameObject("Main Camera");
-  camera.SetTag("MainCamera");
-  camera.AddComponent<Camera>().fieldOfView = 60;
+  AddMainCamera(camera, 60);
   GameObject& root = engine.CreateGameObject("Boot Canvas");
   root.AddComponent<RectTransform>();
   root.AddComponent<Canvas>();

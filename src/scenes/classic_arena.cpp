@@ -226,7 +226,6 @@ void BuildClassicArena(Engine& engine) {
   sun.AddComponent<Light>();
 
   GameObject& camera = engine.CreateGameObject("Main Camera");
-  camera.SetTag("MainCamera");
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.xOffset = -0.56f;
   // Closer and higher than the follower's own default: the characters and their tags read at phone
@@ -235,7 +234,7 @@ void BuildClassicArena(Engine& engine) {
   follow.zOffset = -10.0f;
   camera.transform().SetPosition(kClassicSpawn + Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
   camera.transform().SetEulerAngles({32, 0, 0});
-  camera.AddComponent<Camera>().fieldOfView = 72;  // the intro narrows it to 60
+  AddMainCamera(camera, 72);  // the intro narrows it to 60
 
   BuildIsland(engine);
   DressIsland(engine, Centre(), kClassicIslandRadius);

@@ -16,6 +16,15 @@ GameObject& Prop(Engine& engine, const std::string& name, const PropDef& def) {
   return object;
 }
 
+Camera& AddMainCamera(GameObject& object, float fieldOfView) {
+  object.SetTag("MainCamera");
+  auto& camera = object.AddComponent<Camera>();
+  camera.fieldOfView = fieldOfView;
+  camera.backgroundColor = content::palette::SkyTop;
+  camera.horizonColor = content::palette::SkyHorizon;
+  return camera;
+}
+
 RectTransform& UiRect(Transform& parent, const std::string& name, const RectDef& def) {
   GameObject& object = parent.gameObject().engine().CreateGameObject(name);
   object.transform().SetParent(&parent, false);

@@ -15,6 +15,7 @@
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
@@ -35,6 +36,9 @@ struct PropDef {
   platform::Vector3 euler = platform::Vector3::zero();
 };
 platform::GameObject& Prop(platform::Engine& engine, const std::string& name, const PropDef& def);
+
+// Makes `object` the scene's main camera (tagged "MainCamera"), under the game's sky.
+platform::Camera& AddMainCamera(platform::GameObject& object, float fieldOfView);
 
 // Positions on the 1080 x 1920 reference canvas: a rectangle centred on its pivot, anchored at one
 // point of its parent, offset from it by `pos`.

@@ -162,10 +162,9 @@ void BuildShowroom(Engine& engine) {
   BuildPersistentServices(engine);
 
   GameObject& camera = engine.CreateGameObject("Main Camera");
-  camera.SetTag("MainCamera");
   camera.transform().SetPosition({0, 12.5f, -15.5f});
   camera.transform().SetEulerAngles({kCameraPitch, 0, 0});
-  camera.AddComponent<Camera>().fieldOfView = 60;
+  AddMainCamera(camera, 60);
 
   // From above and in front, shining away from the camera, a little from the left.
   GameObject& sun = engine.CreateGameObject("Sun");

@@ -60,7 +60,37 @@ void Animator::ReportOnce(std::string_view key, const std::string& text) const {
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType wanted, const char* call,
                         bool allowTrigger) const {
-  const int index = controller_ ? controller_->FindParameter(name) : -1;
+  return Checked(controller_ ? controller_->FindParameter(name) : -1, name, wanted, call, allowTrigger);
+}
+
+int Animator::Parameter(int id, AnimatorParameterType wanted, const char* call, bool allowTrigger) const {
+  const int index = controller_ ? controller_->ParameterIndex(id) : -1;
+  if (index >= 0) {
+    return Checked(index, controller_->parameters()[static_cast<std::size_t>(index)].name, wanted, call,
+                   allowTrigger);
+  }
+  // Only a miss needs the name, for its log line.
+  const std::string* name = AnimatorController::ParameterNameOf(id);
+  if (!name) {
+    ReportOnce(fmt::format("parameter id {}", id),
+               fmt::format("Animator.{} on \"{}\": {} is not a parameter id; ignored", call,
+                           gameObject().name(), id));
+    return -1;
+  }
+  return Checked(-1, *name, wanted, call, allowTrigger);
+}
+
+int Animator::ParameterId(std::string_view name) const {
+  const int id = AnimatorController::FindParameterId(name);
+  if (controller_ && controller_->ParameterIndex(id) >= 0) return id;
+  ReportOnce(fmt::format("parameter {}", name),
+             fmt::format("Animator.ParameterId on \"{}\": no parameter \"{}\"{}; its id is -1",
+                         gameObject().name(), name, controller_ ? "" : " (no controller)"));
+  return -1;
+}
+
+int Animator::Checked(int index, std::string_view name, AnimatorParameterType wanted, const char* call,
+                      bool allowTrigger) const {
   if (index < 0) {
     ReportOnce(fmt::format("parameter {}", name),
                fmt::format("Animator.{} on \"{}\": no parameter \"{}\"{}; ignored", call, gameObject().name(),
@@ -104,6 +134,36 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::ResetTrigger(std::string_view name) {
   const int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger", false);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = 0;
+}
+
+void Animator::SetBool(int id, bool value) {
+  const int i = Parameter(id, AnimatorParameterType::Bool, "SetBool", false);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(int id) const {
+  const int i = Parameter(id, AnimatorParameterType::Bool, "GetBool", true);
+  return i >= 0 && values_[static_cast<std::size_t>(i)] != 0;
+}
+
+void Animator::SetFloat(int id, float value) {
+  const int i = Parameter(id, AnimatorParameterType::Float, "SetFloat", false);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = value;
+}
+
+float Animator::GetFloat(int id) const {
+  const int i = Parameter(id, AnimatorParameterType::Float, "GetFloat", false);
+  return i >= 0 ? values_[static_cast<std::size_t>(i)] : 0.0f;
+}
+
+void Animator::SetTrigger(int id) {
+  const int i = Parameter(id, AnimatorParameterType::Trigger, "SetTrigger", false);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = 1;
+}
+
+void Animator::ResetTrigger(int id) {
+  const int i = Parameter(id, AnimatorParameterType::Trigger, "ResetTrigger", false);
   if (i >= 0) values_[static_cast<std::size_t>(i)] = 0;
 }
 

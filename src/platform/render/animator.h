@@ -58,6 +58,18 @@ class Animator : public Behaviour {
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
 
+  // The same calls by parameter id, for code that sets parameters every frame: resolve the names
+  // once, then no string is compared. An id stands for a name, not a slot, so it stays good across
+  // a change of controller. -1, logged once, for a name this animator's controller lacks. An id
+  // that is not a parameter of the controller, or of another type, is logged once and ignored.
+  int ParameterId(std::string_view name) const;
+  void SetBool(int id, bool value);
+  bool GetBool(int id) const;
+  void SetFloat(int id, float value);
+  float GetFloat(int id) const;
+  void SetTrigger(int id);
+  void ResetTrigger(int id);
+
   // Jumps to the state at once, ending any cross-fade; its events from normalizedTime on will fire.
   void Play(std::string_view stateName, float normalizedTime = 0);
 
@@ -94,8 +106,12 @@ class Animator : public Behaviour {
   const AnimatorState& StateAt(int index) const {
     return controller_->states()[static_cast<std::size_t>(index)];
   }
+  // The parameter's index when it exists and has the wanted type; otherwise -1, logged once.
   int Parameter(std::string_view name, AnimatorParameterType wanted, const char* call,
                 bool allowTrigger) const;
+  int Parameter(int id, AnimatorParameterType wanted, const char* call, bool allowTrigger) const;
+  int Checked(int index, std::string_view name, AnimatorParameterType wanted, const char* call,
+              bool allowTrigger) const;
   // Logs text the first time `key` goes wrong, so that a call made every frame logs once.
   void ReportOnce(std::string_view key, const std::string& text) const;
 

@@ -7,12 +7,18 @@
 #include <fmt/format.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/name_table.h"
 
 namespace platform {
 
 namespace {
 // Made at start-up, often before any frame.
 void ReportMisuse(const std::string& text) { LogToCurrentEngine(LogLevel::Error, text); }
+
+NameTable& ParameterNames() {
+  static NameTable names;
+  return names;
+}
 
 bool Suits(ConditionMode mode, AnimatorParameterType type) {
   switch (mode) {
@@ -54,6 +60,14 @@ int AnimatorController::FindParameter(std::string_view name) const {
     if (parameters_[i].name == name) return static_cast<int>(i);
   }
   return -1;
+}
+
+int AnimatorController::FindParameterId(std::string_view name) {
+  return ParameterNames().Find(name);
+}
+
+const std::string* AnimatorController::ParameterNameOf(int id) {
+  return ParameterNames().Name(id);
 }
 
 AnimatorControllerBuilder::AnimatorControllerBuilder(std::string name) {
@@ -251,6 +265,12 @@ std::shared_ptr<const AnimatorController> AnimatorControllerBuilder::Build() con
     }
   }
   if (built->defaultState_ < 0 && !built->states_.empty()) built->defaultState_ = 0;
+
+  for (std::size_t i = 0; i < built->parameters_.size(); ++i) {
+    const auto id = static_cast<std::size_t>(ParameterNames().Add(built->parameters_[i].name));
+    if (id >= built->indexById_.size()) built->indexById_.resize(id + 1, -1);
+    built->indexById_[id] = static_cast<int>(i);
+  }
 
   for (const std::string& problem : problems) {
     ReportMisuse(fmt::format("AnimatorController \"{}\": {}", built->name_, problem));

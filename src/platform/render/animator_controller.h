@@ -81,10 +81,24 @@ class AnimatorController {
   int FindState(std::string_view name) const;
   int FindParameter(std::string_view name) const;
 
+  // Parameter ids stand for parameter names and are the same in every controller, so an id found
+  // once keeps working when an animator changes controllers. The id of a name that some built
+  // controller declares, or -1.
+  static int FindParameterId(std::string_view name);
+  // The parameter name an id stands for; null for an id never given out.
+  static const std::string* ParameterNameOf(int id);
+  // This controller's index of the parameter with that id, or -1 when it has none.
+  int ParameterIndex(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < indexById_.size()
+               ? indexById_[static_cast<std::size_t>(id)]
+               : -1;
+  }
+
  private:
   friend class AnimatorControllerBuilder;
   std::string name_;
   std::vector<AnimatorParameter> parameters_;
+  std::vector<int> indexById_;  // parameter index by parameter id, -1 where this controller has none
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
   int defaultState_ = -1;

@@ -12,7 +12,11 @@ class Camera : public Behaviour {
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  // The sky fades from the background colour overhead to the horizon colour, which is also the
+  // colour far things fade to in the fog.
   Color backgroundColor{0.31f, 0.64f, 1.0f, 1.0f};
+  static constexpr Color kDefaultHorizonColor{189 / 255.0f, 227 / 255.0f, 1.0f, 1.0f};  // #BDE3FF
+  Color horizonColor = kDefaultHorizonColor;
 
   // The first active, enabled camera tagged "MainCamera", in creation order; null when none.
   static Camera* main();

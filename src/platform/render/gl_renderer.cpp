@@ -27,10 +27,6 @@
 namespace platform {
 
 namespace {
-constexpr Color kSkyHorizon{0xBD / 255.0f, 0xE3 / 255.0f, 1.0f, 1.0f};
-}  // namespace
-
-namespace {
 
 // Enough for every rig the generators make (six bones) with room for richer ones.
 constexpr int kMaxBones = 32;
@@ -242,22 +238,108 @@ unsigned Link(const char* vertex, const char* fragment, Log& log) {
 glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 glm::vec3 Glm(Vector3 v) { return {v.x, v.y, v.z}; }
 
-// Uniform locations looked up once per program.
-class Uniforms {
+// Looks a program's uniforms up, once, when the program is linked; a name the program lacks is
+// logged (its location is -1, which GL ignores).
+class Locator {
  public:
-  Uniforms() = default;
-  explicit Uniforms(unsigned program) : program_(program) {}
-  int operator[](const char* name) {
-    auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
-    const int location = glGetUniformLocation(program_, name);
-    cache_.emplace(name, location);
+  Locator(unsigned program, const char* programName, Log& log)
+      : program_(program), programName_(programName), log_(log) {}
+  int operator()(const char* uniform) const {
+    if (!program_) return -1;
+    const int location = glGetUniformLocation(program_, uniform);
+    if (location < 0) log_.Error(fmt::format("the {} shader has no uniform \"{}\"", programName_, uniform));
     return location;
   }
 
  private:
-  unsigned program_ = 0;
-  std::unordered_map<std::string, int> cache_;
+  unsigned program_;
+  const char* programName_;
+  Log& log_;
+};
+
+// Every uniform of each program, by location (raylib's `locs`): the draw path sets uniforms
+// through these and never by name.
+struct MeshLocations {
+  int model = -1;
+  int viewProjection = -1;
+  int bones = -1;
+  int skinned = -1;
+  int water = -1;
+  int time = -1;
+  int waveHeight = -1;
+  int waveSpeed = -1;
+  int uvScaleOffset = -1;
+  int color = -1;
+  int mainTex = -1;
+  int vertexColors = -1;
+  int shader = -1;
+  int lightDirection = -1;
+  int lightColor = -1;
+  int ambient = -1;
+  int cameraPosition = -1;
+  int fogColor = -1;
+};
+
+MeshLocations LocateMesh(const Locator& at) {
+  return {
+      .model = at("uModel"),
+      .viewProjection = at("uViewProjection"),
+      .bones = at("uBones[0]"),
+      .skinned = at("uSkinned"),
+      .water = at("uWater"),
+      .time = at("uTime"),
+      .waveHeight = at("uWaveHeight"),
+      .waveSpeed = at("uWaveSpeed"),
+      .uvScaleOffset = at("uUvScaleOffset"),
+      .color = at("uColor"),
+      .mainTex = at("uMainTex"),
+      .vertexColors = at("uVertexColors"),
+      .shader = at("uShader"),
+      .lightDirection = at("uLightDirection"),
+      .lightColor = at("uLightColor"),
+      .ambient = at("uAmbient"),
+      .cameraPosition = at("uCameraPosition"),
+      .fogColor = at("uFogColor"),
+  };
+}
+
+struct SkyLocations {
+  int inverseViewProjection = -1;
+  int cameraPosition = -1;
+  int top = -1;
+  int horizon = -1;
+};
+
+SkyLocations LocateSky(const Locator& at) {
+  return {
+      .inverseViewProjection = at("uInverseViewProjection"),
+      .cameraPosition = at("uCameraPosition"),
+      .top = at("uTop"),
+      .horizon = at("uHorizon"),
+  };
+}
+
+struct QuadLocations {
+  int viewProjection = -1;
+  int blob = -1;
+};
+
+QuadLocations LocateQuad(const Locator& at) {
+  return {.viewProjection = at("uViewProjection"), .blob = at("uBlob")};
+}
+
+struct LineLocations {
+  int viewProjection = -1;
+};
+
+LineLocations LocateLine(const Locator& at) {
+  return {.viewProjection = at("uViewProjection")};
+}
+
+// The material floats the water shader reads, by property id.
+struct WaterProperties {
+  int waveHeight = Material::PropertyToID("_WaveHeight");
+  int waveSpeed = Material::PropertyToID("_WaveSpeed");
 };
 
 }  // namespace
@@ -267,10 +349,11 @@ struct GlRenderer::Programs {
   unsigned sky = 0;
   unsigned quad = 0;
   unsigned line = 0;
-  Uniforms meshUniforms;
-  Uniforms skyUniforms;
-  Uniforms quadUniforms;
-  Uniforms lineUniforms;
+  MeshLocations meshLocations;
+  SkyLocations skyLocations;
+  QuadLocations quadLocations;
+  LineLocations lineLocations;
+  WaterProperties water;
   ~Programs() {
     for (unsigned p : {mesh, sky, quad, line}) {
       if (p) glDeleteProgram(p);
@@ -325,10 +408,10 @@ GlRenderer::GlRenderer(Engine& engine, Window& window)
   if (!ready_) {
     engine.log().Error("the renderer's shaders are missing; frames show only the sky colour");
   }
-  programs_->meshUniforms = Uniforms(programs_->mesh);
-  programs_->skyUniforms = Uniforms(programs_->sky);
-  programs_->quadUniforms = Uniforms(programs_->quad);
-  programs_->lineUniforms = Uniforms(programs_->line);
+  programs_->meshLocations = LocateMesh(Locator(programs_->mesh, "mesh", engine.log()));
+  programs_->skyLocations = LocateSky(Locator(programs_->sky, "sky", engine.log()));
+  programs_->quadLocations = LocateQuad(Locator(programs_->quad, "quad", engine.log()));
+  programs_->lineLocations = LocateLine(Locator(programs_->line, "line", engine.log()));
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
@@ -511,13 +594,12 @@ void GlRenderer::Render() {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const Color horizon = kSkyHorizon;
+  Camera* camera = Camera::main();
+  const Color horizon = camera ? camera->horizonColor : Camera::kDefaultHorizonColor;
   glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!ready_) return;
+  if (!ready_ || !camera) return;
 
-  Camera* camera = Camera::main();
-  if (!camera) return;
   const Matrix4x4& cameraToWorld = camera->transform().localToWorldMatrix();
   const Vector3 cameraPosition = camera->transform().position();
   const Matrix4x4 view = ViewMatrix(cameraToWorld);
@@ -525,7 +607,7 @@ void GlRenderer::Render() {
                                                 camera->nearClipPlane, camera->farClipPlane);
   const Matrix4x4 viewProjection = projection * view;
 
-  DrawSky(viewProjection.inverse(), cameraPosition, camera->backgroundColor);
+  DrawSky(viewProjection.inverse(), cameraPosition, camera->backgroundColor, camera->horizonColor);
 
   std::vector<DrawItem> items;
   if (auto* registry = engine_.GetSystem<RendererRegistry>()) {
@@ -549,7 +631,7 @@ void GlRenderer::Render() {
   std::stable_sort(firstTransparent, items.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-  DrawItems(items, viewProjection, cameraPosition);
+  DrawItems(items, viewProjection, cameraPosition, camera->horizonColor);
   DrawBlobShadows(viewProjection);
   DrawParticles(viewProjection, cameraToWorld);
   if (physicsDebug_) DrawPhysicsDebug(viewProjection);
@@ -560,13 +642,14 @@ void GlRenderer::Render() {
   if (frame_ % 60 == 0) Evict();
 }
 
-void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top) {
-  Uniforms& u = programs_->skyUniforms;
+void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top,
+                         Color horizon) {
+  const SkyLocations& at = programs_->skyLocations;
   glUseProgram(programs_->sky);
-  glUniformMatrix4fv(u["uInverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverseViewProjection.ToGlm()));
-  glUniform3fv(u["uCameraPosition"], 1, glm::value_ptr(Glm(cameraPosition)));
-  glUniform3fv(u["uTop"], 1, glm::value_ptr(Rgb(top)));
-  glUniform3fv(u["uHorizon"], 1, glm::value_ptr(Rgb(kSkyHorizon)));
+  glUniformMatrix4fv(at.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseViewProjection.ToGlm()));
+  glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
+  glUniform3fv(at.top, 1, glm::value_ptr(Rgb(top)));
+  glUniform3fv(at.horizon, 1, glm::value_ptr(Rgb(horizon)));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
@@ -574,8 +657,9 @@ void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraP
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                           Vector3 cameraPosition) {
-  Uniforms& u = programs_->meshUniforms;
+                           Vector3 cameraPosition, Color fog) {
+  const MeshLocations& at = programs_->meshLocations;
+  const WaterProperties& waterIds = programs_->water;
   glUseProgram(programs_->mesh);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -583,11 +667,11 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
   // space keeps what the screen shows, so they stay clockwise there.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUniformMatrix4fv(u["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
-  glUniform3fv(u["uCameraPosition"], 1, glm::value_ptr(Glm(cameraPosition)));
-  glUniform3fv(u["uFogColor"], 1, glm::value_ptr(Rgb(kSkyHorizon)));
-  glUniform1f(u["uTime"], static_cast<float>(engine_.timeState().time));
-  glUniform1i(u["uMainTex"], 0);
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
+  glUniform3fv(at.fogColor, 1, glm::value_ptr(Rgb(fog)));
+  glUniform1f(at.time, static_cast<float>(engine_.timeState().time));
+  glUniform1i(at.mainTex, 0);
 
   Vector3 lightDirection = Vector3(0.3f, -1.0f, 0.6f).normalized();
   Color lightColor{1.0f, 0.96f, 0.88f, 1.0f};
@@ -597,9 +681,9 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
     lightColor = light->color * light->intensity;
     ambient = light->ambientColor;
   }
-  glUniform3fv(u["uLightDirection"], 1, glm::value_ptr(Glm(lightDirection)));
-  glUniform3fv(u["uLightColor"], 1, glm::value_ptr(Rgb(lightColor)));
-  glUniform3fv(u["uAmbient"], 1, glm::value_ptr(Rgb(ambient)));
+  glUniform3fv(at.lightDirection, 1, glm::value_ptr(Glm(lightDirection)));
+  glUniform3fv(at.lightColor, 1, glm::value_ptr(Rgb(lightColor)));
+  glUniform3fv(at.ambient, 1, glm::value_ptr(Rgb(ambient)));
 
   const Renderer* lastRenderer = nullptr;
   bool blending = false;
@@ -608,10 +692,10 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
   for (const DrawItem& item : items) {
     if (item.renderer != lastRenderer) {
       lastRenderer = item.renderer;
-      glUniformMatrix4fv(u["uModel"], 1, GL_FALSE, glm::value_ptr(item.renderer->localToWorldMatrix().ToGlm()));
+      glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(item.renderer->localToWorldMatrix().ToGlm()));
       const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer);
       const bool posed = skinned && !skinned->boneMatrices().empty();
-      glUniform1i(u["uSkinned"], posed ? 1 : 0);
+      glUniform1i(at.skinned, posed ? 1 : 0);
       if (posed) {
         const auto& bones = skinned->boneMatrices();
         const int count = std::min<int>(static_cast<int>(bones.size()), kMaxBones);
@@ -620,7 +704,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
           const float* m = glm::value_ptr(bones[static_cast<std::size_t>(b)].ToGlm());
           std::copy(m, m + 16, packed.begin() + b * 16);
         }
-        glUniformMatrix4fv(u["uBones[0]"], count, GL_FALSE, packed.data());
+        glUniformMatrix4fv(at.bones, count, GL_FALSE, packed.data());
       }
       glBindVertexArray(item.mesh->vao);
     }
@@ -644,18 +728,20 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
     } else {
       glEnable(GL_CULL_FACE);
     }
-    glUniform4f(u["uColor"], color.r, color.g, color.b, color.a);
-    glUniform1i(u["uVertexColors"], !material || material->vertexColors() ? 1 : 0);
-    glUniform1i(u["uShader"], kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Water ? 2 : 0);
+    glUniform4f(at.color, color.r, color.g, color.b, color.a);
+    glUniform1i(at.vertexColors, !material || material->vertexColors() ? 1 : 0);
+    glUniform1i(at.shader, kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Water ? 2 : 0);
     const bool water = kind == ShaderKind::Water;
-    glUniform1i(u["uWater"], water ? 1 : 0);
+    glUniform1i(at.water, water ? 1 : 0);
     if (water) {
-      glUniform1f(u["uWaveHeight"], material->HasProperty("_WaveHeight") ? material->GetFloat("_WaveHeight") : 0.0f);
-      glUniform1f(u["uWaveSpeed"], material->HasProperty("_WaveSpeed") ? material->GetFloat("_WaveSpeed") : 0.0f);
+      const int height = waterIds.waveHeight;
+      const int speed = waterIds.waveSpeed;
+      glUniform1f(at.waveHeight, material->HasProperty(height) ? material->GetFloat(height) : 0.0f);
+      glUniform1f(at.waveSpeed, material->HasProperty(speed) ? material->GetFloat(speed) : 0.0f);
     }
     const Vector2 scale = material ? material->mainTextureScale() : Vector2::one();
     const Vector2 offset = material ? material->mainTextureOffset() : Vector2::zero();
-    glUniform4f(u["uUvScaleOffset"], scale.x, scale.y, offset.x, offset.y);
+    glUniform4f(at.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(material ? material->mainTexture().get() : nullptr));
     const auto& range = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
@@ -714,10 +800,10 @@ void GlRenderer::DrawBlobShadows(const Matrix4x4& viewProjection) {
              {0.10f, 0.12f, 0.25f, darkness});
   }
   if (quadScratch_.empty()) return;
-  Uniforms& u = programs_->quadUniforms;
+  const QuadLocations& at = programs_->quadLocations;
   glUseProgram(programs_->quad);
-  glUniformMatrix4fv(u["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
-  glUniform1i(u["uBlob"], 1);
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniform1i(at.blob, 1);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -750,10 +836,10 @@ void GlRenderer::DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4&
     PushQuad(quadScratch_, particle->position, right * half, up * half, particle->color);
   }
   if (quadScratch_.empty()) return;
-  Uniforms& u = programs_->quadUniforms;
+  const QuadLocations& at = programs_->quadLocations;
   glUseProgram(programs_->quad);
-  glUniformMatrix4fv(u["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
-  glUniform1i(u["uBlob"], 0);
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniform1i(at.blob, 0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -770,9 +856,9 @@ void GlRenderer::DrawPhysicsDebug(const Matrix4x4& viewProjection) {
   if (!physics) return;
   const std::vector<float> vertices = DebugLineVertices(physics->DebugLines());
   if (vertices.empty()) return;
-  Uniforms& u = programs_->lineUniforms;
+  const LineLocations& at = programs_->lineLocations;
   glUseProgram(programs_->line);
-  glUniformMatrix4fv(u["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The lines are an overlay: they must not hide one another or anything drawn after them.

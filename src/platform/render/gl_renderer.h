@@ -70,9 +70,11 @@ class GlRenderer final : public EngineSystem {
 
   const GpuMesh* Upload(const Mesh& mesh);
   unsigned TextureFor(const Texture* texture);
-  // The camera's background colour is the top of the sky; it fades to the pale horizon.
-  void DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top);
-  void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, Vector3 cameraPosition);
+  // The camera's background colour is the top of the sky; it fades to the camera's horizon colour.
+  void DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top, Color horizon);
+  // Far things fade towards `fog`, the sky's horizon colour.
+  void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, Vector3 cameraPosition,
+                 Color fog);
   void DrawBlobShadows(const Matrix4x4& viewProjection);
   void DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld);
   void DrawPhysicsDebug(const Matrix4x4& viewProjection);

@@ -1,15 +1,51 @@
 #include "platform/render/material.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/name_table.h"
 #include "platform/render/texture.h"
 
 namespace platform {
 
+namespace {
+
+NameTable& PropertyNames() {
+  // Seeded in the order of the kColorId and kMainTexId constants.
+  static NameTable names{Material::kColor, Material::kMainTex};
+  return names;
+}
+
+template <class T>
+auto Find(T& properties, int id) {
+  return std::find_if(properties.begin(), properties.end(), [id](const auto& p) { return p.id == id; });
+}
+
+template <class T, class V>
+void Put(T& properties, int id, V&& value) {
+  auto at = Find(properties, id);
+  if (at == properties.end()) {
+    properties.push_back({id, std::forward<V>(value)});
+  } else {
+    at->value = std::forward<V>(value);
+  }
+}
+
+void ReportMisuse(const std::string& text) {
+  if (Engine* engine = Engine::Current()) engine->log().Error(text);
+}
+
+}  // namespace
+
+int Material::PropertyToID(std::string_view property) {
+  return PropertyNames().Add(property);
+}
+
 Material::Material(std::string name, Color color) : Object(std::move(name)) {
-  colors_.emplace(std::string(kColor), color);
-  textures_.emplace(std::string(kMainTex), nullptr);
+  colors_.push_back({kColorId, color});
+  textures_.push_back({kMainTexId, nullptr});
 }
 
 Material::Material(const Material& source) : Object(source.name() + " (Instance)") {
@@ -47,58 +83,58 @@ void Material::SetVertexColors(bool value) {
   ++version_;
 }
 
-void Material::SetColor(std::string_view property, Color color) {
-  auto at = colors_.find(property);
-  if (at == colors_.end()) {
-    colors_.emplace(std::string(property), color);
-  } else {
-    at->second = color;
+bool Material::ValidId(int propertyId, const char* call) const {
+  if (PropertyNames().Name(propertyId)) return true;
+  if (reported_.insert(propertyId).second) {
+    ReportMisuse(
+        fmt::format("Material.{} on \"{}\": {} is not a property id; ignored", call, name(), propertyId));
   }
+  return false;
+}
+
+void Material::SetColor(int propertyId, Color color) {
+  if (!ValidId(propertyId, "SetColor")) return;
+  Put(colors_, propertyId, color);
   ++version_;
 }
 
-Color Material::GetColor(std::string_view property) const {
-  auto at = colors_.find(property);
-  if (at != colors_.end()) return at->second;
-  ReportMissing(property, "colour");
+Color Material::GetColor(int propertyId) const {
+  auto at = Find(colors_, propertyId);
+  if (at != colors_.end()) return at->value;
+  if (ValidId(propertyId, "GetColor")) ReportMissing(propertyId, "colour");
   return Color::white();
 }
 
-void Material::SetFloat(std::string_view property, float value) {
-  auto at = floats_.find(property);
-  if (at == floats_.end()) {
-    floats_.emplace(std::string(property), value);
-  } else {
-    at->second = value;
-  }
+void Material::SetFloat(int propertyId, float value) {
+  if (!ValidId(propertyId, "SetFloat")) return;
+  Put(floats_, propertyId, value);
   ++version_;
 }
 
-float Material::GetFloat(std::string_view property) const {
-  auto at = floats_.find(property);
-  if (at != floats_.end()) return at->second;
-  ReportMissing(property, "float");
+float Material::GetFloat(int propertyId) const {
+  auto at = Find(floats_, propertyId);
+  if (at != floats_.end()) return at->value;
+  if (ValidId(propertyId, "GetFloat")) ReportMissing(propertyId, "float");
   return 0.0f;
 }
 
-bool Material::HasProperty(std::string_view property) const {
-  return colors_.contains(property) || floats_.contains(property) || textures_.contains(property);
+bool Material::HasProperty(int propertyId) const {
+  return Find(colors_, propertyId) != colors_.end() || Find(floats_, propertyId) != floats_.end() ||
+         Find(textures_, propertyId) != textures_.end();
 }
 
-void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
-  auto at = textures_.find(property);
-  if (at == textures_.end()) {
-    textures_.emplace(std::string(property), std::move(texture));
-  } else {
-    at->second = std::move(texture);
-  }
+void Material::SetTexture(int propertyId, std::shared_ptr<Texture> texture) {
+  if (!ValidId(propertyId, "SetTexture")) return;
+  Put(textures_, propertyId, std::move(texture));
   ++version_;
 }
 
-const std::shared_ptr<Texture>& Material::GetTexture(std::string_view property) const {
+const std::shared_ptr<Texture>& Material::GetTexture(int propertyId) const {
   static const std::shared_ptr<Texture> kNone;
-  auto at = textures_.find(property);
-  return at != textures_.end() ? at->second : kNone;
+  auto at = Find(textures_, propertyId);
+  if (at != textures_.end()) return at->value;
+  ValidId(propertyId, "GetTexture");
+  return kNone;
 }
 
 void Material::SetMainTextureScale(Vector2 scale) {
@@ -110,11 +146,10 @@ void Material::SetMainTextureOffset(Vector2 offset) {
   ++version_;
 }
 
-void Material::ReportMissing(std::string_view property, const char* kind) const {
-  if (!reported_.insert(std::string(property)).second) return;
-  if (Engine* engine = Engine::Current()) {
-    engine->log().Error(fmt::format("Material \"{}\" has no {} \"{}\"; using the default", name(), kind, property));
-  }
+void Material::ReportMissing(int propertyId, const char* kind) const {
+  if (!reported_.insert(propertyId).second) return;
+  ReportMisuse(fmt::format("Material \"{}\" has no {} \"{}\"; using the default", name(), kind,
+                           *PropertyNames().Name(propertyId)));
 }
 
 }  // namespace platform

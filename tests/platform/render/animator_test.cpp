@@ -1,5 +1,5 @@
 // The animator: transitions by bool, trigger, float and exit time, any-state transitions,
-// cross-fades, clip events, speed, and what stops an animator.
+// cross-fades, clip events, speed, what stops an animator, and parameters set by id.
 
 #include <gtest/gtest.h>
 
@@ -367,6 +367,99 @@ TEST(AnimatorMisuse, UnknownNamesAreLoggedOncePerName) {
   EXPECT_EQ(log.Count("no state \"swim\""), 1u);
   EXPECT_FALSE(s.animator->GetBool("kick"));
   EXPECT_EQ(s.state(), "idle");
+}
+
+TEST(AnimatorParameterIds, DriveTheSameTransitionsAsNames) {
+  Scene s;
+  Animator& a = *s.animator;
+  const int moving = a.ParameterId("isMoving");
+  const int speed = a.ParameterId("speed");
+  const int kick = a.ParameterId("kick");
+  a.SetBool(moving, true);
+  s.harness.Step();
+  EXPECT_EQ(s.state(), "run");
+  EXPECT_TRUE(a.GetBool(moving));
+  a.SetFloat(speed, 6.5f);
+  s.harness.Step();
+  EXPECT_EQ(s.state(), "sprint");
+  EXPECT_EQ(a.GetFloat(speed), 6.5f);
+  a.SetFloat(speed, 4);
+  a.SetBool(moving, false);
+  s.harness.Step(2);
+  EXPECT_EQ(s.state(), "idle");
+  a.SetTrigger(kick);
+  EXPECT_TRUE(a.GetBool("kick"));
+  a.ResetTrigger(kick);
+  s.harness.Step();
+  EXPECT_EQ(s.state(), "idle") << "a reset trigger fires nothing";
+  a.SetTrigger(kick);
+  s.harness.Step();
+  EXPECT_EQ(s.state(), "kick");
+  EXPECT_FALSE(a.GetBool(kick)) << "consumed by the transition";
+  EXPECT_EQ(s.harness.Engine().log().Count("Animator"), 0u);
+}
+
+TEST(AnimatorParameterIds, MisuseIsLoggedOnceAndChangesNothing) {
+  struct Case {
+    const char* label;
+    void (*call)(Animator&);
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"unknown name", [](Animator& a) { a.SetBool(a.ParameterId("isFlying"), true); },
+       "no parameter \"isFlying\""},
+      {"bool id on a trigger", [](Animator& a) { a.SetBool(a.ParameterId("kick"), true); },
+       "\"kick\" is a trigger parameter"},
+      {"trigger id on a bool", [](Animator& a) { a.SetTrigger(a.ParameterId("isMoving")); },
+       "\"isMoving\" is a bool parameter"},
+      {"float id on a bool", [](Animator& a) { a.SetFloat(a.ParameterId("isFalling"), 1); },
+       "\"isFalling\" is a bool parameter"},
+      {"minus one", [](Animator& a) { a.SetTrigger(-1); }, "-1 is not a parameter id"},
+      {"never given out", [](Animator& a) { a.SetBool(1 << 30, true); }, "1073741824 is not a parameter id"},
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    for (int i = 0; i < 3; ++i) c.call(*s.animator);
+    s.harness.Step(40);
+    EXPECT_EQ(s.state(), "idle") << c.label;
+    for (const char* name : {"isMoving", "isFalling", "jumpToAir", "landToGround", "kick"}) {
+      EXPECT_FALSE(s.animator->GetBool(name)) << c.label << ": " << name;
+    }
+    EXPECT_EQ(s.harness.Engine().log().Count(c.logged), 1u) << c.label;
+  }
+  Scene s;
+  s.animator->SetController(nullptr);
+  EXPECT_EQ(s.animator->ParameterId("isMoving"), -1);
+  EXPECT_EQ(s.harness.Engine().log().Count("no parameter \"isMoving\" (no controller)"), 1u);
+}
+
+TEST(AnimatorParameterIds, AnIdStandsForItsNameAcrossAChangeOfController) {
+  Scene s;
+  Animator& a = *s.animator;
+  const int moving = a.ParameterId("isMoving");
+  // The same names in another order: the slots move, the ids do not.
+  // clang-format off
+  a.SetController(AnimatorControllerBuilder("reordered")
+                      .Bool("isFalling").Float("speed").Trigger("kick").Bool("isMoving")
+                      .State("idle", 1).State("run", 1)
+                      .Transition("idle", "run").If("isMoving")
+                      .Build());
+  // clang-format on
+  EXPECT_EQ(a.ParameterId("isMoving"), moving);
+  a.SetBool(moving, true);
+  EXPECT_TRUE(a.GetBool("isMoving"));
+  EXPECT_FALSE(a.GetBool("isFalling")) << "the slot isMoving had before";
+  s.harness.Step();
+  EXPECT_EQ(s.state(), "run");
+
+  // A controller without the parameter ignores the id, with one log line.
+  a.SetController(
+      AnimatorControllerBuilder("still").Bool("isFalling").Bool("isSitting").State("idle", 1).Build());
+  for (int i = 0; i < 3; ++i) a.SetBool(moving, true);
+  EXPECT_FALSE(a.GetBool(moving));
+  EXPECT_FALSE(a.GetBool("isFalling"));
+  EXPECT_FALSE(a.GetBool("isSitting"));
+  EXPECT_EQ(s.harness.Engine().log().Count("SetBool on \"hero\": no parameter \"isMoving\""), 1u);
 }
 
 TEST(AnimatorMisuse, AControllerWithMistakesKeepsItsSoundParts) {
