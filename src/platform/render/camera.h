@@ -20,6 +20,9 @@ class Camera : public Behaviour {
 
   // The first active, enabled camera tagged "MainCamera", in creation order; null when none.
   static Camera* main();
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform

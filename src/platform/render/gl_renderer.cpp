@@ -824,7 +824,8 @@ void GlRenderer::DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4&
   const Vector3 up = cameraToWorld.MultiplyVector(Vector3::up()).normalized();
   const Vector3 eye = cameraToWorld.GetPosition();
   std::vector<std::pair<float, const Particle*>> ordered;
-  for (const ParticleSystem* system : engine_.FindObjectsOfType<ParticleSystem>()) {
+  for (const ParticleSystem* system : engine_.GetOrAddSystem<ParticleSimulation>().systems()) {
+    if (!system || !system->gameObject().activeInHierarchy()) continue;
     for (const Particle& particle : system->particles()) {
       ordered.emplace_back((particle.position - eye).sqrMagnitude(), &particle);
     }

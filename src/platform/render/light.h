@@ -22,6 +22,9 @@ class Light : public Behaviour {
   Vector3 direction() const;
   // The first active, enabled directional light in creation order; null when none.
   static Light* main();
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform

@@ -143,6 +143,8 @@ class ParticleSimulation final : public EngineSystem {
 
   void Register(ParticleSystem& system);
   void Unregister(const ParticleSystem& system);
+  // Every registered system, in the order they were first enabled; null where one left this frame.
+  const std::vector<ParticleSystem*>& systems() const { return systems_; }
   // Live particles over every registered system, for budgets and the debug overlay.
   int particleCount() const;
 
