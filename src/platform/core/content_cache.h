@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <utility>
 
 #include "platform/core/engine_system.h"
 
@@ -26,20 +25,25 @@ class ContentCache final : public EngineSystem {
   // The T stored under `name`, made by `make()` (which returns std::shared_ptr<T>) the first time.
   template <class T, class Make>
   std::shared_ptr<T> Get(std::string_view name, const Make& make) {
-    Key key{std::type_index(typeid(T)), std::string(name)};
-    if (auto at = shelf_.find(key); at != shelf_.end()) {
+    Shelf& shelf = shelves_[std::type_index(typeid(T))];
+    if (auto at = shelf.find(name); at != shelf.end()) {
       return std::const_pointer_cast<T>(std::static_pointer_cast<const T>(at->second));
     }
     std::shared_ptr<T> made = make();
-    shelf_.emplace(std::move(key), made);
+    shelf.emplace(std::string(name), made);
     return made;
   }
 
-  std::size_t size() const { return shelf_.size(); }
+  std::size_t size() const {
+    std::size_t count = 0;
+    for (const auto& [type, shelf] : shelves_) count += shelf.size();
+    return count;
+  }
 
  private:
-  using Key = std::pair<std::type_index, std::string>;
-  std::map<Key, std::shared_ptr<const void>> shelf_;
+  // One shelf per type, looked up by name without making a string.
+  using Shelf = std::map<std::string, std::shared_ptr<const void>, std::less<>>;
+  std::map<std::type_index, Shelf> shelves_;
 };
 
 }  // namespace platform
