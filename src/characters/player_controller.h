@@ -100,7 +100,7 @@ class PlayerController : public platform::Behaviour {
     int dance = -1;
   };
   AnimatorIds animatorIds_;
-  // A character's tag comes with its template and never changes, so it is read once, on waking.
+  // A character's tag is set by its template and never changes, so it is read once, on waking.
   bool isPlayer_ = false;
   bool isBot_ = false;
 };

@@ -28,6 +28,6 @@ class CharactersManager : public platform::Behaviour {
   void Start() override;
 
   void SpawnPlayer();
-  // Takes the skin's mesh name: the skin record itself comes with the shop.
+  // Takes the skin's mesh name; this build has no skin records.
   void SetupSkin(const std::string& meshName);
 };

@@ -103,7 +103,7 @@ struct MenuScene {
     harness.LoadScene(1);
   }
 
-  // The player's character with its name tag, which carries no name yet.
+  // The player's character with its name tag, which carries no name until the menu names it.
   static Text& Player(Engine& engine) {
     GameObject& player = engine.CreateGameObject("Player");
     player.SetTag("Player");
