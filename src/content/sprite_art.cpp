@@ -267,6 +267,22 @@ std::shared_ptr<Sprite> BuildCoinIconSprite(int size) {
   return canvas.ToSprite("Coin Icon");
 }
 
+// A bot's bean body in its pink with two big eyes, outlined in ink so it reads over sky and grass.
+std::shared_ptr<Sprite> BuildBotIconSprite(int size) {
+  size = Clamped(size, 16);
+  const float u = static_cast<float>(size) / 96.0f;
+  const Shape body = RoundedRect(24 * u, 10 * u, 72 * u, 88 * u, 24 * u);
+  Canvas canvas(size, size);
+  canvas.Fill(Grow(body, 5 * u), palette::Ink);
+  canvas.Fill(body, palette::Pink);
+  canvas.Fill(RoundedRect(24 * u, 70 * u, 72 * u, 88 * u, 12 * u), palette::Shade(palette::Pink, 0.18f));
+  for (const float eye : {39.0f, 57.0f}) {
+    canvas.Fill(Circle(eye * u, 36 * u, 9 * u), palette::White);
+    canvas.Fill(Circle((eye + 1.5f) * u, 38 * u, 4.5f * u), palette::Ink);
+  }
+  return canvas.ToSprite("Bot Icon");
+}
+
 std::shared_ptr<Sprite> BuildJoystickBaseSprite(int size) {
   size = Clamped(size, 16);
   const float h = static_cast<float>(size) * 0.5f;
@@ -397,6 +413,9 @@ std::shared_ptr<Sprite> BadgeSprite(Engine& engine) {
 }
 std::shared_ptr<Sprite> CoinIconSprite(Engine& engine) {
   return ContentCache::Of(engine).Get<Sprite>("Coin Icon", [] { return BuildCoinIconSprite(); });
+}
+std::shared_ptr<Sprite> BotIconSprite(Engine& engine) {
+  return ContentCache::Of(engine).Get<Sprite>("Bot Icon", [] { return BuildBotIconSprite(); });
 }
 std::shared_ptr<Sprite> JoystickBaseSprite(Engine& engine) {
   return ContentCache::Of(engine).Get<Sprite>("Joystick Base", [] { return BuildJoystickBaseSprite(); });

@@ -24,6 +24,7 @@ std::shared_ptr<platform::Sprite> BuildTrophySprite(Constants::Ranks tier, int s
 std::shared_ptr<platform::Sprite> BuildDotSprite(bool filled, int size = 48);
 std::shared_ptr<platform::Sprite> BuildBadgeSprite(int size = 64);
 std::shared_ptr<platform::Sprite> BuildCoinIconSprite(int size = 96);
+std::shared_ptr<platform::Sprite> BuildBotIconSprite(int size = 96);
 std::shared_ptr<platform::Sprite> BuildJoystickBaseSprite(int size = 320);
 std::shared_ptr<platform::Sprite> BuildJoystickKnobSprite(int size = 140);
 // A rounded button face over a darker bottom edge; nine-slice borders keep corners and edge whole.
@@ -50,6 +51,7 @@ std::shared_ptr<platform::Sprite> TrophySprite(platform::Engine& engine, Constan
 std::shared_ptr<platform::Sprite> DotSprite(platform::Engine& engine, bool filled);
 std::shared_ptr<platform::Sprite> BadgeSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> CoinIconSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> BotIconSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> JoystickBaseSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> JoystickKnobSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> ButtonSprite(platform::Engine& engine, ButtonStyle style);

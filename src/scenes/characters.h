@@ -17,11 +17,13 @@ void NameCharacterLayers();
 
 // How the characters move. Each physics step moves a character by rate * 0.02 * 0.02, so a rate r
 // is r * 0.02 units per second: the player walks 6 units a second, bots 3.6, everybody hops at
-// 2.4 units a second for half a second when leaving the ground and falls at 20 units a second, so
-// that a fall from the island (top at y 9) reaches the death line (y -70) in about four seconds.
+// 2.4 units a second for half a second when leaving the ground and falls at 50 units a second, so
+// that a character walking off the island (top at y 9) reaches the death line (y -70) about two
+// seconds later, hop included, and the round's result follows soon after. A hop's 1.2 units come
+// back down within two steps.
 struct CharacterTuning {
   float speed = 300;
-  float gravity = 1000;
+  float gravity = 2500;
   float jumpValue = 120;
   float jumpDuration = 0.5f;
   // A kick adds force / mass = 12.5 units a second of knock-back, which fades by a tenth each step:

@@ -37,7 +37,9 @@
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
 #include "scenes/scene_kit.h"
+#include "ui/bots_counter.h"
 #include "ui/countdown_label.h"
+#include "ui/menu.h"
 
 using namespace platform;
 using namespace content;
@@ -181,6 +183,35 @@ void BuildRoster(Engine& engine) {
   bots.spawnBotEffect = SpawnBotEffectPrefab();
 }
 
+// "12 left" with a bot's icon at the top middle of the screen during the round, and under it the
+// "+1" that pops up as each bot drops out.
+void BuildBotsCounter(Engine& engine, Transform& canvas) {
+  GameObject& holder = engine.CreateGameObject("Bots counter holder");
+  holder.transform().SetParent(&canvas, false);
+  auto& counter = holder.AddComponent<BotsCounter>();
+  RectTransform& row = UiRect(canvas, "Bots counter", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {420, 130}});
+  UiImage(row.transform(), "Bot icon",
+          {.sprite = BotIconSprite(engine),
+           .anchor = {0, 0.5f},
+           .pos = {65, 0},
+           .size = {120, 120},
+           .raycastTarget = false});
+  counter.counter = row.gameObject();
+  counter.label = UiText(row.transform(), "Bots left",
+                         {.text = "0 left",
+                          .anchor = {0, 0.5f},
+                          .pos = {270, 0},
+                          .size = {280, 120},
+                          .style = {.size = 80, .outline = 6, .alignment = TextAnchor::MiddleLeft}});
+  counter.pop = UiText(row.transform(), "Bot out",
+                       {.text = "+1",
+                        .anchor = {0.5f, 0},
+                        .pos = {60, -60},
+                        .size = {200, 110},
+                        .style = {.size = 84, .color = palette::Yellow, .outline = 6}});
+  row.gameObject().SetActive(false);
+}
+
 // The screen: the joystick's touch area over the whole screen under everything else, then the
 // menu and the two result panels on top of it.
 void BuildClassicScreens(Engine& engine) {
@@ -208,7 +239,8 @@ void BuildClassicScreens(Engine& engine) {
   countdown.beep = GameSounds::Of(engine).countdownBeep.get();
   countText.gameObject().SetActive(false);
 
-  BuildMenu(engine, canvas.transform());
+  BuildBotsCounter(engine, canvas.transform());
+  countdown.waitFor = BuildMenu(engine, canvas.transform()).panel;
   BuildWinPanel(engine, canvas.transform());
   BuildLosePanel(engine, canvas.transform());
 }
@@ -225,16 +257,19 @@ void BuildClassicArena(Engine& engine) {
   sun.transform().SetEulerAngles({50, 25, 0});
   sun.AddComponent<Light>();
 
+  // High and far back, looking down steeply: the player stands in the middle of the screen with the
+  // island's rim on both sides and most of the bots in view. The steep look squeezes the island's
+  // depth less than a shallow one, so the round disc fits a tall window too, whose width the camera
+  // holds at what a window of 0.9 wide to 1 high would see (a wider window sees more). Square on,
+  // so that the rims left and right sit at the same distance from the player.
   GameObject& camera = engine.CreateGameObject("Main Camera");
   auto& follow = camera.AddComponent<CameraFollow>();
-  follow.xOffset = -0.56f;
-  // Closer and higher than the follower's own default: the characters and their tags read at phone
-  // size, and the player sits a little below the middle of the screen with room to see ahead.
-  follow.yOffset = 7.5f;
-  follow.zOffset = -10.0f;
+  follow.xOffset = 0;
+  follow.yOffset = 14.5f;
+  follow.zOffset = -13.5f;
   camera.transform().SetPosition(kClassicSpawn + Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
-  camera.transform().SetEulerAngles({32, 0, 0});
-  AddMainCamera(camera, 72);  // the intro narrows it to 60
+  camera.transform().SetEulerAngles({50, 0, 0});
+  AddMainCamera(camera, 72).holdWidthBelowAspect = 0.9f;  // the intro narrows it to 60
 
   BuildIsland(engine);
   DressIsland(engine, Centre(), kClassicIslandRadius);

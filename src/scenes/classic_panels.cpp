@@ -19,6 +19,7 @@
 #include "ui/menu.h"
 #include "ui/pop_in.h"
 #include "ui/pulse.h"
+#include "ui/rank_line.h"
 #include "ui/slide_away.h"
 #include "ui/win.h"
 
@@ -29,7 +30,6 @@ namespace scenes {
 
 namespace {
 
-const TextStyle kButtonLabel{.size = 64};
 const TextStyle kOnCard{.size = 64, .color = palette::Ink, .outline = 0};
 const Color kDimmed = palette::Hex(0x1A1A2E, 0.45f);
 
@@ -69,8 +69,18 @@ Text& CoinCounter(Transform& parent) {
                  .style = {.size = 80, .outline = 5, .alignment = TextAnchor::MiddleLeft}});
 }
 
-// A full-screen dimmed backdrop that takes every tap (nothing of the round under it reacts),
-// hidden, with a white card popping in at its centre.
+// Where a result card sits and how its title and reward are laid out on it.
+struct CardLayout {
+  Vector2 anchor{0.5f, 0.5f};
+  Vector2 pos{0, -40};
+  Vector2 size{860, 1240};
+  float titleY = -130;
+  Vector2 reward{0, -600};  // between the coin and its number
+  Color backdrop = kDimmed;
+};
+
+// A full-screen backdrop that takes every tap (nothing of the round under it reacts), hidden, with
+// a white card popping in on it.
 struct ResultScreen {
   GameObject* panel;
   Transform* card;
@@ -78,63 +88,78 @@ struct ResultScreen {
 };
 
 ResultScreen BuildResultScreen(Transform& screen, const std::string& name, const std::string& title,
-                               int reward) {
+                               int reward, const CardLayout& layout = {}) {
   Engine& engine = screen.gameObject().engine();
   GameObject& panel = UiFill(screen, name).gameObject();
-  panel.AddComponent<Image>().color = kDimmed;
+  panel.AddComponent<Image>().color = layout.backdrop;
   Text& coins = CoinCounter(panel.transform());
 
-  Image& card = UiImage(
-      panel.transform(), name + " card",
-      {.sprite = PanelSprite(engine), .pos = {0, -40}, .size = {860, 1240}, .type = ImageType::Sliced});
+  Image& card = UiImage(panel.transform(), name + " card",
+                        {.sprite = PanelSprite(engine),
+                         .anchor = layout.anchor,
+                         .pos = layout.pos,
+                         .size = layout.size,
+                         .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
   Transform& face = card.transform();
   UiText(face, "Title",
          {.text = title,
           .anchor = {0.5f, 1},
-          .pos = {0, -130},
+          .pos = {0, layout.titleY},
           .size = {820, 140},
           .style = {.size = 110, .color = palette::Ink, .outline = 0}});
   UiImage(face, "Reward coin",
           {.sprite = CoinIconSprite(engine),
            .anchor = {0.5f, 1},
-           .pos = {-130, -600},
+           .pos = layout.reward + Vector2{-130, 0},
            .size = {120, 120},
            .raycastTarget = false});
   UiText(
       face, "Reward",
       {.text = fmt::format("+{}", reward),
        .anchor = {0.5f, 1},
-       .pos = {80, -600},
+       .pos = layout.reward + Vector2{80, 0},
        .size = {280, 130},
        .style = {.size = 96, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
   panel.SetActive(false);
   return {&panel, &face, &coins};
 }
 
+// Where a card's button sits, from the card's bottom middle.
+struct ButtonPlace {
+  Vector2 pos{};
+  Vector2 size{620, 160};
+  float labelSize = 64;
+};
+
 // The rewarded-video offer: a secondary button with the video icon left of its label.
-Button& TripleButton(Transform& card) {
+Button& TripleButton(Transform& card, const ButtonPlace& place = {.pos = {0, 400}}) {
   Engine& engine = card.gameObject().engine();
   Button& button = UiButton(card, "x3 coins",
                             {.face = ButtonSprite(engine, ButtonStyle::Secondary),
                              .anchor = {0.5f, 0},
-                             .pos = {0, 400},
-                             .size = {620, 160}});
+                             .pos = place.pos,
+                             .size = place.size});
+  // The icon near the left end, the label centred on the rest of the face.
+  const float left = -place.size.x * 0.5f;
   UiImage(button.transform(), "Video icon",
-          {.sprite = VideoIconSprite(engine), .pos = {-200, 6}, .size = {96, 96}, .raycastTarget = false});
+          {.sprite = VideoIconSprite(engine), .pos = {left + 90, 6}, .size = {96, 96}, .raycastTarget = false});
   UiText(button.transform(), "x3 coins label",
-         {.text = "x3 COINS", .pos = {60, 6}, .size = {420, 130}, .style = kButtonLabel});
+         {.text = "x3 COINS",
+          .pos = {70, 6},
+          .size = {place.size.x - 180, 130},
+          .style = {.size = place.labelSize}});
   return button;
 }
 
-Button& ContinueButton(Transform& card) {
+Button& ContinueButton(Transform& card, const ButtonPlace& place = {.pos = {0, 180}}) {
   return UiButton(card, "Continue",
                   {.label = "CONTINUE",
                    .face = ButtonSprite(card.gameObject().engine(), ButtonStyle::Primary),
                    .anchor = {0.5f, 0},
-                   .pos = {0, 180},
-                   .size = {620, 160},
-                   .style = kButtonLabel,
+                   .pos = place.pos,
+                   .size = place.size,
+                   .style = {.size = place.labelSize},
                    .isDefault = true});
 }
 
@@ -246,21 +271,33 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
   return menu;
 }
 
+// The won round's card sits low and short, its two buttons side by side, over a barely dimmed
+// screen, so that the dance and the confetti stay in sight above it.
 Win& BuildWinPanel(Engine& engine, Transform& canvas) {
   GameObject& holder = UiFill(canvas, "Win").gameObject();
   Win& win = holder.AddComponent<Win>();
   win.buttonSfx = GameSounds::Of(engine).click.get();
-  const ResultScreen result = BuildResultScreen(holder.transform(), "Win panel", "YOU WIN!", Win::kReward);
+  const CardLayout layout{.anchor = {0.5f, 0},
+                          .pos = {0, 400},
+                          .size = {1000, 740},
+                          .titleY = -95,
+                          .reward = {110, -265},
+                          .backdrop = palette::Hex(0x1A1A2E, 0.12f)};
+  const ResultScreen result =
+      BuildResultScreen(holder.transform(), "Win panel", "YOU WIN!", Win::kReward, layout);
   win.panel = *result.panel;
   win.moneyText = *result.coins;
   UiImage(*result.card, "Trophy",
           {.sprite = TrophySprite(engine, Constants::Ranks::Gold),
            .anchor = {0.5f, 1},
-           .pos = {0, -370},
-           .size = {300, 300},
+           .pos = {-250, -265},
+           .size = {190, 190},
            .raycastTarget = false});
-  win.x3RewardButton = TripleButton(*result.card);
-  win.continueBtn = ContinueButton(*result.card);
+  Text& rank = UiText(*result.card, "Rank",
+                      {.anchor = {0.5f, 1}, .pos = {0, -420}, .size = {900, 90}, .style = kOnCard});
+  result.card->gameObject().AddComponent<RankLine>().label = rank;
+  win.x3RewardButton = TripleButton(*result.card, {.pos = {-245, 130}, .size = {460, 160}, .labelSize = 52});
+  win.continueBtn = ContinueButton(*result.card, {.pos = {245, 130}, .size = {460, 160}, .labelSize = 52});
   return win;
 }
 

@@ -24,18 +24,19 @@ namespace {
 // Heights inside the tag, above its root: the root sits about at the top of the head (a bot's
 // controller lowers it there), so the arrow's tip hovers just over the head and the label above.
 constexpr float kArrowTipHeight = 0.2f;
-constexpr float kArrowLength = 0.3f;
+constexpr float kArrowLength = 0.45f;
 // The centre of the label's sheet; its lower edge clears the arrow's tail.
-constexpr float kLabelHeight = 0.82f;
+constexpr float kLabelHeight = 1.2f;
 // The template's own place on the character: above the capsule's centre, at the head.
 constexpr float kTagHeight = 0.6f;
 
-// 480 x 110 canvas units at 0.0046 world units each: a sheet about 2.2 wide and 0.5 tall, whose
-// 64-unit letters (0.29 tall) read from the game camera about 12 away and fit a dozen letters on
-// a line. Longer names wrap upwards, since the text stands on the sheet's lower edge, so they
-// never run into the arrow.
-constexpr Vector2 kLabelSize{480.0f, 110.0f};
-constexpr float kLabelScale = 0.0046f;
+// 480 x 84 canvas units at 0.012 world units each: a sheet about 5.8 wide and 1 tall, whose 64-unit
+// letters (0.77 tall) stand about 40 units high on the reference canvas from the game camera in a
+// portrait window (about 52 reference units to a world unit there) and fit a dozen letters on a
+// line. Longer names wrap upwards, since the text stands on the sheet's lower edge, so they never
+// run into the arrow.
+constexpr Vector2 kLabelSize{480.0f, 84.0f};
+constexpr float kLabelScale = 0.012f;
 constexpr float kFontSize = 64.0f;
 constexpr float kOutlineWidth = 5.0f;
 

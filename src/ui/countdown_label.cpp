@@ -4,6 +4,7 @@
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tween.h"
 
@@ -44,8 +45,12 @@ void CountdownLabel::Hide() {
 }
 
 Routine CountdownLabel::Count() {
+  Hide();
+  const float started = Time::time();
+  while (waitFor && waitFor->activeInHierarchy()) co_await NextFrame{};
   Show("READY?", palette::White);
-  co_await WaitForSeconds{kFirstNumberAt};
+  const float waited = Time::time() - started;
+  if (waited < kFirstNumberAt) co_await WaitForSeconds{kFirstNumberAt - waited};
   for (const char* number : {"3", "2", "1"}) {
     Show(number, palette::Yellow);
     PlaySfx(beep);

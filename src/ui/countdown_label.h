@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/ui/text.h"
@@ -12,6 +13,8 @@ class CountdownLabel : public platform::Behaviour {
  public:
   platform::Ref<platform::Text> label;
   platform::Ref<platform::AudioClip> beep;
+  // May be empty: then the countdown shows at once.
+  platform::Ref<platform::GameObject> waitFor;
 
   void OnEnable() override;
   void OnDisable() override;

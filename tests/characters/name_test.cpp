@@ -139,7 +139,7 @@ TEST(NameTagPrefab, TheArrowPointsDownUnderAScreenWideLabelAboveTheRoot) {
   const Vector3 left = sheet.CanvasToWorld({r.x, r.y + r.height * 0.5f});
   const Vector3 right = sheet.CanvasToWorld({r.x + r.width, r.y + r.height * 0.5f});
   const Vector3 bottom = root.InverseTransformPoint(sheet.CanvasToWorld({r.x + r.width * 0.5f, r.y}));
-  EXPECT_NEAR(Vector3::Distance(left, right), 2.2f, 0.2f) << "label width in world units";
+  EXPECT_NEAR(Vector3::Distance(left, right), 5.8f, 0.2f) << "label width in world units";
   EXPECT_GE(bottom.y, top) << "the label sits above the arrow";
   // Left to right on screen: along the camera's right.
   EXPECT_GT(Vector3::Dot(right - left, scene.camera->transform().right()), 0);

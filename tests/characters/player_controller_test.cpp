@@ -528,7 +528,8 @@ void ExpectOneFallAndLanding(const std::vector<Sample>& fall, int landEffectsBef
 }
 
 TEST(PlayerTemplateTest, FallsLandsWalksAndFallsAgainShowingEachPhase) {
-  TemplateScene scene({0, 15, 0});
+  // High enough that the fall outlasts the cheer a second after the hop.
+  TemplateScene scene({0, 40, 0});
   PlayerController& player = *scene.player;
   const auto& sounds = content::GameSounds::Of(scene.harness.Engine());
 
@@ -545,7 +546,7 @@ TEST(PlayerTemplateTest, FallsLandsWalksAndFallsAgainShowingEachPhase) {
 
   // Lifted high up again; the trigger is cleared so that only the second fall can set it.
   player.animator->ResetTrigger("jumpToAir");
-  player.transform().SetPosition({player.transform().position().x, 15, 0});
+  player.transform().SetPosition({player.transform().position().x, 40, 0});
   ExpectOneFallAndLanding(Record(scene, 2), 1);
 
   // A jump sound as each hop begins and the cheer a second later, both still in the air.

@@ -118,11 +118,20 @@ TEST(ClassicArenaTest, TheIntroCountsDownWithABeepOnEachNumber) {
     const char* shows;
     int beeps;
   };
-  const Moment moments[] = {{0.5, "READY?", 0}, {1.5, "3", 1}, {2.5, "2", 2}, {3.5, "1", 3}, {4.3, "GO!", 3}};
+  // Nothing while the menu is still sliding away, so that the two never overlap.
+  const Moment moments[] = {{0.2, nullptr, 0}, {0.5, "READY?", 0}, {1.5, "3", 1},
+                            {2.5, "2", 2},     {3.5, "1", 3},      {4.3, "GO!", 3}};
+  const GameObject& menu = *FindObjectOfType<Menu>()->panel;
   double now = 0;
   for (const Moment& m : moments) {
     game.harness.StepSeconds(m.at - now);
     now = m.at;
+    if (!m.shows) {
+      EXPECT_TRUE(menu.activeInHierarchy()) << m.at;
+      EXPECT_FALSE(countdown->label->gameObject().activeSelf()) << m.at;
+      continue;
+    }
+    EXPECT_FALSE(menu.activeInHierarchy()) << m.at;
     ASSERT_TRUE(countdown->label->gameObject().activeSelf()) << m.at;
     EXPECT_EQ(countdown->label->text, m.shows) << m.at;
     const auto& played = game.harness.PlayedClips();

@@ -603,8 +603,9 @@ void GlRenderer::Render() {
   const Matrix4x4& cameraToWorld = camera->transform().localToWorldMatrix();
   const Vector3 cameraPosition = camera->transform().position();
   const Matrix4x4 view = ViewMatrix(cameraToWorld);
-  const Matrix4x4 projection = ProjectionMatrix(camera->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
-                                                camera->nearClipPlane, camera->farClipPlane);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Matrix4x4 projection =
+      ProjectionMatrix(camera->VerticalFieldOfView(aspect), aspect, camera->nearClipPlane, camera->farClipPlane);
   const Matrix4x4 viewProjection = projection * view;
 
   DrawSky(viewProjection.inverse(), cameraPosition, camera->backgroundColor, camera->horizonColor);

@@ -115,6 +115,12 @@ unsigned UiPainter::TextureFor(const Sprite& sprite) {
   return slot->id;
 }
 
+std::vector<UiDrawItem> UiPainter::PaintOrder(std::vector<UiDrawItem> items) {
+  std::stable_partition(items.begin(), items.end(),
+                        [](const UiDrawItem& item) { return item.canvas && !item.canvas->isOverlay(); });
+  return items;
+}
+
 void UiPainter::PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image, const CanvasMapping& map) {
   const ImU32 colour = Pack(item.color);
   const Sprite* sprite = image.sprite.get();
@@ -294,11 +300,12 @@ void UiPainter::Render() {
   // cannot be placed and are left out.
   std::optional<Matrix4x4> viewProjection;
   if (Camera* camera = Camera::main()) {
-    viewProjection = GlRenderer::ProjectionMatrix(camera->fieldOfView, size.x / size.y, camera->nearClipPlane,
+    viewProjection = GlRenderer::ProjectionMatrix(camera->VerticalFieldOfView(size.x / size.y), size.x / size.y,
+                                                  camera->nearClipPlane,
                                                   camera->farClipPlane) *
                      GlRenderer::ViewMatrix(camera->transform().localToWorldMatrix());
   }
-  for (const UiDrawItem& item : ui.DrawList()) {
+  for (const UiDrawItem& item : PaintOrder(ui.DrawList())) {
     if (!item.canvas) continue;
     CanvasMapping map;
     if (item.canvas->isOverlay()) {

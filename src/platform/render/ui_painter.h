@@ -41,6 +41,11 @@ class UiPainter final : public EngineSystem {
   int order() const override { return static_cast<int>(SystemOrder::Render) + 50; }
   void Render() override;
 
+  // The draw list in the order it is painted: every world-space canvas (name tags, part of the
+  // scene) before every screen overlay, whatever their sort orders, so that no tag shows over a
+  // panel; within each group the list keeps its own order.
+  static std::vector<UiDrawItem> PaintOrder(std::vector<UiDrawItem> items);
+
   // The app's measure of the whole frame (drawing and showing included), for the overlay.
   void SetFrameTimings(const FrameTimings& timings);
   bool overlayVisible() const { return overlay_; }

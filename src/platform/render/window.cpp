@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/core/log.h"
 
 namespace platform {
@@ -22,6 +25,23 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log)
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+  // ZUMBLY_WINDOW_SIZE=WxH opens the window at another size, to try the game in a landscape or a
+  // larger window without resizing it by hand; anything else keeps the settings' size.
+  int width = settings.width;
+  int height = settings.height;
+  if (const char* size = std::getenv("ZUMBLY_WINDOW_SIZE")) {
+    int w = 0;
+    int h = 0;
+    char end = 0;
+    if (std::sscanf(size, "%dx%d%c", &w, &h, &end) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
+      width = w;
+      height = h;
+    } else {
+      log.Warning(fmt::format("ZUMBLY_WINDOW_SIZE '{}' is not WxH (64 to 8192 each); using {}x{}", size, width,
+                              height));
+    }
+  }
+
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -32,7 +52,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       settings.width, settings.height, flags);
+                                       width, height, flags);
     if (!window->window_) continue;
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (window->context_) break;

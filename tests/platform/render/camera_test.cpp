@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/math/mathf.h"
 #include "platform/testing/harness.h"
 
 using namespace platform;
@@ -86,6 +88,40 @@ TEST(MainCamera, TheFirstMadeActiveTaggedCameraWhateverTheOrderOfChanges) {
     scene.harness.Step();
     EXPECT_EQ(scene.Main(), c.camera);
     EXPECT_EQ(scene.Sun(), c.sun);
+  }
+}
+
+// Half the width of the view at unit distance for a vertical field of view in a window.
+float HalfWidth(float verticalFieldOfView, float aspect) {
+  return std::tan(verticalFieldOfView * 0.5f * Mathf::Deg2Rad) * aspect;
+}
+
+// A tall window keeps the width a window of the held ratio sees, narrowed or widened along with
+// fieldOfView (the intro's and the close-up's tweens); a wide one keeps fieldOfView.
+TEST(CameraFieldOfView, HoldsTheWidthBelowTheAspectAndScalesWithTheFieldOfView) {
+  struct Case {
+    float fieldOfView;
+    float hold;
+    float aspect;
+    float heldAspect;  // the window whose width the view has
+  };
+  const Case cases[] = {
+      {60, 0, 0.5625f, 0.5625f},  // off: the plain vertical field of view
+      {60, 0.9f, 1.78f, 1.78f},   // wider than held: unchanged
+      {60, 0.9f, 0.9f, 0.9f},     // at the ratio itself
+      {60, 0.9f, 0.5625f, 0.9f},  // portrait: as wide as the held ratio
+      {30, 0.9f, 0.5625f, 0.9f},  // the close-up narrows it alike
+      {72, 0.9f, 0.5625f, 0.9f},  // so does the intro's wide start
+  };
+  Cameras scene;
+  Camera& camera = *scene.cameras[0];
+  for (const Case& c : cases) {
+    camera.fieldOfView = c.fieldOfView;
+    camera.holdWidthBelowAspect = c.hold;
+    const float drawn = camera.VerticalFieldOfView(c.aspect);
+    EXPECT_NEAR(HalfWidth(drawn, c.aspect), HalfWidth(c.fieldOfView, c.heldAspect), 1e-4f)
+        << c.fieldOfView << " at " << c.aspect;
+    EXPECT_GE(drawn, c.fieldOfView - 1e-3f);
   }
 }
 
