@@ -63,25 +63,25 @@ void Effect(Engine& engine, const ShowEffect& look, Vector3 position) {
                         .bursts = {{0.0f, 14}, {0.75f, 8}}});
 }
 
-// A name tag floating over a character's head, turned to face the showroom camera. Its 56-unit
-// letters at 0.0085 world units each are about 0.48 tall, some 37 units on the reference canvas
-// from the showroom camera in a portrait window; a tag is about 2.9 wide, two characters' spacing,
-// so neighbours' tags stand at two heights and never overlap.
+// A name tag floating over a character's head, turned to face the showroom camera. Its 60-unit
+// letters at 0.0085 world units each are about 0.51 tall, some 40 units on the reference canvas
+// from the showroom camera in a portrait window; a tag is about 4.2 wide, three characters'
+// spacing, so neighbouring tags stand at three heights and never overlap.
 void NameTag(Engine& engine, GameObject& character, const std::string& name, float cameraPitch, float height) {
   GameObject& tag = engine.CreateGameObject("Name tag");
   tag.transform().SetParent(&character.transform(), false);
   tag.transform().SetLocalPosition({0, height, 0});
   tag.transform().SetRotation(Quaternion::Euler(cameraPitch, 0, 0));
   tag.transform().SetLocalScale(Vector3::one() * 0.0085f);
-  tag.AddComponent<RectTransform>().SetSizeDelta({340, 72});
+  tag.AddComponent<RectTransform>().SetSizeDelta({500, 80});
   tag.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
   UiImage(tag.transform(), "Tag back",
           {.sprite = PanelSprite(engine),
-           .size = {340, 72},
+           .size = {500, 80},
            .type = ImageType::Sliced,
            .color = palette::Hex(0x1A1A2E, 0.55f)});
   UiText(tag.transform(), name,
-         {.text = name, .pos = {0, 2}, .size = {334, 68}, .style = {.size = 56, .outline = 3}});
+         {.text = name, .pos = {0, 2}, .size = {490, 76}, .style = {.size = 60, .outline = 3}});
 }
 
 void BuildWidgets(Engine& engine) {
@@ -204,7 +204,7 @@ void BuildShowroom(Engine& engine) {
     if (row == 0) {
       NameTag(engine, character,
               i < static_cast<int>(looks.size()) ? looks[static_cast<std::size_t>(i)].name : "Stick",
-              kCameraPitch, column % 2 == 0 ? 1.5f : 2.2f);
+              kCameraPitch, 1.5f + 0.75f * static_cast<float>(column % 3));
     }
     auto& animator = character.AddComponent<Animator>();
     animator.SetController(controller);
