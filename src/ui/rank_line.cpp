@@ -12,7 +12,8 @@
 using namespace platform;
 
 namespace {
-constexpr std::array<std::string_view, 6> kTierNames{"Bronze", "Silver", "Gold", "Platinum", "Diamond", "Challenger"};
+constexpr std::array<std::string_view, 6> kTierNames{"Bronze",   "Silver",  "Gold",
+                                                     "Platinum", "Diamond", "Challenger"};
 constexpr int kTopTier = static_cast<int>(Constants::Ranks::Challenger);
 }  // namespace
 

@@ -99,8 +99,9 @@ TEST(ClassicViewTest, TheRimOnBothSidesAndMostBotsAreInViewInPortraitAndLandscap
         EXPECT_TRUE(InView(rim, window.size)) << window.name << ", player at x " << x << ", rim " << side;
       }
       const std::vector<GameObject*> bots = FindGameObjectsWithTag("Bot");
-      const auto seen = std::count_if(bots.begin(), bots.end(),
-                                      [&](GameObject* bot) { return InView(bot->transform().position(), window.size); });
+      const auto seen = std::count_if(bots.begin(), bots.end(), [&](GameObject* bot) {
+        return InView(bot->transform().position(), window.size);
+      });
       EXPECT_GE(seen * 4, static_cast<long>(bots.size()) * 3) << window.name << ", player at x " << x;
     }
   }
@@ -147,18 +148,14 @@ TEST_P(RankLineTest, SaysThePointAndTheTier) {
   EXPECT_EQ(RankLine::Describe(GetParam().rank, 1), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ladder, RankLineTest,
-                         ::testing::Values(RankCase{0, "+1 rank \u00B7 Bronze 0/7"},
-                                           RankCase{6, "+1 rank \u00B7 Bronze 6/7"},
-                                           RankCase{7, "+1 rank \u00B7 Silver 0/7"},
-                                           RankCase{10, "+1 rank \u00B7 Silver 3/7"},
-                                           RankCase{34, "+1 rank \u00B7 Diamond 6/7"},
-                                           RankCase{35, "+1 rank \u00B7 Challenger 0"},
-                                           RankCase{50, "+1 rank \u00B7 Challenger 15"},
-                                           RankCase{-3, "+1 rank \u00B7 Bronze 0/7"}),
-                         [](const ::testing::TestParamInfo<RankCase>& info) {
-                           return "rank" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ladder, RankLineTest,
+    ::testing::Values(RankCase{0, "+1 rank \u00B7 Bronze 0/7"}, RankCase{6, "+1 rank \u00B7 Bronze 6/7"},
+                      RankCase{7, "+1 rank \u00B7 Silver 0/7"}, RankCase{10, "+1 rank \u00B7 Silver 3/7"},
+                      RankCase{34, "+1 rank \u00B7 Diamond 6/7"}, RankCase{35, "+1 rank \u00B7 Challenger 0"},
+                      RankCase{50, "+1 rank \u00B7 Challenger 15"},
+                      RankCase{-3, "+1 rank \u00B7 Bronze 0/7"}),
+    [](const ::testing::TestParamInfo<RankCase>& info) { return "rank" + std::to_string(info.index); });
 
 // The last bot out: the win panel says the point just earned and the tier it leaves the player in,
 // and its card stays below the player dancing in the close-up.

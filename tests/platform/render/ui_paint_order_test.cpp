@@ -29,10 +29,9 @@ TEST(UiPaintOrder, WorldSheetsGoUnderScreenOverlaysAndEachKeepsItsOwnOrder) {
       int sortOrder;
     };
     // Made in an order and with sort orders that would otherwise put a tag over a panel.
-    for (const Sheet& s : {Sheet{"Panel", RenderMode::ScreenSpaceOverlay, 0},
-                           Sheet{"Tag high", RenderMode::WorldSpace, 50},
-                           Sheet{"Toast", RenderMode::ScreenSpaceOverlay, 20},
-                           Sheet{"Tag low", RenderMode::WorldSpace, 5}}) {
+    for (const Sheet& s :
+         {Sheet{"Panel", RenderMode::ScreenSpaceOverlay, 0}, Sheet{"Tag high", RenderMode::WorldSpace, 50},
+          Sheet{"Toast", RenderMode::ScreenSpaceOverlay, 20}, Sheet{"Tag low", RenderMode::WorldSpace, 5}}) {
       GameObject& root = engine.CreateGameObject(s.name);
       root.AddComponent<RectTransform>().SetSizeDelta({100, 100});
       auto& canvas = root.AddComponent<Canvas>();
@@ -47,7 +46,8 @@ TEST(UiPaintOrder, WorldSheetsGoUnderScreenOverlaysAndEachKeepsItsOwnOrder) {
   harness.LoadScene(0);
   harness.Step();
   std::vector<std::string> painted;
-  for (const UiDrawItem& item : UiPainter::PaintOrder(harness.Engine().GetOrAddSystem<UiSystem>().DrawList())) {
+  for (const UiDrawItem& item :
+       UiPainter::PaintOrder(harness.Engine().GetOrAddSystem<UiSystem>().DrawList())) {
     painted.push_back(item.canvas->gameObject().name());
   }
   EXPECT_EQ(painted, (std::vector<std::string>{"Tag low", "Tag high", "Panel", "Toast"}));
