@@ -11,11 +11,6 @@ using namespace platform;
 
 Ref<CharactersManager> CharactersManager::Instance;
 
-namespace {
-// Seven rank points make a tier.
-constexpr int kPointsPerTier = 7;
-}  // namespace
-
 void CharactersManager::Awake() {
   Instance = this;
 }

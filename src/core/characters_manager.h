@@ -16,6 +16,8 @@ class CharactersManager : public platform::Behaviour {
   static platform::Ref<CharactersManager> Instance;
   // Where the player's character enters the arena; the scenes lay their arenas out around it.
   static constexpr platform::Vector3 kPlayerSpawn{8.72f, 9.63f, 3.02f};
+  // Seven rank points make a tier.
+  static constexpr int kPointsPerTier = 7;
 
   // Index 0: the stickman-style character; index 1: the other style.
   std::array<platform::Prefab, 2> playerPrefab;

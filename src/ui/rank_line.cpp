@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/characters_manager.h"
 #include "core/constants.h"
 #include "core/game_manager.h"
 
@@ -19,12 +20,12 @@ constexpr int kTopTier = static_cast<int>(Constants::Ranks::Challenger);
 
 std::string RankLine::Describe(int rank, int earned) {
   rank = std::max(rank, 0);
-  const int tier = std::min(rank / kPointsPerTier, kTopTier);
-  const int points = rank - tier * kPointsPerTier;
+  const int tier = std::min(rank / CharactersManager::kPointsPerTier, kTopTier);
+  const int points = rank - tier * CharactersManager::kPointsPerTier;
   const std::string_view name = kTierNames[static_cast<std::size_t>(tier)];
   // U+00B7, the middle dot, is in the font's Latin-1 range.
   if (tier == kTopTier) return fmt::format("+{} rank \u00B7 {} {}", earned, name, points);
-  return fmt::format("+{} rank \u00B7 {} {}/{}", earned, name, points, kPointsPerTier);
+  return fmt::format("+{} rank \u00B7 {} {}/{}", earned, name, points, CharactersManager::kPointsPerTier);
 }
 
 // The win adds its point while the panel comes up; the line follows the stored rank whenever it

@@ -10,8 +10,6 @@
 
 class RankLine : public platform::Behaviour {
  public:
-  // Seven rank points make a tier, as the roster counts them.
-  static constexpr int kPointsPerTier = 7;
   // What one won round adds to the rank.
   int earned = 1;
   platform::Ref<platform::Text> label;
