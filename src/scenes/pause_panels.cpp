@@ -85,13 +85,13 @@ PauseMenu& BuildPausePanels(Engine& engine, Transform& canvas) {
   PauseMenu& pause = holder.AddComponent<PauseMenu>();
   pause.quitQuestion = question;
   pause.menuScene = kArenaScene;
-  const Card card = BuildCard(holder.transform(), "Pause panel", "PAUSED", {760, 740});
+  const Card card = BuildCard(holder.transform(), "Pause panel", "PAUSED", {760, 780});
   pause.panel = *card.panel;
   Button& resume = UiButton(*card.face, "Resume",
                             {.label = "RESUME",
                              .face = ButtonSprite(engine, ButtonStyle::Primary),
                              .anchor = {0.5f, 0},
-                             .pos = {0, 330},
+                             .pos = {0, 360},
                              .size = {620, 160},
                              .style = kButtonLabel,
                              .isDefault = true});

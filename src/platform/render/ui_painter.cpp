@@ -253,10 +253,8 @@ void UiPainter::PaintFocus(ImDrawList& list, const UiDrawItem& item, const Canva
   const ImVec2 topLeft{std::min(a.x, b.x), std::min(a.y, b.y)};
   const ImVec2 bottomRight{std::max(a.x, b.x), std::max(a.y, b.y)};
   const float perUnit = (bottomRight.x - topLeft.x) / std::max(r.width + 2 * kGap, 1.0f);
-  const float width = bottomRight.x - topLeft.x;
-  const float height = bottomRight.y - topLeft.y;
-  // A round face gets a round ring; other faces the panels' soft corners, a little wider.
-  const float rounding = std::abs(width - height) < 1 ? width * 0.5f : 40 * perUnit;
+  // The faces' soft corners (28 units), widened by the gap so the ring runs parallel to them.
+  const float rounding = (28 + kGap) * perUnit;
   const float ring = std::max(2.0f, kRing * perUnit);
   // Sunny yellow over an ink rim: it reads on the sky, on white cards and on both button colours.
   list.AddRect(topLeft, bottomRight, Pack({0.102f, 0.102f, 0.18f, item.color.a}), rounding, 0, ring * 1.8f);

@@ -467,7 +467,11 @@ void UiSystem::HandleKeys() {
     }
     if (direction != Vector2::zero()) MoveFocus(direction);
   }
-  if (input->GetKeyDown(KeyCode::Escape) || input->GetButtonDown(GamepadButton::B)) Escape();
+  if (input->GetKeyDown(KeyCode::Escape) || input->GetButtonDown(GamepadButton::B)) {
+    // Whatever Escape brings up is for a player at the keys: show where they stand on it.
+    focusVisible_ = true;
+    Escape();
+  }
 }
 
 void UiSystem::Submit() {

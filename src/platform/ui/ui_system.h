@@ -117,8 +117,8 @@ class UiSystem final : public EngineSystem {
   std::vector<Button*> FocusCandidates() const;
   // The topmost active, enabled Panel; null when none.
   Panel* TopPanel() const;
-  // True after a key that works the focus (arrows, Tab, the d-pad, Enter, Space, the pad's A)
-  // until a pointer goes down: the painter shows the focus only then.
+  // True after a key that works the focus (arrows, Tab, the d-pad, Enter, Space, Escape, the
+  // pad's A and B) until a pointer goes down: the painter shows the focus only then.
   bool focusVisible() const { return focusVisible_; }
 
   // ---- Keys ----
