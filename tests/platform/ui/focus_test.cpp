@@ -192,6 +192,11 @@ TEST_F(FocusScene, APanelStartsOnItsDefaultButtonAndKeepsTheFocusAmongItsOwn) {
   panel->gameObject().SetActive(true);
   Frame();
   EXPECT_EQ(Target(), "resume") << "not the button clicked before the panel came";
+  Do(Press::Escape);
+  EXPECT_EQ(Target(), "start") << "closed, the screen's focus starts on its default again";
+
+  panel->gameObject().SetActive(true);
+  Frame();
   Do(Press::Down);
   EXPECT_EQ(Target(), "quit");
   Do(Press::Down);
@@ -199,9 +204,19 @@ TEST_F(FocusScene, APanelStartsOnItsDefaultButtonAndKeepsTheFocusAmongItsOwn) {
   Do(Press::Tab);
   EXPECT_EQ(Target(), "quit") << "the buttons under the panel are out of reach";
   Do(Press::Escape);
-  EXPECT_EQ(clicks["resume"], 1) << "Escape presses the panel's close button";
+  EXPECT_EQ(clicks["resume"], 2) << "each Escape presses the panel's close button";
   EXPECT_FALSE(panel->gameObject().activeSelf());
   EXPECT_EQ(Target(), "start") << "back on the screen, the focus starts on its default";
+
+  // Hidden and shown again by the game, with the focus left on quit: it starts over on resume.
+  panel->gameObject().SetActive(true);
+  Frame();
+  Do(Press::Down);
+  panel->gameObject().SetActive(false);
+  Frame();
+  panel->gameObject().SetActive(true);
+  Frame();
+  EXPECT_EQ(Target(), "resume");
 }
 
 }  // namespace
