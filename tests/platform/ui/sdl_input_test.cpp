@@ -358,7 +358,7 @@ TEST_F(SdlInputScene, TypedTextFillsTheFocusedFieldUpToItsLimitAndReturnEndsTheE
   EXPECT_EQ(field->text(), "abcd");
 }
 
-TEST_F(SdlInputScene, TheEnterThatEndsAnEditPressesNoButton) {
+TEST_F(SdlInputScene, TheEnterOrEscapeThatEndsAnEditDoesNothingMore) {
   play->isDefault = true;
   for (const SDL_Scancode enter : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}) {
     SCOPED_TRACE(SDL_GetScancodeName(enter));
@@ -376,6 +376,13 @@ TEST_F(SdlInputScene, TheEnterThatEndsAnEditPressesNoButton) {
     Frame();
     EXPECT_EQ(clicks, 1) << "with no edit to end, Enter presses the default button";
   }
+  int escapes = 0;
+  ui().onEscapeWithoutPanel = [&] { ++escapes; };
+  field->ActivateInputField();
+  Key(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  EXPECT_FALSE(field->isFocused()) << "Escape leaves the field";
+  EXPECT_EQ(escapes, 0) << "and does nothing more";
 }
 
 TEST_F(SdlInputScene, WindowEventsGiveQuitAndPauseAndLosingFocusLetsGoOfKeys) {
