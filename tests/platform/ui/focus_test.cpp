@@ -100,8 +100,10 @@ class FocusScene : public ::testing::Test {
       case Press::Right: return both([&](bool d) { Key(SDL_SCANCODE_RIGHT, d); });
       case Press::Tab: return both([&](bool d) { Key(SDL_SCANCODE_TAB, d); });
       case Press::ShiftTab:
+        // All within one frame, as a quick typist (or xdotool) sends it.
         Key(SDL_SCANCODE_LSHIFT, true);
-        both([&](bool d) { Key(SDL_SCANCODE_TAB, d); });
+        Key(SDL_SCANCODE_TAB, true);
+        Key(SDL_SCANCODE_TAB, false);
         Key(SDL_SCANCODE_LSHIFT, false);
         return Frame();
       case Press::PadDown: return both([&](bool d) { Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, d); });
