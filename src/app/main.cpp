@@ -59,7 +59,8 @@ std::int64_t FrameLimit(const app::Options& options) {
 void RunHeadless(platform::Engine& engine, const app::Options& options, app::FrameStats& stats) {
   const std::int64_t frameLimit = FrameLimit(options);
   for (std::int64_t frame = 0;
-       !quitRequested && !engine.application().quitRequested() && (frameLimit < 0 || frame < frameLimit); ++frame) {
+       !quitRequested && !engine.application().quitRequested() && (frameLimit < 0 || frame < frameLimit);
+       ++frame) {
     engine.Step(kFrameSeconds);
     stats.Add(engine.lastFrame());
   }

@@ -453,7 +453,10 @@ void UiSystem::HandleKeys() {
     if (SubmitTarget()) focusVisible_ = true;
     Submit();
   } else {
-    const bool shift = input->GetKey(KeyCode::LeftShift) || input->GetKey(KeyCode::RightShift);
+    // A quick Shift+Tab can go down and up again between two frames: a Shift pressed this frame
+    // counts as held.
+    const auto held = [input](KeyCode key) { return input->GetKey(key) || input->GetKeyDown(key); };
+    const bool shift = held(KeyCode::LeftShift) || held(KeyCode::RightShift);
     if (input->GetKeyDown(KeyCode::Tab)) StepFocus(shift ? -1 : 1);
     Vector2 direction;
     if (input->GetKeyDown(KeyCode::UpArrow) || input->GetButtonDown(GamepadButton::DPadUp)) {
@@ -468,6 +471,11 @@ void UiSystem::HandleKeys() {
     if (direction != Vector2::zero()) MoveFocus(direction);
   }
   if (input->GetKeyDown(KeyCode::Escape) || input->GetButtonDown(GamepadButton::B)) {
+    if (InputField* field = focused_.get()) {
+      // Escape leaves the field being typed into, and does nothing more.
+      field->DeactivateInputField();
+      return;
+    }
     // Whatever Escape brings up is for a player at the keys: show where they stand on it.
     focusVisible_ = true;
     Escape();

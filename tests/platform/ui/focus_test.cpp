@@ -94,11 +94,16 @@ class FocusScene : public ::testing::Test {
       Frame();
     };
     switch (press) {
-      case Press::Up: return both([&](bool d) { Key(SDL_SCANCODE_UP, d); });
-      case Press::Down: return both([&](bool d) { Key(SDL_SCANCODE_DOWN, d); });
-      case Press::Left: return both([&](bool d) { Key(SDL_SCANCODE_LEFT, d); });
-      case Press::Right: return both([&](bool d) { Key(SDL_SCANCODE_RIGHT, d); });
-      case Press::Tab: return both([&](bool d) { Key(SDL_SCANCODE_TAB, d); });
+      case Press::Up:
+        return both([&](bool d) { Key(SDL_SCANCODE_UP, d); });
+      case Press::Down:
+        return both([&](bool d) { Key(SDL_SCANCODE_DOWN, d); });
+      case Press::Left:
+        return both([&](bool d) { Key(SDL_SCANCODE_LEFT, d); });
+      case Press::Right:
+        return both([&](bool d) { Key(SDL_SCANCODE_RIGHT, d); });
+      case Press::Tab:
+        return both([&](bool d) { Key(SDL_SCANCODE_TAB, d); });
       case Press::ShiftTab:
         // All within one frame, as a quick typist (or xdotool) sends it.
         Key(SDL_SCANCODE_LSHIFT, true);
@@ -106,10 +111,14 @@ class FocusScene : public ::testing::Test {
         Key(SDL_SCANCODE_TAB, false);
         Key(SDL_SCANCODE_LSHIFT, false);
         return Frame();
-      case Press::PadDown: return both([&](bool d) { Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, d); });
-      case Press::PadRight: return both([&](bool d) { Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, d); });
-      case Press::Enter: return both([&](bool d) { Key(SDL_SCANCODE_RETURN, d); });
-      case Press::Escape: return both([&](bool d) { Key(SDL_SCANCODE_ESCAPE, d); });
+      case Press::PadDown:
+        return both([&](bool d) { Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, d); });
+      case Press::PadRight:
+        return both([&](bool d) { Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, d); });
+      case Press::Enter:
+        return both([&](bool d) { Key(SDL_SCANCODE_RETURN, d); });
+      case Press::Escape:
+        return both([&](bool d) { Key(SDL_SCANCODE_ESCAPE, d); });
     }
   }
   // A left click at the centre of a button, in the window's top-down units.
