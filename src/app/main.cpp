@@ -26,7 +26,6 @@
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/ui/input.h"
 #include "platform/ui/sdl_input.h"
-#include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
 #include "tools/autopilot.h"
 #include "tools/round_watcher.h"
@@ -59,7 +58,9 @@ std::int64_t FrameLimit(const app::Options& options) {
 
 void RunHeadless(platform::Engine& engine, const app::Options& options, app::FrameStats& stats) {
   const std::int64_t frameLimit = FrameLimit(options);
-  for (std::int64_t frame = 0; !quitRequested && (frameLimit < 0 || frame < frameLimit); ++frame) {
+  for (std::int64_t frame = 0;
+       !quitRequested && !engine.application().quitRequested() && (frameLimit < 0 || frame < frameLimit);
+       ++frame) {
     engine.Step(kFrameSeconds);
     stats.Add(engine.lastFrame());
   }
@@ -89,9 +90,8 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
   platform::SdlInput input(engine);
   input.AttachWindow(window.sdlWindow());
   platform::UiPainter& painter = engine.AddSystem(std::make_unique<platform::UiPainter>(engine, window));
-  // Escape with no panel open leaves the game, as closing the window would. A game scene that
-  // should quit only from its menu replaces this callback with its own when it loads.
-  engine.GetOrAddSystem<platform::UiSystem>().onEscapeWithoutPanel = [] { quitRequested = 1; };
+  // The game leaves only through its own question (Application::Quit), the window's close button
+  // or a signal: Escape is the game's to handle.
   const bool watched = window.driver() != "offscreen";
   const std::int64_t frameLimit = options.frames ? *options.frames : -1;
   const double secondsLimit = options.seconds && !options.frames ? *options.seconds : -1;
@@ -99,7 +99,7 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
   bool screenshotWritten = false;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  for (std::int64_t frame = 0; !quitRequested; ++frame) {
+  for (std::int64_t frame = 0; !quitRequested && !engine.application().quitRequested(); ++frame) {
     if (frameLimit >= 0 && frame >= frameLimit) break;
     if (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9) break;
     const platform::SdlPumpResult pumped = input.PumpEvents();

@@ -36,6 +36,7 @@
 #include "scenes/classic_panels.h"
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
+#include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
 #include "ui/bots_counter.h"
 #include "ui/countdown_label.h"
@@ -243,6 +244,7 @@ void BuildClassicScreens(Engine& engine) {
   countdown.waitFor = BuildMenu(engine, canvas.transform()).panel;
   BuildWinPanel(engine, canvas.transform());
   BuildLosePanel(engine, canvas.transform());
+  BuildPausePanels(engine, canvas.transform());
 }
 
 }  // namespace

@@ -8,5 +8,5 @@ using namespace platform;
 void PopIn::OnEnable() {
   Tween::KillTweensOf(transform());
   transform().SetLocalScale(Vector3::one() * fromScale);
-  Tween::Scale(transform(), 1, seconds).SetEase(Ease::OutBack);
+  Tween::Scale(transform(), 1, seconds).SetEase(Ease::OutBack).SetUnscaled(unscaledTime);
 }

@@ -8,6 +8,8 @@ class PopIn : public platform::Behaviour {
  public:
   float fromScale = 0.9f;
   float seconds = 0.35f;
+  // Real time rather than game time: for a panel shown while the game is paused.
+  bool unscaledTime = false;
 
   void OnEnable() override;
 };

@@ -249,6 +249,24 @@ void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& 
   }
 }
 
+void UiPainter::PaintFocus(ImDrawList& list, const UiDrawItem& item, const CanvasMapping& map) {
+  // Canvas units around the face: clear of its darker bottom edge and of a badge on its corner.
+  constexpr float kGap = 14;
+  constexpr float kRing = 10;
+  const Rect r = item.canvasRect;
+  const ImVec2 a = map(Vector2{r.x - kGap, r.y + r.height + kGap});
+  const ImVec2 b = map(Vector2{r.x + r.width + kGap, r.y - kGap});
+  const ImVec2 topLeft{std::min(a.x, b.x), std::min(a.y, b.y)};
+  const ImVec2 bottomRight{std::max(a.x, b.x), std::max(a.y, b.y)};
+  const float perUnit = (bottomRight.x - topLeft.x) / std::max(r.width + 2 * kGap, 1.0f);
+  // The faces' soft corners (28 units), widened by the gap so the ring runs parallel to them.
+  const float rounding = (28 + kGap) * perUnit;
+  const float ring = std::max(2.0f, kRing * perUnit);
+  // Sunny yellow over an ink rim: it reads on the sky, on white cards and on both button colours.
+  list.AddRect(topLeft, bottomRight, Pack({0.102f, 0.102f, 0.18f, item.color.a}), rounding, 0, ring * 1.8f);
+  list.AddRect(topLeft, bottomRight, Pack({1.0f, 0.824f, 0.247f, item.color.a}), rounding, 0, ring);
+}
+
 void UiPainter::PaintOverlay() {
   const double frameMs = smoothedFrameMs_ > 0 ? smoothedFrameMs_ : engine_.lastFrame().frameMs;
   ImGui::SetNextWindowPos({8, 8});
@@ -336,6 +354,7 @@ void UiPainter::Render() {
     }
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       PaintImage(list, item, *image, map);
+      if (item.focused) PaintFocus(list, item, map);
     } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
       PaintText(list, item, *text, map);
     }

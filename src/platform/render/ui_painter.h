@@ -2,7 +2,8 @@
 // UiPainter: paints the UI system's draw list over the rendered scene through Dear ImGui's draw
 // lists (sprites as textures, sliced panels and buttons, filled images, outlined text in DejaVu
 // Sans Bold, or ImGui's own font when it is missing) for overlay and world-space canvases (name
-// tags, drawn over the scene), and the F1 overlay of frame costs. Needs the window's GL context.
+// tags, drawn over the scene), a ring around the focused button while the keys work the focus, and
+// the F1 overlay of frame costs. Needs the window's GL context.
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,8 @@ class UiPainter final : public EngineSystem {
   using CanvasMapping = std::function<ImVec2(Vector2)>;
   void PaintImage(ImDrawList& list, const UiDrawItem& item, const Image& image, const CanvasMapping& map);
   void PaintText(ImDrawList& list, const UiDrawItem& item, const Text& text, const CanvasMapping& map);
+  // A bright ring around the button keyboard or gamepad focus is on.
+  void PaintFocus(ImDrawList& list, const UiDrawItem& item, const CanvasMapping& map);
   void PaintOverlay();
 
   Engine& engine_;

@@ -1,6 +1,7 @@
 #pragma once
-// What the game asks of the application around it: who it is, opening a web page, and whether the
-// internet looks reachable (to decide between online features and their offline stand-ins).
+// What the game asks of the application around it: who it is, opening a web page, whether the
+// internet looks reachable (to decide between online features and their offline stand-ins), and
+// closing the program.
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ class Application {
   // True when the request was handed to the system; the page itself may still fail to load.
   virtual bool OpenURL(std::string_view url) = 0;
   virtual bool IsInternetReachable() = 0;
+
+  // Asks the program to close at the end of this frame; the app's frame loop reads the request.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  bool quitRequested_ = false;
 };
 
 // The desktop: pages open through xdg-open; reachability is read from the network interfaces

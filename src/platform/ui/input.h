@@ -86,6 +86,10 @@ enum class GamepadButton : int {
   Y,
   Start,
   Back,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
   Count  // not a button: the number of buttons
 };
 

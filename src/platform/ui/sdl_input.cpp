@@ -13,13 +13,17 @@
 namespace platform {
 
 namespace {
-constexpr std::array<std::pair<SDL_GameControllerButton, GamepadButton>, 6> kButtons{{
+constexpr std::array<std::pair<SDL_GameControllerButton, GamepadButton>, 10> kButtons{{
     {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
     {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
     {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
     {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
     {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
     {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DPadRight},
 }};
 
 bool Positive(Vector2 size) {
@@ -191,7 +195,9 @@ void SdlInput::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         EraseLastCodePoint(text);
         field->SetText(text);
       } else if (*code == KeyCode::Return) {
+        // This Enter is spent on the field: the UI system must not see it and press a button too.
         field->DeactivateInputField();
+        return;
       }
     }
   }

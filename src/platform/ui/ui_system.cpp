@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -145,6 +146,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
   for (Canvas* canvas : SortedCanvases(false)) Collect(*canvas, entries);
   std::vector<UiDrawItem> items;
   items.reserve(entries.size());
+  const Button* focus = focusVisible_ ? SubmitTarget() : nullptr;
   for (const Entry& e : entries) {
     UiDrawItem item;
     item.canvas = e.canvas;
@@ -160,6 +162,7 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
       if (button && button->targetGraphic.get() == e.graphic) {
         item.buttonState = button->state();
         item.color = item.color * button->tint();
+        item.focused = focus && button == focus;
         break;
       }
       if (t->gameObject().GetComponent<Canvas>()) break;
@@ -244,6 +247,8 @@ void UiSystem::HandleDown(int id, Vector2 position) {
     state.drag = FindHandler(*hit.graphic, false);
   }
   state.clickEligible = static_cast<bool>(state.press);
+  // A player who reaches for the mouse or the screen no longer needs to see the key focus.
+  focusVisible_ = false;
   const Ref<PointerHandler> press = state.press;
   const Ref<PointerHandler> drag = state.drag;
   pointers_.push_back(state);
@@ -344,30 +349,137 @@ Button* UiSystem::focusedButton() const {
   return button && button->gameObject().activeInHierarchy() ? button : nullptr;
 }
 
+Panel* UiSystem::TopPanel() const {
+  const std::vector<Panel*> panels = ActiveInPaintOrder<Panel>();
+  return panels.empty() ? nullptr : panels.back();
+}
+
+std::vector<Button*> UiSystem::FocusCandidates() const {
+  std::vector<Button*> buttons;
+  if (Panel* panel = TopPanel()) {
+    CollectActive(panel->gameObject(), true, buttons);
+  } else {
+    buttons = ActiveInPaintOrder<Button>();
+  }
+  std::erase_if(buttons, [](const Button* b) { return !b->IsInteractable(); });
+  return buttons;
+}
+
 Button* UiSystem::SubmitTarget() const {
-  if (Button* focused = focusedButton(); focused && focused->IsInteractable()) return focused;
-  const std::vector<Button*> buttons = ActiveInPaintOrder<Button>();
-  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-    if ((*it)->isDefault && (*it)->IsInteractable()) return *it;
+  const std::vector<Button*> candidates = FocusCandidates();
+  if (Button* focused = focusedButton();
+      focused && std::find(candidates.begin(), candidates.end(), focused) != candidates.end())
+    return focused;
+  for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+    if ((*it)->isDefault) return *it;
   }
   return nullptr;
+}
+
+void UiSystem::FollowFocusScope() {
+  Panel* top = TopPanel();
+  if (top == focusScope_.get()) return;
+  focusScope_ = top;
+  // Whatever was clicked before the panel came (or went) is not where the keys should start: the
+  // new top's default button is.
+  focusedButton_.Reset();
+}
+
+namespace {
+std::optional<Vector2> CentreOf(const Button& button) {
+  const RectTransform* rect = button.gameObject().GetComponent<RectTransform>();
+  if (!rect) return std::nullopt;
+  return rect->screenRect().center();
+}
+}  // namespace
+
+void UiSystem::MoveFocus(Vector2 direction) {
+  const std::vector<Button*> candidates = FocusCandidates();
+  if (candidates.empty()) return;
+  focusVisible_ = true;
+  Button* current = SubmitTarget();
+  const std::optional<Vector2> from = current ? CentreOf(*current) : std::nullopt;
+  if (!from) {
+    focusedButton_ = candidates.front();
+    return;
+  }
+  Button* best = nullptr;
+  float bestScore = 0;
+  for (Button* candidate : candidates) {
+    if (candidate == current) continue;
+    const std::optional<Vector2> to = CentreOf(*candidate);
+    if (!to) continue;
+    const Vector2 d = *to - *from;
+    const float along = d.x * direction.x + d.y * direction.y;
+    if (along <= 1.0f) continue;
+    // Straying sideways costs more than going further: the button straight ahead wins over a
+    // nearer one off to the side.
+    const float across = std::abs(d.x * direction.y - d.y * direction.x);
+    const float score = along + 2.0f * across;
+    if (!best || score < bestScore) {
+      best = candidate;
+      bestScore = score;
+    }
+  }
+  if (best) focusedButton_ = best;
+}
+
+void UiSystem::StepFocus(int step) {
+  std::vector<Button*> order = FocusCandidates();
+  if (order.empty()) return;
+  focusVisible_ = true;
+  std::sort(order.begin(), order.end(),
+            [](const Button* a, const Button* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  const int n = static_cast<int>(order.size());
+  const auto found = std::find(order.begin(), order.end(), SubmitTarget());
+  // With nothing focused, Tab starts at the first button and Shift+Tab at the last.
+  const int index = found == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(found - order.begin());
+  focusedButton_ = order[static_cast<std::size_t>(((index + step) % n + n) % n)];
 }
 
 void UiSystem::HandleKeys() {
   const Input* input = engine_.GetSystem<Input>();
   if (!input) return;
+  FollowFocusScope();
   const bool enter = input->GetKeyDown(KeyCode::Return);
   const bool space = input->GetKeyDown(KeyCode::Space);
-  // The gamepad's A button is its Enter.
+  // The gamepad's A button is its Enter, and B its Escape.
   const bool padA = input->GetButtonDown(GamepadButton::A);
   if (InputField* field = focused_.get()) {
     // Enter ends the edit and Space is text: neither presses a button while a field is focused.
     if (enter || padA) field->DeactivateInputField();
   } else if (enter || space || padA) {
     // Once, even when both went down in the same frame.
+    if (SubmitTarget()) focusVisible_ = true;
     Submit();
+  } else {
+    // A quick Shift+Tab can go down and up again between two frames: a Shift pressed this frame
+    // counts as held.
+    const auto held = [input](KeyCode key) { return input->GetKey(key) || input->GetKeyDown(key); };
+    const bool shift = held(KeyCode::LeftShift) || held(KeyCode::RightShift);
+    if (input->GetKeyDown(KeyCode::Tab)) StepFocus(shift ? -1 : 1);
+    Vector2 direction;
+    if (input->GetKeyDown(KeyCode::UpArrow) || input->GetButtonDown(GamepadButton::DPadUp)) {
+      direction = {0, 1};
+    } else if (input->GetKeyDown(KeyCode::DownArrow) || input->GetButtonDown(GamepadButton::DPadDown)) {
+      direction = {0, -1};
+    } else if (input->GetKeyDown(KeyCode::LeftArrow) || input->GetButtonDown(GamepadButton::DPadLeft)) {
+      direction = {-1, 0};
+    } else if (input->GetKeyDown(KeyCode::RightArrow) || input->GetButtonDown(GamepadButton::DPadRight)) {
+      direction = {1, 0};
+    }
+    if (direction != Vector2::zero()) MoveFocus(direction);
   }
-  if (input->GetKeyDown(KeyCode::Escape)) Escape();
+  if (input->GetKeyDown(KeyCode::Escape) || input->GetButtonDown(GamepadButton::B)) {
+    if (InputField* field = focused_.get()) {
+      // Escape leaves the field being typed into, and does nothing more.
+      field->DeactivateInputField();
+      return;
+    }
+    // Whatever Escape brings up is for a player at the keys: show where they stand on it.
+    focusVisible_ = true;
+    Escape();
+  }
 }
 
 void UiSystem::Submit() {

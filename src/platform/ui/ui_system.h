@@ -2,8 +2,10 @@
 // UiSystem: the UI's part of the frame. It knows the window size, keeps the active canvases in draw
 // order, takes the pointer events queued by the device layer and delivers them in the input phase
 // (raycast, press and drag targets, clicks, input-field focus), and gives the painter the list of
-// graphics to draw, and turns Enter, Space and Escape into button presses. It also offers the
-// entry points through which tests tap, click and steer.
+// graphics to draw, and turns Enter, Space and Escape into button presses. It keeps the keyboard
+// and gamepad focus: arrows, Tab and the d-pad move it among the buttons of the top panel, and the
+// draw list marks the focused button while those keys are in use. It also offers the entry points
+// through which tests tap, click and steer.
 //
 // Window ("screen") coordinates are pixels with the origin at the bottom-left and y up, like
 // canvas coordinates; ToTopDown / FromTopDown convert for devices and painters that count from
@@ -28,6 +30,7 @@ class Engine;
 class GameObject;
 class Graphic;
 class InputField;
+class Panel;
 class PointerHandler;
 
 enum class PointerPhase { Down, Move, Up };
@@ -59,6 +62,8 @@ struct UiDrawItem {
   // The graphic's colour times the tint of the button it shows, if any.
   Color color;
   ButtonState buttonState = ButtonState::Normal;
+  // The face of the button keyboard or gamepad focus is on, while that focus is shown.
+  bool focused = false;
   // Set when a RectMask above clips this graphic; same units as canvasRect and screenRect.
   bool clipped = false;
   Rect clipCanvasRect;
@@ -101,15 +106,24 @@ class UiSystem final : public EngineSystem {
   // True while a pointer that went down on this handler is held and has not turned into a drag.
   bool IsPressed(const PointerHandler& handler) const;
   InputField* focusedInputField() const { return focused_.get(); }
-  // The last button pressed by pointer or key, while its object is active; null otherwise.
+  // The last button pressed by pointer or key, or moved to by the keys, while its object is
+  // active; null otherwise.
   Button* focusedButton() const;
-  // What Enter and Space would press now: the focused button when it is interactable, else the
-  // topmost (last drawn) active, interactable default button; null when neither exists.
+  // What Enter and Space would press now: the focused button when it is one of the focus
+  // candidates, else the topmost (last drawn) default button among them, else none.
   Button* SubmitTarget() const;
+  // The buttons focus moves among, in painting order: the interactable buttons of the topmost
+  // active panel, or of every active canvas when no panel is up.
+  std::vector<Button*> FocusCandidates() const;
+  // The topmost active, enabled Panel; null when none.
+  Panel* TopPanel() const;
+  // True after a key that works the focus (arrows, Tab, the d-pad, Enter, Space, Escape, the
+  // pad's A and B) until a pointer goes down: the painter shows the focus only then.
+  bool focusVisible() const { return focusVisible_; }
 
   // ---- Keys ----
-  // Called when Escape is pressed and no active panel has a close button. The app quits through
-  // it; a scene may replace it (a game that quits only from its menu). Nothing happens when empty.
+  // Called when Escape (or the pad's B) is pressed and no active panel has a close button. The
+  // game decides what that means (ask before quitting, pause a round); nothing happens when empty.
   std::function<void()> onEscapeWithoutPanel;
   int pointersDown() const { return static_cast<int>(pointers_.size()); }
 
@@ -179,6 +193,13 @@ class UiSystem final : public EngineSystem {
   void HandleKeys();
   void Submit();
   void Escape();
+  // A new top panel (or none) puts the focus on its default button.
+  void FollowFocusScope();
+  // Moves the focus to the nearest candidate whose centre lies in `direction` (window axes, y up)
+  // from the focused one; stays when there is none.
+  void MoveFocus(Vector2 direction);
+  // Moves the focus to the next (or previous) candidate in creation order, wrapping around.
+  void StepFocus(int step);
   // Components of type T on active objects of active canvases, in painting order (the last one
   // is drawn on top).
   template <class T>
@@ -191,6 +212,8 @@ class UiSystem final : public EngineSystem {
   std::vector<PointerState> pointers_;
   Ref<InputField> focused_;
   Ref<Button> focusedButton_;
+  Ref<Panel> focusScope_;
+  bool focusVisible_ = false;
   std::optional<Vector2> joystickOverride_;
 };
 

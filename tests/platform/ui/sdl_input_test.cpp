@@ -46,7 +46,7 @@ class SdlInputScene : public ::testing::Test {
       stick->background = &base;
       stick->handle = &knob;
       stick->handleRange = 100;
-      uitest::MakeButton(engine, canvas.transform(), "play", {100, 1500, 200, 200}, &clicks);
+      play = &uitest::MakeButton(engine, canvas.transform(), "play", {100, 1500, 200, 200}, &clicks);
       field = &uitest::MakeImage(engine, canvas.transform(), "name", {600, 1500, 400, 140})
                    .gameObject()
                    .AddComponent<InputField>();
@@ -123,6 +123,7 @@ class SdlInputScene : public ::testing::Test {
   std::unique_ptr<SdlInput> devices;
   FloatingJoystick* stick = nullptr;
   InputField* field = nullptr;
+  Button* play = nullptr;
   int clicks = 0;
 };
 
@@ -355,6 +356,33 @@ TEST_F(SdlInputScene, TypedTextFillsTheFocusedFieldUpToItsLimitAndReturnEndsTheE
   Key(SDL_SCANCODE_BACKSPACE, true);
   Frame();
   EXPECT_EQ(field->text(), "abcd");
+}
+
+TEST_F(SdlInputScene, TheEnterOrEscapeThatEndsAnEditDoesNothingMore) {
+  play->isDefault = true;
+  for (const SDL_Scancode enter : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}) {
+    SCOPED_TRACE(SDL_GetScancodeName(enter));
+    clicks = 0;
+    field->ActivateInputField();
+    Key(enter, true);
+    Frame();
+    Key(enter, false);
+    Frame();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(clicks, 0) << "the Enter that confirmed the name also pressed the default button";
+    Key(enter, true);
+    Frame();
+    Key(enter, false);
+    Frame();
+    EXPECT_EQ(clicks, 1) << "with no edit to end, Enter presses the default button";
+  }
+  int escapes = 0;
+  ui().onEscapeWithoutPanel = [&] { ++escapes; };
+  field->ActivateInputField();
+  Key(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  EXPECT_FALSE(field->isFocused()) << "Escape leaves the field";
+  EXPECT_EQ(escapes, 0) << "and does nothing more";
 }
 
 TEST_F(SdlInputScene, WindowEventsGiveQuitAndPauseAndLosingFocusLetsGoOfKeys) {
