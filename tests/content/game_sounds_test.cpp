@@ -70,11 +70,11 @@ TEST(GameSounds, BotSpawnsVaryFromPlayToPlayAndSitWellUnderTheCountdown) {
     EXPECT_GT(Rms(*sounds.countdownBeep), 2.5f * Rms(*takes[a]));
   }
 
-  // Six spawns in a row, as a round's bots arrive: never the same take twice running.
+  // A long run of spawns, as bots arrive round after round: never the same take twice running.
   harness.RegisterScene(0, [&](Engine& engine) { engine.CreateGameObject("bots").AddComponent<AudioSource>(); });
   harness.LoadScene(0);
   auto* source = harness.Engine().Find("bots")->GetComponent<AudioSource>();
-  for (int i = 0; i < 6; ++i) source->PlayOneShot(sounds.spawnBot.get());
+  for (int i = 0; i < 24; ++i) source->PlayOneShot(sounds.spawnBot.get());
   std::set<std::string> heard;
   for (std::size_t i = 0; i < harness.PlayedClips().size(); ++i) {
     const std::string& name = harness.PlayedClips()[i].clip;
@@ -83,8 +83,8 @@ TEST(GameSounds, BotSpawnsVaryFromPlayToPlayAndSitWellUnderTheCountdown) {
       EXPECT_NE(name, harness.PlayedClips()[i - 1].clip) << "play " << i;
     }
   }
-  EXPECT_EQ(harness.PlayedClips().size(), 6u);
-  EXPECT_GE(heard.size(), 3u);
+  EXPECT_EQ(harness.PlayedClips().size(), 24u);
+  EXPECT_EQ(heard.size(), takes.size()) << "every take is heard";
 }
 
 }  // namespace
