@@ -145,7 +145,8 @@ std::shared_ptr<AudioClip> MakeMusic(const Arrangement& parts, const char* name)
     for (int beat = 0; beat < 4; ++beat) {
       const float at = (bar * 4 + beat) * kBeat;
       if (parts.bass > 0)
-        song.Mix(Note(Waveform::Triangle, roots[bar], kBeat * 0.9f, parts.bass, {0.005f, 0.08f, 0.6f, 0.1f}), at);
+        song.Mix(Note(Waveform::Triangle, roots[bar], kBeat * 0.9f, parts.bass, {0.005f, 0.08f, 0.6f, 0.1f}),
+                 at);
       for (float n : chords[bar]) {
         if (parts.chords <= 0) break;
         song.Mix(Note(Waveform::Square, n, kBeat * 0.35f, parts.chords, {0.004f, 0.05f, 0.4f, 0.06f}),
@@ -202,8 +203,8 @@ GameSounds GameSounds::Make() {
   s.tileVanish = MakeTileVanish();
   s.music = MakeMusic({}, "music");
   // The menu's version: the bass and a muted tune through a dull filter, no hat or stabs.
-  s.menuMusic = MakeMusic({.bass = 0.45f, .chords = 0, .tune = 0.12f, .hat = 0, .cutoffHz = 1400, .gain = 0.8f},
-                          "menu_music");
+  s.menuMusic = MakeMusic(
+      {.bass = 0.45f, .chords = 0, .tune = 0.12f, .hat = 0, .cutoffHz = 1400, .gain = 0.8f}, "menu_music");
   return s;
 }
 
@@ -213,8 +214,8 @@ const GameSounds& GameSounds::Of(Engine& engine) {
 }
 
 std::vector<std::shared_ptr<AudioClip>> GameSounds::All() const {
-  std::vector<std::shared_ptr<AudioClip>> all{click, countdownBeep, countdownGo, whoosh, jump,  wohoo,
-                                              kick,  splash,        pickup,      grow,   shrink, hit,
+  std::vector<std::shared_ptr<AudioClip>> all{click, countdownBeep, countdownGo, whoosh, jump,      wohoo,
+                                              kick,  splash,        pickup,      grow,   shrink,    hit,
                                               win,   death,         tileVanish,  music,  menuMusic, spawnBot};
   all.insert(all.end(), spawnBotTakes.begin(), spawnBotTakes.end());
   return all;

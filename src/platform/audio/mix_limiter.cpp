@@ -16,8 +16,10 @@ constexpr float kHoldZone = 0.98f;
 
 MixLimiter::MixLimiter(int sampleRate, int channels, MixLimiterSettings settings)
     : channels_(std::max(channels, 1)),
+      inputGain_(std::pow(10.0f, settings.inputGainDb / 20.0f)),
       ceiling_(std::pow(10.0f, settings.ceilingDbfs / 20.0f)),
-      holdFrames_(static_cast<int>(std::lround(std::max(settings.holdSeconds, 0.0f) * std::max(sampleRate, 1)))),
+      holdFrames_(
+          static_cast<int>(std::lround(std::max(settings.holdSeconds, 0.0f) * std::max(sampleRate, 1)))),
       releaseStep_(1.0f - std::exp(-1.0f / (std::max(settings.releaseSeconds, 1e-4f) *
                                             static_cast<float>(std::max(sampleRate, 1))))) {}
 
@@ -29,6 +31,7 @@ void MixLimiter::Process(std::span<float> interleaved) {
     float peak = 0;
     for (std::size_t c = 0; c < channels; ++c) {
       if (!std::isfinite(frame[c])) frame[c] = 0;
+      if (inputGain_ != 1) frame[c] *= inputGain_;
       peak = std::max(peak, std::abs(frame[c]));
     }
     // Recover first, then never let the recovered gain carry this frame over the ceiling.

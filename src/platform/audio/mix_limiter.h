@@ -10,6 +10,8 @@
 namespace platform {
 
 struct MixLimiterSettings {
+  // A master gain before the limiter: headroom, so that it only has to act on the rare pile-up.
+  float inputGainDb = 0;
   // Below -1 dBFS with room for the device's own conversion to its hardware format.
   float ceilingDbfs = -1.5f;
   float holdSeconds = 0.03f;
@@ -31,6 +33,7 @@ class MixLimiter {
 
  private:
   int channels_;
+  float inputGain_;
   float ceiling_;
   int holdFrames_;
   float releaseStep_;

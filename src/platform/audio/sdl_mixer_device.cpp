@@ -14,6 +14,10 @@ namespace {
 constexpr int kChunkFrames = 1024;
 // Far beyond any real need; a runaway caller gets refused voices instead of unbounded channels.
 constexpr int kMaxChannels = 1024;
+// The mix's headroom before the limiter. Every clip peaks near -1 dBFS and the music plays under the
+// effects, so an effect over the music sums past full scale; 1.5 dB down, a 30 s round with the
+// autopilot needs the limiter about 6 % of the time, mostly by under half a decibel.
+constexpr float kMixHeadroomDb = -1.5f;
 
 bool deviceOpen = false;
 
@@ -69,12 +73,14 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(Log& log, int frequency, std::uint16_t 
   channelCount_ = Mix_AllocateChannels(kInitialChannels);
   channelOwner_.assign(static_cast<std::size_t>(channelCount_), 0);
   if (format == AUDIO_F32SYS) {
-    limiter_ = std::make_unique<MixLimiter>(frequency, channels);
+    limiter_ =
+        std::make_unique<MixLimiter>(frequency, channels, MixLimiterSettings{.inputGainDb = kMixHeadroomDb});
     Mix_SetPostMix(LimitMix, limiter_.get());
   } else {
-    log_.Warning(fmt::format("Audio: the mixer opened with sample format {:#x}, not floating point; the mix "
-                             "is not limited",
-                             format));
+    log_.Warning(
+        fmt::format("Audio: the mixer opened with sample format {:#x}, not floating point; the mix "
+                    "is not limited",
+                    format));
   }
 }
 

@@ -19,7 +19,9 @@ constexpr int kRate = 44100;
 constexpr float kTwoPi = 6.2831853f;
 const float kMinusOneDb = std::pow(10.0f, -1.0f / 20.0f);
 
-float Sine(float hz, int frame) { return std::sin(kTwoPi * hz * static_cast<float>(frame) / kRate); }
+float Sine(float hz, int frame) {
+  return std::sin(kTwoPi * hz * static_cast<float>(frame) / kRate);
+}
 
 struct LimiterCase {
   const char* name;
@@ -31,7 +33,9 @@ struct LimiterCase {
   // From this time on the sound must pass bit for bit again; negative for no check.
   float unityFrom;
 };
-void PrintTo(const LimiterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LimiterCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MixLimiterCases : public ::testing::TestWithParam<LimiterCase> {};
 
@@ -97,6 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
         LimiterCase{"SteadyLoudTone", [](int f) { return 1.6f * Sine(55, f); }, 2.0f, false, 0.2f, -1},
         LimiterCase{"SteadyUnderTheCeiling", [](int f) { return 0.8f * Sine(55, f); }, 1.0f, true, -1, -1}),
     [](const ::testing::TestParamInfo<LimiterCase>& info) { return std::string(info.param.name); });
+
+TEST(MixLimiter, TheMasterGainComesFirstSoThatItsHeadroomSparesTheLimiter) {
+  // Twice full scale, 6 dB down: just under the ceiling, so the limiter leaves it alone.
+  std::vector<float> mix{1.6f, -1.6f, 0.4f, 0.0f};
+  MixLimiter limiter(kRate, 2, {.inputGainDb = -20 * std::log10(2.0f)});
+  limiter.Process(mix);
+  for (float& s : mix) s = std::round(s * 1e5f) / 1e5f;
+  EXPECT_EQ(mix, (std::vector<float>{0.8f, -0.8f, 0.2f, 0.0f}));
+  EXPECT_EQ(limiter.gain(), 1.0f);
+}
 
 TEST(MixLimiter, SilencesSamplesThatAreNotFinite) {
   std::vector<float> mix{0.2f, NAN, INFINITY, -0.3f};
