@@ -85,6 +85,21 @@ std::shared_ptr<AudioClip> MakeArpeggio(std::initializer_list<float> notes, floa
   return out.LowPass(6000).ToClip(name);
 }
 
+// The little arpeggio of a bot popping in, one take of it: shifted by a fraction of a semitone and
+// through its own cutoff. Bots arrive in quick bursts, so it sits well under the countdown.
+constexpr float kSpawnPeakDbfs = -11;
+
+std::shared_ptr<AudioClip> MakeSpawnTake(float semitones, float cutoffHz, const char* name) {
+  ClipSynth out = ClipSynth::Silence(0.01f);
+  float at = 0;
+  for (float n : {C5, E5, G5}) {
+    out.Mix(Note(Waveform::Triangle, n + semitones, 0.16f, 0.45f, {0.004f, 0.04f, 0.5f, 0.1f}), at);
+    out.Mix(Note(Waveform::Square, n + semitones + 12, 0.12f, 0.12f, {0.003f, 0.03f, 0.4f, 0.08f}), at);
+    at += 0.06f;
+  }
+  return out.LowPass(cutoffHz).Normalize(kSpawnPeakDbfs).ToClip(name);
+}
+
 std::shared_ptr<AudioClip> MakeHit() {
   auto hit = ClipSynth::Sweep(Waveform::Square, 500, 120, 0.15f, 0.5f)
                  .LowPass(2500)
@@ -106,7 +121,17 @@ std::shared_ptr<AudioClip> MakeTileVanish() {
   return pop.ToClip("tile_vanish");
 }
 
-std::shared_ptr<AudioClip> MakeMusic() {
+// How loud each part of the loop plays; 0 leaves a part out.
+struct Arrangement {
+  float bass = 0.55f;
+  float chords = 0.07f;
+  float tune = 0.16f;
+  float hat = 0.12f;
+  float cutoffHz = 0;  // a low-pass over the whole loop; 0 for none
+  float gain = 0.8f;
+};
+
+std::shared_ptr<AudioClip> MakeMusic(const Arrangement& parts, const char* name) {
   // Four bars of 4/4 at 120 bpm: C, Am, F, G; bass on the beats, chord stabs off the beat, a
   // square-wave tune and a soft hat, kept quiet so that effects sit on top.
   constexpr float kBeat = 0.5f;
@@ -119,27 +144,32 @@ std::shared_ptr<AudioClip> MakeMusic() {
   for (int bar = 0; bar < kBars; ++bar) {
     for (int beat = 0; beat < 4; ++beat) {
       const float at = (bar * 4 + beat) * kBeat;
-      song.Mix(Note(Waveform::Triangle, roots[bar], kBeat * 0.9f, 0.55f, {0.005f, 0.08f, 0.6f, 0.1f}), at);
+      if (parts.bass > 0)
+        song.Mix(Note(Waveform::Triangle, roots[bar], kBeat * 0.9f, parts.bass, {0.005f, 0.08f, 0.6f, 0.1f}),
+                 at);
       for (float n : chords[bar]) {
-        song.Mix(Note(Waveform::Square, n, kBeat * 0.35f, 0.07f, {0.004f, 0.05f, 0.4f, 0.06f}),
+        if (parts.chords <= 0) break;
+        song.Mix(Note(Waveform::Square, n, kBeat * 0.35f, parts.chords, {0.004f, 0.05f, 0.4f, 0.06f}),
                  at + kBeat / 2);
       }
-      song.Mix(
-          Note(Waveform::Square, tune[bar * 4 + beat], kBeat * 0.8f, 0.16f, {0.005f, 0.06f, 0.55f, 0.12f}),
-          at);
-      for (int half = 0; half < 2; ++half) {
-        song.Mix(ClipSynth::Noise(0.04f, 0.12f, 100 + bar * 8 + beat * 2 + half)
+      if (parts.tune > 0)
+        song.Mix(Note(Waveform::Square, tune[bar * 4 + beat], kBeat * 0.8f, parts.tune,
+                      {0.005f, 0.06f, 0.55f, 0.12f}),
+                 at);
+      for (int half = 0; half < 2 && parts.hat > 0; ++half) {
+        song.Mix(ClipSynth::Noise(0.04f, parts.hat, 100 + bar * 8 + beat * 2 + half)
                      .Envelope({0.001f, 0.01f, 0.2f, 0.02f}),
                  at + half * kBeat / 2);
       }
     }
   }
-  song.Gain(0.8f).LimitPeak();
+  if (parts.cutoffHz > 0) song.LowPass(parts.cutoffHz);
+  song.Gain(parts.gain).LimitPeak();
   // Notes ringing past the last beat would grow the clip; the loop must be exactly four bars.
   const auto loopSamples =
       static_cast<std::ptrdiff_t>(kBeat * 4 * kBars * static_cast<float>(song.sampleRate()));
   std::vector<float> samples(song.samples().begin(), song.samples().begin() + loopSamples);
-  return std::make_shared<AudioClip>("music", std::move(samples), song.sampleRate());
+  return std::make_shared<AudioClip>(name, std::move(samples), song.sampleRate());
 }
 
 }  // namespace
@@ -155,6 +185,12 @@ GameSounds GameSounds::Make() {
   s.kick = MakeKick();
   s.splash = MakeSplash();
   s.pickup = MakeArpeggio({C5, E5, G5}, 0.06f, Waveform::Square, "pickup", 0.1f);
+  s.spawnBot = MakeSpawnTake(0, 3200, "spawn_bot");
+  s.spawnBotTakes = {MakeSpawnTake(-0.7f, 2400, "spawn_bot_low"), MakeSpawnTake(0.6f, 4200, "spawn_bot_high"),
+                     MakeSpawnTake(0.25f, 1800, "spawn_bot_soft")};
+  std::vector<Ref<AudioClip>> takes;
+  for (const auto& take : s.spawnBotTakes) takes.emplace_back(take.get());
+  s.spawnBot->SetVariants(std::move(takes));
   s.grow = ClipSynth::Sweep(Waveform::Triangle, 200, 700, 0.45f, 0.6f, SweepCurve::Exponential)
                .Envelope({0.02f, 0.1f, 0.7f, 0.12f})
                .ToClip("grow");
@@ -165,7 +201,10 @@ GameSounds GameSounds::Make() {
   s.win = MakeArpeggio({C4 + 12, E4 + 12, G4 + 12, C5 + 12}, 0.13f, Waveform::Square, "win", 0.45f);
   s.death = MakeDeath();
   s.tileVanish = MakeTileVanish();
-  s.music = MakeMusic();
+  s.music = MakeMusic({}, "music");
+  // The menu's version: the bass and a muted tune through a dull filter, no hat or stabs.
+  s.menuMusic = MakeMusic(
+      {.bass = 0.45f, .chords = 0, .tune = 0.12f, .hat = 0, .cutoffHz = 1400, .gain = 0.8f}, "menu_music");
   return s;
 }
 
@@ -175,8 +214,11 @@ const GameSounds& GameSounds::Of(Engine& engine) {
 }
 
 std::vector<std::shared_ptr<AudioClip>> GameSounds::All() const {
-  return {click,  countdownBeep, countdownGo, whoosh, jump, wohoo, kick,       splash,
-          pickup, grow,          shrink,      hit,    win,  death, tileVanish, music};
+  std::vector<std::shared_ptr<AudioClip>> all{click, countdownBeep, countdownGo, whoosh, jump,      wohoo,
+                                              kick,  splash,        pickup,      grow,   shrink,    hit,
+                                              win,   death,         tileVanish,  music,  menuMusic, spawnBot};
+  all.insert(all.end(), spawnBotTakes.begin(), spawnBotTakes.end());
+  return all;
 }
 
 }  // namespace content

@@ -24,6 +24,9 @@ struct GameSounds {
   std::shared_ptr<platform::AudioClip> kick;
   std::shared_ptr<platform::AudioClip> splash;
   std::shared_ptr<platform::AudioClip> pickup;
+  // A bot arriving; quiet, and each play picks one of its takes (spawnBotTakes are its variants).
+  std::shared_ptr<platform::AudioClip> spawnBot;
+  std::vector<std::shared_ptr<platform::AudioClip>> spawnBotTakes;
   std::shared_ptr<platform::AudioClip> grow;
   std::shared_ptr<platform::AudioClip> shrink;
   std::shared_ptr<platform::AudioClip> hit;
@@ -31,6 +34,7 @@ struct GameSounds {
   std::shared_ptr<platform::AudioClip> death;
   std::shared_ptr<platform::AudioClip> tileVanish;
   std::shared_ptr<platform::AudioClip> music;          // loops seamlessly
+  std::shared_ptr<platform::AudioClip> menuMusic;      // the same tune, soft and sparse, for the menu
 
   // The engine's set, made on its first use and kept in the engine's content cache.
   static const GameSounds& Of(platform::Engine& engine);

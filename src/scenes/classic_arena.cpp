@@ -180,7 +180,7 @@ void BuildRoster(Engine& engine) {
   bots.names = NamesList(engine.log());
   bots.profiles = Profiles();
   bots.botProfile = bots.profiles.front();
-  bots.spawnBotSfx = GameSounds::Of(engine).pickup.get();
+  bots.spawnBotSfx = GameSounds::Of(engine).spawnBot.get();
   bots.spawnBotEffect = SpawnBotEffectPrefab();
 }
 
@@ -292,7 +292,13 @@ void BuildClassicArena(Engine& engine) {
   track.clip = sounds.music.get();
   track.loop = true;
   track.volume = 0.6f;  // under the effects
-  music.AddComponent<Music>();
+  GameObject& menuMusic = engine.CreateGameObject("Menu music");
+  menuMusic.transform().SetParent(&music.transform(), false);
+  auto& menuTrack = menuMusic.AddComponent<AudioSource>();
+  menuTrack.clip = sounds.menuMusic.get();
+  menuTrack.loop = true;
+  menuTrack.volume = 0.35f;  // a quiet bed under the menu's clicks and the countdown
+  music.AddComponent<Music>().menuTrack = menuTrack;
 
   GameObject& characters = engine.CreateGameObject("CharactersManager");
   auto& spawner = characters.AddComponent<CharactersManager>();

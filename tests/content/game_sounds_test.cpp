@@ -7,6 +7,9 @@
 #include <set>
 
 #include "content/game_sounds.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/testing/harness.h"
 
 using namespace content;
@@ -45,6 +48,43 @@ TEST(GameSounds, EffectsAreShortAndTheMusicLoopsOnTheBar) {
     EXPECT_LT(effect->length(), 1.0f) << effect->name();
   }
   EXPECT_FLOAT_EQ(s.music->length(), 8.0f) << "four bars at 120 bpm";
+}
+
+float Rms(const AudioClip& clip) {
+  double sum = 0;
+  for (float s : clip.samples()) sum += double(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.samples().size())));
+}
+
+TEST(GameSounds, BotSpawnsVaryFromPlayToPlayAndSitWellUnderTheCountdown) {
+  platform::testing::Harness harness;
+  const GameSounds& sounds = GameSounds::Of(harness.Engine());
+  ASSERT_GE(sounds.spawnBotTakes.size(), 2u);
+  std::vector<const AudioClip*> takes{sounds.spawnBot.get()};
+  for (const auto& take : sounds.spawnBotTakes) takes.push_back(take.get());
+  for (std::size_t a = 0; a < takes.size(); ++a) {
+    SCOPED_TRACE(takes[a]->name());
+    for (std::size_t b = a + 1; b < takes.size(); ++b) EXPECT_NE(takes[a]->samples(), takes[b]->samples());
+    // Louder by a clear margin in peak and in loudness, so that "3, 2, 1" reads over a burst of bots.
+    EXPECT_GT(Peak(*sounds.countdownBeep), 2.5f * Peak(*takes[a]));
+    EXPECT_GT(Rms(*sounds.countdownBeep), 2.5f * Rms(*takes[a]));
+  }
+
+  // A long run of spawns, as bots arrive round after round: never the same take twice running.
+  harness.RegisterScene(0, [&](Engine& engine) { engine.CreateGameObject("bots").AddComponent<AudioSource>(); });
+  harness.LoadScene(0);
+  auto* source = harness.Engine().Find("bots")->GetComponent<AudioSource>();
+  for (int i = 0; i < 24; ++i) source->PlayOneShot(sounds.spawnBot.get());
+  std::set<std::string> heard;
+  for (std::size_t i = 0; i < harness.PlayedClips().size(); ++i) {
+    const std::string& name = harness.PlayedClips()[i].clip;
+    heard.insert(name);
+    if (i > 0) {
+      EXPECT_NE(name, harness.PlayedClips()[i - 1].clip) << "play " << i;
+    }
+  }
+  EXPECT_EQ(harness.PlayedClips().size(), 24u);
+  EXPECT_EQ(heard.size(), takes.size()) << "every take is heard";
 }
 
 }  // namespace

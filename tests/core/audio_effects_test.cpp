@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/music.h"
 #include "core/sound_manager.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/scene_api.h"
 #include "platform/render/camera.h"
 #include "platform/store/memory_settings_store.h"
@@ -33,16 +34,18 @@ struct Scene {
   std::shared_ptr<AudioClip> died = Clip("died");
   std::shared_ptr<AudioClip> win = Clip("win");
   std::shared_ptr<AudioClip> start = Clip("start");
+  std::shared_ptr<AudioClip> menuSong = Clip("menu song", 30);
   Harness harness;
 
-  explicit Scene(bool soundsOn, HarnessOptions options = {}) : harness(std::move(options)) {
+  explicit Scene(bool soundsOn, HarnessOptions options = {}, bool menuMusic = false)
+      : harness(std::move(options)) {
     if (!soundsOn) harness.Store().SetInt("SoundsOn", 1);
     harness.RegisterScene(0, [this](Engine& engine) {
       engine.CreateGameObject("EventManager").AddComponent<EventManager>();
       GameObject& audio = engine.CreateGameObject("AudioManager");
       audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
     });
-    harness.RegisterScene(1, [this](Engine& engine) {
+    harness.RegisterScene(1, [this, menuMusic](Engine& engine) {
       GameObject& camera = engine.CreateGameObject("Main Camera");
       camera.SetTag("MainCamera");
       camera.AddComponent<Camera>().fieldOfView = 75;
@@ -57,7 +60,17 @@ struct Scene {
       auto& source = music.AddComponent<AudioSource>();
       source.clip = song.get();
       source.loop = true;
-      music.AddComponent<Music>();
+      source.volume = 0.6f;
+      auto& tune = music.AddComponent<Music>();
+      if (menuMusic) {
+        GameObject& menu = engine.CreateGameObject("Menu music");
+        menu.transform().SetParent(&music.transform(), false);
+        auto& track = menu.AddComponent<AudioSource>();
+        track.clip = menuSong.get();
+        track.loop = true;
+        track.volume = 0.3f;
+        tune.menuTrack = track;
+      }
       GameObject& bank = engine.CreateGameObject("SoundManager");
       auto& sounds = bank.AddComponent<SoundManager>();
       sounds.sfxSource = bank.AddComponent<AudioSource>();
@@ -112,6 +125,44 @@ TEST(Music, StartsWithTheRoundOnlyWhenSoundsAreOn) {
     EXPECT_EQ(source->isPlaying(), soundsOn);
     EXPECT_EQ(scene.Played(), soundsOn ? std::vector<std::string>{"song"} : std::vector<std::string>{});
   }
+}
+
+TEST(Music, TheMenuLoopPlaysQuietlyFollowsTheSoundSettingAndFadesIntoTheRoundMusic) {
+  Scene scene(true, {}, true);
+  auto& device = dynamic_cast<NullAudioDevice&>(scene.harness.Engine().GetOrAddSystem<AudioSystem>().device());
+  ASSERT_EQ(scene.Played(), std::vector<std::string>{"menu song"});
+  EXPECT_TRUE(scene.harness.PlayedClips()[0].loop);
+  EXPECT_FLOAT_EQ(scene.harness.PlayedClips()[0].volume, 0.3f);
+
+  GameManager::Instance->ToggleSound();
+  scene.harness.Step();
+  EXPECT_TRUE(device.voices().empty()) << "sounds off silences the menu";
+  GameManager::Instance->ToggleSound();
+  scene.harness.Step();
+  EXPECT_EQ(scene.Played(), (std::vector<std::string>{"menu song", "menu song"}));
+  ASSERT_EQ(device.voices().size(), 1u);
+  EXPECT_FLOAT_EQ(device.voices().begin()->second, 0.3f);
+
+  EventManager::Trigger(EventKind::GAME_STARTED);
+  scene.harness.StepSeconds(0.4);
+  ASSERT_EQ(device.voices().size(), 2u) << "a crossfade: both sound for a moment";
+  const float menuMidway = device.voices().begin()->second, roundMidway = device.voices().rbegin()->second;
+  EXPECT_GT(menuMidway, 0.0f);
+  EXPECT_LT(menuMidway, 0.3f);
+  EXPECT_GT(roundMidway, 0.0f);
+  EXPECT_LT(roundMidway, 0.6f);
+  scene.harness.StepSeconds(1);
+  EXPECT_EQ(scene.Played(), (std::vector<std::string>{"menu song", "menu song", "song"}));
+  ASSERT_EQ(device.voices().size(), 1u) << "the menu loop has stopped";
+  EXPECT_FLOAT_EQ(device.voices().begin()->second, 0.6f) << "the round music at its own level";
+}
+
+TEST(Music, WithSoundsOffNeitherTheMenuNorTheRoundPlays) {
+  Scene scene(false, {}, true);
+  scene.harness.StepSeconds(1);
+  EventManager::Trigger(EventKind::GAME_STARTED);
+  scene.harness.StepSeconds(2);
+  EXPECT_TRUE(scene.Played().empty());
 }
 
 TEST(SoundManager, ItsClipsPlayWhateverTheSoundPreference) {

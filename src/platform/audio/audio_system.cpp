@@ -32,7 +32,19 @@ float AudioSystem::VolumeOf(const Voice& v) const {
   return sourceVolume * v.volumeScale * masterVolume_;
 }
 
-VoiceId AudioSystem::Play(AudioSource& source, AudioClip& clip, float volumeScale, bool loop, bool oneShot) {
+VoiceId AudioSystem::Play(AudioSource& source, AudioClip& asked, float volumeScale, bool loop, bool oneShot) {
+  AudioClip* picked = &asked;
+  if (const auto& variants = asked.variants(); !variants.empty()) {
+    // Take 0 is the clip itself; never the same take twice running, so that repeats always differ.
+    const int takes = static_cast<int>(variants.size()) + 1;
+    auto last = lastTake_.try_emplace(&asked, -1).first;
+    int take = variation_.Range(0, last->second < 0 ? takes : takes - 1);
+    if (last->second >= 0 && take >= last->second) ++take;
+    last->second = take;
+    if (take > 0 && variants[static_cast<std::size_t>(take - 1)])
+      picked = variants[static_cast<std::size_t>(take - 1)].get();
+  }
+  AudioClip& clip = *picked;
   Voice v;
   v.id = nextVoice_++;
   v.source = &source;

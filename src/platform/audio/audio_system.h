@@ -3,6 +3,7 @@
 // real one), keeps every voice's place in game time, retires voices whose clip has ended, passes
 // volume changes on, and records every play for tests and reports.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 
 namespace platform {
 
@@ -40,6 +42,7 @@ class AudioSystem final : public EngineSystem {
   int voiceCount() const;
 
   // ---- Used by AudioSource ----
+  // Plays the clip, or one of its variants picked at random.
   VoiceId Play(AudioSource& source, AudioClip& clip, float volumeScale, bool loop, bool oneShot);
   void Stop(VoiceId id);
   void StopAll(const AudioSource& source);
@@ -64,6 +67,10 @@ class AudioSystem final : public EngineSystem {
   std::unique_ptr<AudioDevice> device_;
   std::vector<Voice> voices_;
   std::vector<PlayedClip> played_;
+  // Picks among a clip's variants. Its own generator, not the game's: whether sounds are on must not
+  // change the round a seed gives.
+  RandomGenerator variation_;
+  std::map<const AudioClip*, int> lastTake_;
   float masterVolume_ = 1;
   VoiceId nextVoice_ = 1;
 };

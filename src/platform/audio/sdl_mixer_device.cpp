@@ -14,8 +14,17 @@ namespace {
 constexpr int kChunkFrames = 1024;
 // Far beyond any real need; a runaway caller gets refused voices instead of unbounded channels.
 constexpr int kMaxChannels = 1024;
+// The mix's headroom before the limiter. Every clip peaks near -1 dBFS and the music plays under the
+// effects, so an effect over the music sums past full scale; 1.5 dB down, a 30 s round with the
+// autopilot needs the limiter about 6 % of the time, mostly by under half a decibel.
+constexpr float kMixHeadroomDb = -1.5f;
 
 bool deviceOpen = false;
+
+void LimitMix(void* limiter, Uint8* stream, int len) {
+  static_cast<MixLimiter*>(limiter)->Process(
+      std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(len) / sizeof(float)));
+}
 
 int MixerVolume(float volume) {
   if (!(volume > 0)) return 0;  // also NaN
@@ -36,7 +45,11 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
     log.Warning(fmt::format("Audio: no audio device ({}); playing without sound", SDL_GetError()));
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+  // Floating point, and no format change allowed (SDL converts for the hardware after us): the
+  // mixer's sum may then go past full scale without being cut off, and the limiter brings it back
+  // smoothly instead of the hard clipping an integer mix would do.
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, 2, kChunkFrames, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     log.Warning(
         fmt::format("Audio: the audio device would not open ({}); playing without sound", Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -59,11 +72,22 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(Log& log, int frequency, std::uint16_t 
   deviceOpen = true;
   channelCount_ = Mix_AllocateChannels(kInitialChannels);
   channelOwner_.assign(static_cast<std::size_t>(channelCount_), 0);
+  if (format == AUDIO_F32SYS) {
+    limiter_ =
+        std::make_unique<MixLimiter>(frequency, channels, MixLimiterSettings{.inputGainDb = kMixHeadroomDb});
+    Mix_SetPostMix(LimitMix, limiter_.get());
+  } else {
+    log_.Warning(
+        fmt::format("Audio: the mixer opened with sample format {:#x}, not floating point; the mix "
+                    "is not limited",
+                    format));
+  }
 }
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   // Chunks may only be freed once no channel reads them, and only while the mixer is open.
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   for (auto& [id, voice] : voices_) {
     if (voice.ownChunk) Mix_FreeChunk(voice.ownChunk);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // SdlMixerAudioDevice: the sound hardware through SDL2_mixer. Each clip is converted once to the
-// mixer's format and kept as a chunk while the clip lives; each voice plays on a mixer channel.
+// mixer's format and kept as a chunk while the clip lives; each voice plays on a mixer channel. The
+// mixer sums in floating point and the whole mix goes through a MixLimiter before the hardware.
 
 #include <cstdint>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mix_limiter.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
@@ -42,6 +44,10 @@ class SdlMixerAudioDevice final : public AudioDevice {
   // The device's format as the mixer opened it.
   int frequency() const { return frequency_; }
   int outputChannels() const { return outputChannels_; }
+  // SDL's sample format (AUDIO_F32SYS when the mix is limited).
+  std::uint16_t format() const { return format_; }
+  // Whether the whole mix passes through the limiter.
+  bool limited() const { return limiter_ != nullptr; }
 
  private:
   // A clip in the mixer's format; shared by the voices that play it so that it outlives them.
@@ -77,6 +83,8 @@ class SdlMixerAudioDevice final : public AudioDevice {
   // The voice each channel was last given, so that a voice that ended on its own cannot stop the
   // voice that took its channel over.
   std::vector<VoiceId> channelOwner_;
+  // Runs on the audio thread, inside the mixer's pass.
+  std::unique_ptr<MixLimiter> limiter_;
 };
 
 }  // namespace platform

@@ -55,6 +55,7 @@ class SdlMixerDevice : public ::testing::Test {
     return channel && Mix_Playing(*channel);
   }
   Mix_Chunk* ChunkOf(VoiceId id) { return Mix_GetChunk(*device->ChannelOf(id)); }
+  double FrameBytes() const { return SDL_AUDIO_BITSIZE(device->format()) / 8.0 * device->outputChannels(); }
 
   Log log;
   std::unique_ptr<SdlMixerAudioDevice> device;
@@ -63,6 +64,8 @@ class SdlMixerDevice : public ::testing::Test {
 TEST_F(SdlMixerDevice, OpensStereoAndWithoutADeviceCreateGivesNullWithOneLine) {
   EXPECT_EQ(device->outputChannels(), 2);
   EXPECT_GT(device->frequency(), 0);
+  EXPECT_EQ(device->format(), AUDIO_F32SYS) << "a floating-point mix, so that the limiter sees past full scale";
+  EXPECT_TRUE(device->limited());
   EXPECT_TRUE(log.Lines().empty());
 
   Log second;
@@ -154,7 +157,7 @@ TEST_F(SdlMixerDevice, AStartPartWayInPlaysFromThereAndALoopWrapsRoundToItsStart
   auto clip = RampClip("ramp", 1.0);
   device->StartVoice(1, *clip, Play(false), 1, 0);
   const Mix_Chunk* whole = ChunkOf(1);
-  const Uint32 frameBytes = 2u * static_cast<Uint32>(device->outputChannels());
+  const auto frameBytes = static_cast<Uint32>(FrameBytes());
   const Uint32 offset = static_cast<Uint32>(device->frequency() / 4) * frameBytes;
 
   device->StartVoice(2, *clip, Play(false), 1, 0.25);
@@ -191,7 +194,7 @@ TEST_F(SdlMixerDevice, AClipThatGoesAwayStopsItsVoicesAndLeavesTheCache) {
   // A new clip with another length is converted afresh, whatever address it lands at.
   auto fresh = RampClip("fresh", 0.5);
   device->StartVoice(4, *fresh, Play(false), 1, 0);
-  EXPECT_NEAR(static_cast<double>(ChunkOf(4)->alen), device->frequency() * 0.5 * 4,
+  EXPECT_NEAR(static_cast<double>(ChunkOf(4)->alen), device->frequency() * 0.5 * FrameBytes(),
               device->frequency() * 0.01);
 }
 
@@ -225,7 +228,7 @@ TEST_F(SdlMixerDevice, AudioSystemMovesSoundingVoicesOverFromWhereTheyHaveGot) {
   EXPECT_TRUE(Mix_Playing(musicChannel));
   EXPECT_TRUE(Mix_Playing(jumpChannel));
   EXPECT_EQ(Mix_Volume(musicChannel, -1), 64);
-  const Uint32 whole = static_cast<Uint32>(moved.frequency()) * 4u;
+  const Uint32 whole = static_cast<Uint32>(moved.frequency()) * 8u;  // a second of stereo floats
   EXPECT_EQ(Mix_GetChunk(musicChannel)->alen, whole) << "the loop keeps its full length, rotated";
   EXPECT_NEAR(static_cast<double>(Mix_GetChunk(jumpChannel)->alen), whole * 0.75, whole * 0.01)
       << "the one-shot carries on from a quarter in";
