@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include <dlfcn.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -16,6 +21,51 @@ constexpr int kChunkFrames = 1024;
 constexpr int kMaxChannels = 1024;
 
 bool deviceOpen = false;
+
+// ALSA's library prints its own errors on standard error: eight lines or more when there is no
+// sound card, before SDL reports the failure once. Its handler takes them instead: while a device
+// opens they are counted and the first and last kept for a single note in the log; once it is open each
+// goes to its log as a note; with no device they are dropped.
+struct AlsaMessages {
+  Log* log = nullptr;
+  bool opening = false;
+  int count = 0;
+  std::string first;
+  std::string last;
+} alsa;
+
+void AlsaMessage(const char* file, int line, const char* function, int, const char* format, ...) {
+  if (!alsa.log) return;
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::string message = fmt::format("{} ({}:{}, {})", text, file ? file : "", line, function ? function : "");
+  if (!alsa.opening) {
+    alsa.log->Info("Audio: ALSA: " + message);
+    return;
+  }
+  if (++alsa.count == 1) alsa.first = message;
+  alsa.last = std::move(message);
+}
+
+// SDL loads libasound itself when it tries the ALSA driver; the handler is set in that same library
+// (one copy per process), which is loaded here the same way so that the game needs no link to it.
+void RouteAlsaMessagesTo(Log* log, bool opening) {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static const SetHandler setHandler = []() -> SetHandler {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    return library ? reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")) : nullptr;
+  }();
+  if (alsa.opening && alsa.log && alsa.count > 0) {
+    alsa.log->Info(fmt::format("Audio: ALSA reported {} errors while the device opened; the first: {}; the last: {}",
+                               alsa.count, alsa.first, alsa.last));
+  }
+  alsa = {log, opening, 0, {}, {}};
+  if (setHandler) setHandler(&AlsaMessage);
+}
 
 int MixerVolume(float volume) {
   if (!(volume > 0)) return 0;  // also NaN
@@ -32,14 +82,17 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
     log.Error("SdlMixerAudioDevice::Create: a mixer device is already open; use that one");
     return nullptr;
   }
+  RouteAlsaMessagesTo(&log, true);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Warning(fmt::format("Audio: no audio device ({}); playing without sound", SDL_GetError()));
+    RouteAlsaMessagesTo(nullptr, false);
     return nullptr;
   }
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
     log.Warning(
         fmt::format("Audio: the audio device would not open ({}); playing without sound", Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    RouteAlsaMessagesTo(nullptr, false);
     return nullptr;
   }
   // The mixer may have settled for another rate or channel count than asked; clips follow it.
@@ -47,6 +100,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
+  RouteAlsaMessagesTo(&log, false);
   return std::unique_ptr<SdlMixerAudioDevice>(new SdlMixerAudioDevice(log, frequency, format, channels));
 }
 
@@ -71,6 +125,7 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   clips_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  RouteAlsaMessagesTo(nullptr, false);
   deviceOpen = false;
 }
 
