@@ -49,7 +49,7 @@ std::string Given(const std::string& value) {
 
 // The whole text as one number of type T, or nothing (also when it is out of T's range).
 template <typename T>
-std::optional<T> WholeNumber(const std::string& text, std::errc* error) {
+std::optional<T> NumberFrom(const std::string& text, std::errc* error) {
   T value{};
   const char* end = text.data() + text.size();
   // A plus sign is as good as none; from_chars reads only a minus.
@@ -66,7 +66,7 @@ std::string CheckSeconds(const std::string& text, double* seconds) {
   const double maxSeconds = std::floor(static_cast<double>(kMaxFrames) * kFixedFrameSeconds / 1e14) * 1e14;
   const std::string allowed = fmt::format("(> 0 and at most {:.3g})", maxSeconds);
   std::errc error{};
-  const std::optional<double> value = WholeNumber<double>(text, &error);
+  const std::optional<double> value = NumberFrom<double>(text, &error);
   if (error == std::errc::result_out_of_range) {
     return fmt::format("--seconds: {} is out of range {}", Given(text), allowed);
   }
@@ -86,7 +86,7 @@ std::string CheckSeconds(const std::string& text, double* seconds) {
 std::string CheckFrames(const std::string& text, std::int64_t* frames) {
   const std::string allowed = fmt::format("(1 to {})", kMaxFrames);
   std::errc error{};
-  const std::optional<std::int64_t> value = WholeNumber<std::int64_t>(text, &error);
+  const std::optional<std::int64_t> value = NumberFrom<std::int64_t>(text, &error);
   if (error == std::errc::result_out_of_range || (value && *value > kMaxFrames)) {
     return fmt::format("--frames: {} is too many frames {}", Given(text), allowed);
   }
@@ -100,12 +100,12 @@ std::string CheckSeed(const std::string& text, std::uint64_t* seed) {
   const std::string allowed = fmt::format("(0 to {})", std::numeric_limits<std::uint64_t>::max());
   std::errc error{};
   // from_chars reads no sign into an unsigned number, so "-1" is refused here rather than wrapped.
-  const std::optional<std::uint64_t> value = WholeNumber<std::uint64_t>(text, &error);
+  const std::optional<std::uint64_t> value = NumberFrom<std::uint64_t>(text, &error);
   if (error == std::errc::result_out_of_range) {
     return fmt::format("--seed: {} is beyond the largest seed {}", Given(text), allowed);
   }
   if (!value) {
-    const bool negative = !text.empty() && text[0] == '-' && WholeNumber<double>(text, &error).has_value();
+    const bool negative = !text.empty() && text[0] == '-' && NumberFrom<double>(text, &error).has_value();
     return fmt::format("--seed: {} is {} {}", Given(text), negative ? "negative" : "not a whole number", allowed);
   }
   *seed = *value;
