@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <string_view>
 
 #include <dlfcn.h>
 
@@ -23,48 +25,51 @@ constexpr int kMaxChannels = 1024;
 bool deviceOpen = false;
 
 // ALSA's library prints its own errors on standard error: eight lines or more when there is no
-// sound card, before SDL reports the failure once. Its handler takes them instead: while a device
-// opens they are counted and the first and last kept for a single note in the log; once it is open each
-// goes to its log as a note; with no device they are dropped.
+// sound card, before SDL reports the failure once. Its handler takes them instead, counting them
+// and keeping the first and the last; the device writes them as one note in its log once it has
+// opened (or failed to) and again when it closes. SDL's device-watching thread calls ALSA too, so
+// the handler only records, under a lock, and never writes to the log itself.
 struct AlsaMessages {
-  Log* log = nullptr;
-  bool opening = false;
+  std::mutex mutex;
   int count = 0;
   std::string first;
   std::string last;
 } alsa;
 
 void AlsaMessage(const char* file, int line, const char* function, int, const char* format, ...) {
-  if (!alsa.log) return;
   char text[512];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   std::string message = fmt::format("{} ({}:{}, {})", text, file ? file : "", line, function ? function : "");
-  if (!alsa.opening) {
-    alsa.log->Info("Audio: ALSA: " + message);
-    return;
-  }
+  std::lock_guard lock(alsa.mutex);
   if (++alsa.count == 1) alsa.first = message;
   alsa.last = std::move(message);
 }
 
 // SDL loads libasound itself when it tries the ALSA driver; the handler is set in that same library
 // (one copy per process), which is loaded here the same way so that the game needs no link to it.
-void RouteAlsaMessagesTo(Log* log, bool opening) {
+void QuietAlsa() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
   static const SetHandler setHandler = []() -> SetHandler {
     void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     return library ? reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")) : nullptr;
   }();
-  if (alsa.opening && alsa.log && alsa.count > 0) {
-    alsa.log->Info(fmt::format("Audio: ALSA reported {} errors while the device opened; the first: {}; the last: {}",
-                               alsa.count, alsa.first, alsa.last));
-  }
-  alsa = {log, opening, 0, {}, {}};
   if (setHandler) setHandler(&AlsaMessage);
+}
+
+// Writes what ALSA reported since the last call as one note, and forgets it.
+void NoteAlsaMessages(Log* log, std::string_view when) {
+  std::lock_guard lock(alsa.mutex);
+  if (log && alsa.count > 0) {
+    log->Info(fmt::format("Audio: ALSA reported {} errors {}; the first: {}; the last: {}", alsa.count, when,
+                          alsa.first, alsa.last));
+  }
+  alsa.count = 0;
+  alsa.first.clear();
+  alsa.last.clear();
 }
 
 int MixerVolume(float volume) {
@@ -82,17 +87,18 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
     log.Error("SdlMixerAudioDevice::Create: a mixer device is already open; use that one");
     return nullptr;
   }
-  RouteAlsaMessagesTo(&log, true);
+  QuietAlsa();
+  NoteAlsaMessages(nullptr, {});
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Warning(fmt::format("Audio: no audio device ({}); playing without sound", SDL_GetError()));
-    RouteAlsaMessagesTo(nullptr, false);
+    NoteAlsaMessages(&log, "while the device opened");
     return nullptr;
   }
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
     log.Warning(
         fmt::format("Audio: the audio device would not open ({}); playing without sound", Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    RouteAlsaMessagesTo(nullptr, false);
+    NoteAlsaMessages(&log, "while the device opened");
     return nullptr;
   }
   // The mixer may have settled for another rate or channel count than asked; clips follow it.
@@ -100,7 +106,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
-  RouteAlsaMessagesTo(&log, false);
+  NoteAlsaMessages(&log, "while the device opened");
   return std::unique_ptr<SdlMixerAudioDevice>(new SdlMixerAudioDevice(log, frequency, format, channels));
 }
 
@@ -125,7 +131,7 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   clips_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  RouteAlsaMessagesTo(nullptr, false);
+  NoteAlsaMessages(&log_, "while the device was open");
   deviceOpen = false;
 }
 
