@@ -1,16 +1,24 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 namespace app {
 
 namespace {
+constexpr scenes::Arena kArenas[] = {scenes::Arena::Classic, scenes::Arena::Hexagon, scenes::Arena::Crown,
+                                     scenes::Arena::Tiles, scenes::Arena::Showroom};
+
 ParseResult Refuse(std::string message) {
   ParseResult result;
   result.action = ParseResult::Action::Exit;
   result.exitCode = 2;
-  result.error = fmt::format("zumbly: {}; see zumbly --help", message);
+  result.error = fmt::format("zumbly: {}", message);
   return result;
 }
 
@@ -21,30 +29,135 @@ std::string OneLine(std::string text) {
   }
   return text;
 }
+
+// The arenas this build has, as "classic, showroom".
+std::string AvailableArenas() {
+  std::string list;
+  for (scenes::Arena arena : kArenas) {
+    if (!scenes::ArenaAvailable(arena)) continue;
+    if (!list.empty()) list += ", ";
+    list += scenes::ArenaName(arena);
+  }
+  return list;
+}
+
+// A value as given, for a message: quoted, and cut short when someone pasted a novel.
+std::string Given(const std::string& value) {
+  constexpr std::size_t kShown = 40;
+  return value.size() <= kShown ? fmt::format("'{}'", value) : fmt::format("'{}...'", value.substr(0, kShown));
+}
+
+// The whole text as one number of type T, or nothing (also when it is out of T's range).
+template <typename T>
+std::optional<T> NumberFrom(const std::string& text, std::errc* error) {
+  T value{};
+  const char* end = text.data() + text.size();
+  // A plus sign is as good as none; from_chars reads only a minus.
+  const char* begin = text.size() > 1 && text[0] == '+' && text[1] != '-' ? text.data() + 1 : text.data();
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  *error = ec == std::errc() && ptr != end ? std::errc::invalid_argument : ec;
+  if (*error != std::errc()) return std::nullopt;
+  return value;
+}
+
+// Each check answers the refusal's message, or an empty string when the value is good.
+std::string CheckSeconds(const std::string& text, double* seconds) {
+  // The longest run whose frame count stays within --frames' range, rounded down for the message.
+  const double maxSeconds = std::floor(static_cast<double>(kMaxFrames) * kFixedFrameSeconds / 1e14) * 1e14;
+  const std::string allowed = fmt::format("(> 0 and at most {:.3g})", maxSeconds);
+  std::errc error{};
+  const std::optional<double> value = NumberFrom<double>(text, &error);
+  if (error == std::errc::result_out_of_range) {
+    return fmt::format("--seconds: {} is out of range {}", Given(text), allowed);
+  }
+  if (!value) return fmt::format("--seconds: {} is not a number of seconds {}", Given(text), allowed);
+  if (!std::isfinite(*value)) {
+    return fmt::format("--seconds: {} is not a finite number of seconds {}", Given(text), allowed);
+  }
+  if (!(*value > 0)) return fmt::format("--seconds: {} is not more than 0 {}", Given(text), allowed);
+  // Compared as seconds: beyond 2^62 frames the conversion to a count could overflow.
+  if (*value > maxSeconds) {
+    return fmt::format("--seconds: {} is too long {}", Given(text), allowed);
+  }
+  *seconds = *value;
+  return {};
+}
+
+std::string CheckFrames(const std::string& text, std::int64_t* frames) {
+  const std::string allowed = fmt::format("(1 to {})", kMaxFrames);
+  std::errc error{};
+  const std::optional<std::int64_t> value = NumberFrom<std::int64_t>(text, &error);
+  if (error == std::errc::result_out_of_range || (value && *value > kMaxFrames)) {
+    return fmt::format("--frames: {} is too many frames {}", Given(text), allowed);
+  }
+  if (!value) return fmt::format("--frames: {} is not a whole number of frames {}", Given(text), allowed);
+  if (*value < 1) return fmt::format("--frames: {} is fewer than 1 frame {}", Given(text), allowed);
+  *frames = *value;
+  return {};
+}
+
+std::string CheckSeed(const std::string& text, std::uint64_t* seed) {
+  const std::string allowed = fmt::format("(0 to {})", std::numeric_limits<std::uint64_t>::max());
+  std::errc error{};
+  // from_chars reads no sign into an unsigned number, so "-1" is refused here rather than wrapped.
+  const std::optional<std::uint64_t> value = NumberFrom<std::uint64_t>(text, &error);
+  if (error == std::errc::result_out_of_range) {
+    return fmt::format("--seed: {} is beyond the largest seed {}", Given(text), allowed);
+  }
+  if (!value) {
+    const bool negative = !text.empty() && text[0] == '-' && NumberFrom<double>(text, &error).has_value();
+    return fmt::format("--seed: {} is {} {}", Given(text), negative ? "negative" : "not a whole number", allowed);
+  }
+  *seed = *value;
+  return {};
+}
+
+std::string CheckArena(const std::string& text, scenes::Arena* arena) {
+  const std::optional<scenes::Arena> parsed = scenes::ParseArena(text);
+  if (!parsed) return fmt::format("--arena: {} is not an arena (this build has: {})", Given(text), AvailableArenas());
+  if (!scenes::ArenaAvailable(*parsed)) {
+    return fmt::format("--arena: this build has no {} arena (available: {})", text, AvailableArenas());
+  }
+  *arena = *parsed;
+  return {};
+}
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App cli{"Zumbly: knock the bots off the island and be the last one standing.", "zumbly"};
   cli.set_version_flag("--version", std::string("zumbly ") + ZUMBLY_VERSION);
+  // Words that are not options are refused below with a message of our own.
+  cli.allow_extras();
 
-  std::string arena = "classic";
-  std::string report;
-  std::optional<double> seconds;
-  std::optional<std::int64_t> frames;
+  // Values are read as text and checked here, so that each refusal names what was given and what
+  // is allowed.
+  std::optional<std::string> arena;
+  std::optional<std::string> seconds;
+  std::optional<std::string> frames;
+  std::optional<std::string> seed;
+  std::optional<std::string> report;
   Options options;
-  cli.add_option("--arena", arena, "arena to play: classic, hexagon, crown or tiles; showroom shows the art")
-      ->check(CLI::IsMember({"classic", "hexagon", "crown", "tiles", "showroom"}));
+  cli.add_option("--arena", arena,
+                 fmt::format("arena to play: {} (default classic; showroom shows the art)", AvailableArenas()))
+      ->type_name("NAME");
   cli.add_flag("--headless", options.headless, "run without a window or sound, as fast as possible");
-  cli.add_option("--seconds", seconds, "stop after this much game time")->check(CLI::PositiveNumber);
-  cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", seconds, "stop after this much game time (> 0)")
+      ->type_name("S");
+  cli.add_option("--frames", frames, "stop after this many frames (>= 1)")
+      ->type_name("N");
   cli.add_flag("--autoplay", options.autoplay, "let the autopilot steer the player and press the buttons");
-  cli.add_option("--seed", options.seed, "seed of the random generator");
-  cli.add_option("--data-dir", options.dataDir, "where the settings database and the log live");
+  cli.add_option("--seed", seed, "seed of the random generator (0 to 18446744073709551615)")
+      ->type_name("N");
+  cli.add_option("--data-dir", options.dataDir, "where the settings database and the log live")
+      ->type_name("DIR");
   cli.add_option("--screenshot", options.screenshot,
-                 "write the last frame as PNG to this file before exiting");
+                 "write the last frame as PNG to this file before exiting")
+      ->type_name("FILE.png");
   cli.add_option("--report", report, "print a summary at exit; the only format is json")
-      ->check(CLI::IsMember({"json"}));
+      ->type_name("json");
+  cli.add_flag("--verbose", options.verbose, "show every log line on the terminal, not only warnings and errors");
 
+  // CLI11 reads a vector from its end: it wants the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     cli.parse(reversed);
@@ -59,18 +172,40 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.output = std::string("zumbly ") + ZUMBLY_VERSION + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    return Refuse(OneLine(e.what()));
+    return Refuse(fmt::format("{}; see zumbly --help", OneLine(e.what())));
   }
 
-  options.arena = *scenes::ParseArena(arena);
-  options.seconds = seconds;
-  options.frames = frames;
-  options.reportJson = report == "json";
+  if (const std::vector<std::string> extras = cli.remaining(); !extras.empty()) {
+    const std::string& first = extras.front();
+    if (first.size() > 1 && first[0] == '-') {
+      return Refuse(fmt::format("unknown option {}; see zumbly --help", Given(first)));
+    }
+    return Refuse(fmt::format("unexpected argument {}; options start with --, see zumbly --help", Given(first)));
+  }
+
+  std::string problem;
+  if (arena) problem = CheckArena(*arena, &options.arena);
+  if (problem.empty() && seconds) {
+    double value = 0;
+    problem = CheckSeconds(*seconds, &value);
+    options.seconds = value;
+  }
+  if (problem.empty() && frames) {
+    std::int64_t value = 0;
+    problem = CheckFrames(*frames, &value);
+    options.frames = value;
+  }
+  if (problem.empty() && seed) problem = CheckSeed(*seed, &options.seed);
+  if (problem.empty() && report) {
+    if (*report == "json") {
+      options.reportJson = true;
+    } else {
+      problem = fmt::format("--report: {} is not a report format (json)", Given(*report));
+    }
+  }
+  if (!problem.empty()) return Refuse(problem);
 
   // Options whose feature this build lacks are refused rather than silently ignored.
-  if (!scenes::ArenaAvailable(options.arena)) {
-    return Refuse(fmt::format("this build has no {} arena (available: classic, showroom)", arena));
-  }
   if (!options.screenshot.empty() && options.headless)
     return Refuse("--screenshot needs a rendered frame; it cannot be used with --headless");
 

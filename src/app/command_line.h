@@ -2,6 +2,8 @@
 // The game's command line. Parsing never exits by itself: it says what to do, so that tests can
 // check refusals and their messages.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +12,18 @@
 #include "scenes/arenas.h"
 
 namespace app {
+
+// The length of a frame when the game runs headless or unwatched; `--seconds` becomes frames of it.
+inline constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+// The largest frame count `--frames` accepts (and `--seconds` may come to): below 2^62, so that a
+// count and the arithmetic on it stay far from overflow.
+inline constexpr std::int64_t kMaxFrames = (std::int64_t{1} << 62) - 1;
+
+// The frames a `--seconds` limit comes to: the first frame that reaches it ends the run, and a run
+// has at least one frame however short the time asked for.
+inline std::int64_t FramesForSeconds(double seconds) {
+  return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(seconds / kFixedFrameSeconds - 1e-9)));
+}
 
 struct Options {
   scenes::Arena arena = scenes::Arena::Classic;
@@ -21,6 +35,7 @@ struct Options {
   std::string dataDir;  // empty: the default data directory
   std::string screenshot;
   bool reportJson = false;
+  bool verbose = false;  // every log line on standard error, not only warnings and errors
 };
 
 struct ParseResult {

@@ -40,7 +40,7 @@ void RequestQuit(int) {
 // Without a display the game still runs, so that `./play` on a machine without one shows it working.
 constexpr double kWindowlessSeconds = 60;
 // Headless frames, and frames nobody watches, have this fixed length.
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kFrameSeconds = app::kFixedFrameSeconds;
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -52,7 +52,7 @@ bool HasDisplay() {
 
 std::int64_t FrameLimit(const app::Options& options) {
   if (options.frames) return *options.frames;
-  if (options.seconds) return static_cast<std::int64_t>(std::ceil(*options.seconds / kFrameSeconds - 1e-9));
+  if (options.seconds) return app::FramesForSeconds(*options.seconds);
   return -1;
 }
 
@@ -170,6 +170,8 @@ int Run(const app::Options& requested) {
   }
 
   auto log = std::make_shared<platform::Log>();
+  // The log file keeps every line; the terminal shows warnings and errors unless asked for more.
+  log->SetEchoLevel(options.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
   if (!log->SetFile((dataDir / "zumbly.log").string())) {
     log->Warning(
         fmt::format("cannot write the log file in {}; logging to standard error only", dataDir.string()));

@@ -2,21 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "platform/audio/sdl_mixer_device.h"
+#include "platform/core/log.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_settings_store.h"
 
@@ -76,38 +83,150 @@ int LineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// A bad command line and the fragments its one line must carry: the option, the value as given,
+// and what would have been allowed.
 struct RefusalCase {
   std::string name;
   std::vector<std::string> args;
-  std::string mentioned;
+  std::vector<std::string> mentioned;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(Refusals, ExitWithStatusTwoAndOneLine) {
+TEST_P(Refusals, ExitTwoWithOneLineNamingTheOptionTheValueAndTheRange) {
   const RefusalCase& c = GetParam();
   const app::ParseResult parsed = app::ParseCommandLine(c.args);
-  EXPECT_EQ(parsed.action, app::ParseResult::Action::Exit);
+  ASSERT_EQ(parsed.action, app::ParseResult::Action::Exit) << "accepted";
   EXPECT_EQ(parsed.exitCode, 2);
   EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
-  EXPECT_NE(parsed.error.find(c.mentioned), std::string::npos) << parsed.error;
+  for (const std::string& fragment : c.mentioned) {
+    EXPECT_NE(parsed.error.find(fragment), std::string::npos) << "no \"" << fragment << "\" in: " << parsed.error;
+  }
+  EXPECT_LT(parsed.error.size(), 120u) << parsed.error;
+
+  // The program prints that line, and only it.
+  const Outcome o = RunGame(c.args, FreshDir("refusal-" + c.name));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.err, parsed.error + "\n");
+  EXPECT_TRUE(o.out.empty()) << o.out;
 }
+
+const std::string kSecondsAllowed = "(> 0";
+const std::string kFramesAllowed = "(1 to 4611686018427387903)";
+const std::string kSeedAllowed = "(0 to 18446744073709551615)";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refusals,
-    ::testing::Values(RefusalCase{"UnknownOption", {"--no-such-option"}, "--no-such-option"},
-                      RefusalCase{"UnknownArena", {"--arena", "moon"}, "moon"},
-                      RefusalCase{"NegativeSeconds", {"--seconds", "-1"}, "seconds"},
-                      RefusalCase{"SecondsNotANumber", {"--seconds", "soon"}, "seconds"},
-                      RefusalCase{"SeedNotANumber", {"--seed", "abc"}, "seed"},
-                      RefusalCase{"ReportFormat", {"--report", "xml"}, "xml"},
-                      RefusalCase{"MissingValue", {"--data-dir"}, "data-dir"},
-                      RefusalCase{"StrayArgument", {"classic"}, "classic"},
-                      RefusalCase{"ArenaThisBuildLacks", {"--arena", "crown"}, "has no crown arena"},
-                      RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, "showroom2"},
-                      RefusalCase{
-                          "ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, "--headless"}),
+    ::testing::Values(
+        RefusalCase{"UnknownOption", {"--no-such-option"}, {"unknown option", "'--no-such-option'"}},
+        RefusalCase{"UnknownArena", {"--arena", "moon"}, {"--arena", "'moon'", "classic, showroom"}},
+        RefusalCase{"ArenaThisBuildLacks", {"--arena", "crown"}, {"--arena", "has no crown arena", "classic, showroom"}},
+        RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, {"--arena", "'showroom2'"}},
+        RefusalCase{"ZeroSeconds", {"--seconds", "0"}, {"--seconds", "'0'", kSecondsAllowed}},
+        RefusalCase{"NegativeSeconds", {"--seconds", "-1"}, {"--seconds", "'-1'", kSecondsAllowed}},
+        RefusalCase{"NegativeSecondsWithEquals", {"--seconds=-0.5"}, {"--seconds", "'-0.5'", kSecondsAllowed}},
+        RefusalCase{"SecondsNotANumber", {"--seconds", "abc"}, {"--seconds", "'abc' is not a number", kSecondsAllowed}},
+        RefusalCase{"SecondsWithAUnit", {"--seconds", "5s"}, {"--seconds", "'5s' is not a number"}},
+        RefusalCase{"SecondsNaN", {"--seconds", "nan"}, {"--seconds", "'nan'", "finite"}},
+        RefusalCase{"SecondsInfinite", {"--seconds", "inf"}, {"--seconds", "'inf'", "finite"}},
+        RefusalCase{"SecondsBeyondAnyFrameCount", {"--seconds", "1e300"}, {"--seconds", "'1e300'", "at most"}},
+        RefusalCase{"SecondsJustBeyondTheFrameLimit", {"--seconds", "7.7e16"}, {"--seconds", "'7.7e16'", "at most"}},
+        RefusalCase{"SecondsBeyondADouble", {"--seconds", "1e400"}, {"--seconds", "'1e400'", kSecondsAllowed}},
+        RefusalCase{"ZeroFrames", {"--frames", "0"}, {"--frames", "'0'", kFramesAllowed}},
+        RefusalCase{"NegativeFrames", {"--frames", "-5"}, {"--frames", "'-5'", kFramesAllowed}},
+        RefusalCase{"FractionOfAFrame", {"--frames", "1.5"}, {"--frames", "'1.5' is not a whole number", kFramesAllowed}},
+        RefusalCase{"FramesNotANumber", {"--frames", "abc"}, {"--frames", "'abc'", kFramesAllowed}},
+        RefusalCase{"FramesAtTwoToTheSixtyTwo", {"--frames", "4611686018427387904"}, {"--frames", kFramesAllowed}},
+        RefusalCase{"FramesBeyondSixtyFourBits", {"--frames", "99999999999999999999"}, {"--frames", kFramesAllowed}},
+        RefusalCase{"NegativeSeed", {"--seed", "-1"}, {"--seed", "'-1'", "negative", kSeedAllowed}},
+        RefusalCase{"SeedBeyondSixtyFourBits", {"--seed", "18446744073709551616"}, {"--seed", "'18446744073709551616'", kSeedAllowed}},
+        RefusalCase{"HugeSeed", {"--seed", "99999999999999999999"}, {"--seed", kSeedAllowed}},
+        RefusalCase{"SeedNotANumber", {"--seed", "abc"}, {"--seed", "'abc'", kSeedAllowed}},
+        RefusalCase{"FractionalSeed", {"--seed", "2.5"}, {"--seed", "'2.5'", kSeedAllowed}},
+        RefusalCase{"ReportFormat", {"--report", "xml"}, {"--report", "'xml'", "json"}},
+        RefusalCase{"MissingValue", {"--data-dir"}, {"--data-dir"}},
+        RefusalCase{"StrayArgument", {"classic"}, {"unexpected argument 'classic'"}},
+        RefusalCase{"StrayArgumentsReportTheFirst", {"--headless", "first", "second"}, {"'first'"}},
+        RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, {"--headless"}}),
     [](const auto& info) { return info.param.name; });
+
+// Good values at the edges of each range are taken as given.
+TEST(CommandLine, TakesTheValuesAtTheEdgesOfEachRange) {
+  const app::ParseResult top = app::ParseCommandLine(
+      {"--seed", "18446744073709551615", "--frames", "4611686018427387903", "--seconds", "7.68e16"});
+  ASSERT_EQ(top.action, app::ParseResult::Action::Run) << top.error;
+  EXPECT_EQ(top.options.seed, 18446744073709551615u);
+  EXPECT_EQ(*top.options.frames, app::kMaxFrames);
+  EXPECT_LE(app::FramesForSeconds(*top.options.seconds), app::kMaxFrames);
+
+  const app::ParseResult bottom = app::ParseCommandLine({"--seed", "0", "--frames", "1", "--seconds", "1e-300"});
+  ASSERT_EQ(bottom.action, app::ParseResult::Action::Run) << bottom.error;
+  EXPECT_EQ(bottom.options.seed, 0u);
+  EXPECT_EQ(*bottom.options.frames, 1);
+  EXPECT_EQ(app::FramesForSeconds(*bottom.options.seconds), 1);
+
+  const app::ParseResult plus = app::ParseCommandLine({"--frames", "+90"});
+  ASSERT_EQ(plus.action, app::ParseResult::Action::Run) << plus.error;
+  EXPECT_EQ(*plus.options.frames, 90);
+}
+
+// Command lines put together at random from good and bad pieces: each one runs, shows help or
+// version, or is refused with exit status 2 and one line; none gets through with a value out of range.
+TEST(CommandLine, RandomCommandLinesRunOrEndWithOneLine) {
+  const std::vector<std::string> pieces{
+      "--arena", "classic", "showroom", "crown", "--headless", "--seconds", "2", "0", "-1", "abc", "nan", "1e999",
+      "--frames", "90", "4611686018427387904", "-0", "--seed", "18446744073709551615", "18446744073709551616",
+      "--seed=-1", "--frames=", "--data-dir", "/tmp/z", "--screenshot", "x.png", "--report", "json", "xml",
+      "--autoplay", "--verbose", "--help", "--version", "--", "-", "", "=", "-x", "--arena=tiles", "1e-5", "+",
+      "0x10", " 5", "5 "};
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 6);
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<std::string> args;
+    for (int n = length(random); n > 0; --n) args.push_back(pieces[piece(random)]);
+    std::string shown;
+    for (const auto& a : args) shown += " [" + a + "]";
+    SCOPED_TRACE("zumbly" + shown);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
+    if (parsed.action == app::ParseResult::Action::Run) {
+      EXPECT_TRUE(parsed.error.empty());
+      const app::Options& o = parsed.options;
+      EXPECT_TRUE(scenes::ArenaAvailable(o.arena));
+      if (o.frames) {
+        EXPECT_TRUE(*o.frames >= 1 && *o.frames <= app::kMaxFrames);
+      }
+      if (o.seconds) {
+        EXPECT_TRUE(std::isfinite(*o.seconds) && *o.seconds > 0);
+        EXPECT_LE(app::FramesForSeconds(*o.seconds), app::kMaxFrames);
+      }
+    } else if (parsed.exitCode == 0) {
+      EXPECT_FALSE(parsed.output.empty());
+      EXPECT_TRUE(parsed.error.empty());
+    } else {
+      EXPECT_EQ(parsed.exitCode, 2);
+      EXPECT_FALSE(parsed.error.empty());
+      EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+      EXPECT_EQ(parsed.error.rfind("zumbly: ", 0), 0u) << parsed.error;
+    }
+    if (HasFailure()) break;
+  }
+}
+
+TEST(CommandLine, HelpListsTheArenasOfThisBuildOnly) {
+  const app::ParseResult parsed = app::ParseCommandLine({"--help"});
+  ASSERT_EQ(parsed.exitCode, 0);
+  for (scenes::Arena arena : {scenes::Arena::Classic, scenes::Arena::Hexagon, scenes::Arena::Crown,
+                              scenes::Arena::Tiles, scenes::Arena::Showroom}) {
+    const bool listed = parsed.output.find(std::string(scenes::ArenaName(arena))) != std::string::npos;
+    EXPECT_EQ(listed, scenes::ArenaAvailable(arena)) << scenes::ArenaName(arena) << "\n" << parsed.output;
+  }
+  EXPECT_NE(parsed.output.find("--verbose"), std::string::npos);
+}
 
 TEST(CommandLine, TheShowroomIsAnArenaOfThisBuild) {
   const app::ParseResult parsed = app::ParseCommandLine({"--arena", "showroom", "--screenshot", "shot.png"});
@@ -225,6 +344,54 @@ TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
   EXPECT_EQ(o.err.find("window on the"), std::string::npos) << o.err;
   const nlohmann::json report = nlohmann::json::parse(o.out);
   EXPECT_EQ(report["frames"], 5) << "the frame limit asked for still holds";
+}
+
+TEST(Program, TheTerminalShowsWarningsAndErrorsTheLogFileAndVerboseShowEverything) {
+  // A minute of autopilot rounds writes the game's notes: the autopilot's presses, a session counted.
+  const std::vector<std::string> notes{"autopilot presses", "IncrementSessionsCount"};
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    const fs::path dir = FreshDir(verbose ? "verbose" : "quiet");
+    std::vector<std::string> args{"--headless", "--autoplay", "--seconds", "60", "--seed", "3",
+                                  "--data-dir",  (dir / "data").string()};
+    if (verbose) args.push_back("--verbose");
+    const Outcome o = RunGame(args, dir);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::string logFile = ReadAll(dir / "data" / "zumbly.log");
+    for (const std::string& note : notes) {
+      EXPECT_NE(logFile.find(note), std::string::npos) << note << " is missing from the log file";
+      EXPECT_EQ(o.err.find(note) != std::string::npos, verbose) << note << " on the terminal:\n" << o.err;
+    }
+  }
+}
+
+TEST(Terminal, AnAudioDeviceThatWillNotOpenSaysSoInOneLogLineAndAlsaPrintsNothing) {
+  // SDL's ALSA driver opens the device AUDIODEV names; ALSA prints its own errors about one that
+  // does not exist, whether or not the machine has a sound card.
+  if (!dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD) && !dlopen("libasound.so.2", RTLD_NOW)) {
+    GTEST_SKIP() << "no libasound on this machine";
+  }
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "zumbly-no-such-device", 1);
+  const fs::path dir = FreshDir("alsa");
+  platform::Log log;
+  log.SetEcho(false);
+  std::fflush(stderr);
+  const int savedStderr = dup(2);
+  const int captured = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(captured, 2);
+  auto device = platform::SdlMixerAudioDevice::Create(log);
+  std::fflush(stderr);
+  dup2(savedStderr, 2);
+  close(captured);
+  close(savedStderr);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("AUDIODEV");
+
+  EXPECT_FALSE(device) << "a device that does not exist opened";
+  EXPECT_EQ(ReadAll(dir / "stderr.txt"), "") << "printed past the log";
+  EXPECT_EQ(log.Count("playing without sound"), 1u);
+  EXPECT_TRUE(log.Contains("Audio: ALSA reported")) << "ALSA's own account is kept as a note in the log:\n" << fmt::format("{}", fmt::join(log.Lines(), "\n"));
 }
 
 TEST(Program, AScreenshotOfAHeadlessRunIsRefused) {

@@ -158,7 +158,10 @@ TEST_P(MenuSkinBadge, ShowsFromTheBalanceThatBuysASkin) {
 
 INSTANTIATE_TEST_SUITE_P(Balances, MenuSkinBadge,
                          ::testing::Values(std::pair{0, false}, std::pair{499, false}, std::pair{500, true},
-                                           std::pair{2000, true}));
+                                           std::pair{2000, true}),
+                         [](const auto& info) {
+                           return "Cash" + std::to_string(info.param.first) + (info.param.second ? "Shown" : "Hidden");
+                         });
 
 TEST(Menu, SkinBadgeIsReconsideredWhenTheShopCloses) {
   MenuScene scene({.cash = 499});

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <dlfcn.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -26,6 +33,54 @@ void LimitMix(void* limiter, Uint8* stream, int len) {
       std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(len) / sizeof(float)));
 }
 
+// ALSA's library prints its own errors on standard error: eight lines or more when there is no
+// sound card, before SDL reports the failure once. Its handler takes them instead, counting them
+// and keeping the first and the last; the device writes them as one note in its log once it has
+// opened (or failed to) and again when it closes. SDL's device-watching thread calls ALSA too, so
+// the handler only records, under a lock, and never writes to the log itself.
+struct AlsaMessages {
+  std::mutex mutex;
+  int count = 0;
+  std::string first;
+  std::string last;
+} alsa;
+
+void AlsaMessage(const char* file, int line, const char* function, int, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::string message = fmt::format("{} ({}:{}, {})", text, file ? file : "", line, function ? function : "");
+  std::lock_guard lock(alsa.mutex);
+  if (++alsa.count == 1) alsa.first = message;
+  alsa.last = std::move(message);
+}
+
+// SDL loads libasound itself when it tries the ALSA driver; the handler is set in that same library
+// (one copy per process), which is loaded here the same way so that the game needs no link to it.
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static const SetHandler setHandler = []() -> SetHandler {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    return library ? reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")) : nullptr;
+  }();
+  if (setHandler) setHandler(&AlsaMessage);
+}
+
+// Writes what ALSA reported since the last call as one note, and forgets it.
+void NoteAlsaMessages(Log* log, std::string_view when) {
+  std::lock_guard lock(alsa.mutex);
+  if (log && alsa.count > 0) {
+    log->Info(fmt::format("Audio: ALSA reported {} errors {}; the first: {}; the last: {}", alsa.count, when,
+                          alsa.first, alsa.last));
+  }
+  alsa.count = 0;
+  alsa.first.clear();
+  alsa.last.clear();
+}
+
 int MixerVolume(float volume) {
   if (!(volume > 0)) return 0;  // also NaN
   return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
@@ -41,8 +96,11 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
     log.Error("SdlMixerAudioDevice::Create: a mixer device is already open; use that one");
     return nullptr;
   }
+  QuietAlsa();
+  NoteAlsaMessages(nullptr, {});
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Warning(fmt::format("Audio: no audio device ({}); playing without sound", SDL_GetError()));
+    NoteAlsaMessages(&log, "while the device opened");
     return nullptr;
   }
   // Floating point, and no format change allowed (SDL converts for the hardware after us): the
@@ -53,6 +111,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
     log.Warning(
         fmt::format("Audio: the audio device would not open ({}); playing without sound", Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    NoteAlsaMessages(&log, "while the device opened");
     return nullptr;
   }
   // The mixer may have settled for another rate or channel count than asked; clips follow it.
@@ -60,6 +119,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(Log& log) {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
+  NoteAlsaMessages(&log, "while the device opened");
   return std::unique_ptr<SdlMixerAudioDevice>(new SdlMixerAudioDevice(log, frequency, format, channels));
 }
 
@@ -95,6 +155,7 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   clips_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  NoteAlsaMessages(&log_, "while the device was open");
   deviceOpen = false;
 }
 

@@ -5,7 +5,7 @@
 namespace platform {
 
 void Log::Write(LogLevel level, std::string_view text) {
-  if (echo_) {
+  if (echo_ && level >= echoLevel_) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     std::fprintf(stderr, "zumbly: %s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The engine log: every line goes to standard error (unless echo is off) and to a ring of recent
-// lines that the test harness and the debug overlay read.
+// The engine log: every line goes to a ring of recent lines that the test harness and the debug
+// overlay read, and to the log file when one is set; lines at or above the echo level (all of them
+// unless set otherwise) also go to standard error, unless echo is off.
 
 #include <cstddef>
 #include <cstdio>
@@ -33,6 +34,9 @@ class Log {
   void Clear() { lines_.clear(); }
 
   void SetEcho(bool echo) { echo_ = echo; }
+  // The least level echoed to standard error; quieter lines still reach the ring and the file.
+  void SetEchoLevel(LogLevel level) { echoLevel_ = level; }
+  LogLevel echoLevel() const { return echoLevel_; }
   // Also appends every line to this file (the game's log in its data directory); empty stops it.
   bool SetFile(const std::string& path);
   bool echo() const { return echo_; }
@@ -41,6 +45,7 @@ class Log {
   std::size_t capacity_;
   std::deque<std::string> lines_;
   bool echo_ = true;
+  LogLevel echoLevel_ = LogLevel::Info;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
 };
 

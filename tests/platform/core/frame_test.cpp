@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FixedStepCase{1.0 / 60.0, 60, {0, 1, 1, 1, 1, 1, 0}, 50},  // 60 Hz: five steps per six frames
                       FixedStepCase{0.02, 10, {1, 1, 1}, 10},                     // exactly one per frame
                       FixedStepCase{0.05, 4, {2, 3, 2, 3}, 10},                   // 2.5 steps per frame
-                      FixedStepCase{1.0, 2, {16, 17}, 33}));                      // long frames are capped at 1/3 s
+                      FixedStepCase{1.0, 2, {16, 17}, 33}),                       // long frames are capped at 1/3 s
+    [](const auto& info) { return "FramesOf" + std::to_string(std::lround(info.param.frameSeconds * 1000)) + "ms"; });
 
 TEST(FixedStepCatchUp, TimeScaleZeroStopsFixedStepsAndGameTime) {
   Harness harness;

@@ -10,7 +10,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -183,15 +182,9 @@ class SettingsStoreContract : public ::testing::Test {
   BackEnd backEnd;
 };
 
+// No name generator: CTest names typed tests by their type only when gtest numbers them.
 using BackEnds = ::testing::Types<MemoryBackEnd, SqliteBackEnd>;
-class BackEndNames {
- public:
-  template <typename T>
-  static std::string GetName(int) {
-    return std::is_same_v<T, MemoryBackEnd> ? "Memory" : "Sqlite";
-  }
-};
-TYPED_TEST_SUITE(SettingsStoreContract, BackEnds, BackEndNames);
+TYPED_TEST_SUITE(SettingsStoreContract, BackEnds);
 
 TYPED_TEST(SettingsStoreContract, KeepsWhatWasWrittenAcrossReopen) {
   for (const auto& c : ContractCases()) {
