@@ -20,6 +20,7 @@
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
 #include "scenes/scene_kit.h"
+#include "support/sdl_events.h"
 
 using namespace platform;
 using platform::testing::Harness;
@@ -39,9 +40,8 @@ void PrintTo(const JoystickCase& c, std::ostream* os) {
 class PlayerJoystick : public ::testing::TestWithParam<JoystickCase> {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << SDL_GetError();
+    if (std::string why; !testing_support::StartDummyVideo(&why))
+      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
     harness = std::make_unique<Harness>();
     harness->RegisterScene(1, [this](Engine& engine) {
       engine.CreateGameObject("EventManager").AddComponent<EventManager>();
@@ -62,13 +62,7 @@ class PlayerJoystick : public ::testing::TestWithParam<JoystickCase> {
     harness.reset();
     SDL_Quit();
   }
-  void Key(SDL_Scancode scancode, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = scancode;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
+  void Key(SDL_Scancode scancode, bool down) { testing_support::PushEvent(testing_support::KeyEvent(scancode, down)); }
   // Pumps the queue and runs the frame that reads it.
   void Frame(int frames = 1) {
     for (int i = 0; i < frames; ++i) {

@@ -24,6 +24,7 @@
 #include "ui/menu.h"
 #include "ui/pause_menu.h"
 #include "ui/quit_question.h"
+#include "support/sdl_events.h"
 
 using namespace platform;
 using platform::testing::Harness;
@@ -34,9 +35,8 @@ namespace {
 class ClassicKeys : public ::testing::Test {
  public:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << SDL_GetError();
+    if (std::string why; !testing_support::StartDummyVideo(&why))
+      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
     harness = std::make_unique<Harness>();
     scenes::RegisterArena(harness->Engine(), scenes::Arena::Classic);
     harness->LoadScene(scenes::kBootScene);
@@ -50,7 +50,7 @@ class ClassicKeys : public ::testing::Test {
     SDL_Quit();
   }
 
-  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  void Push(SDL_Event event) { testing_support::PushEvent(event); }
   // One frame as the app runs it: SDL's queue, the pause it reports, then the engine's step.
   void Frame() {
     const SdlPumpResult pumped = devices->PumpEvents();
@@ -62,11 +62,7 @@ class ClassicKeys : public ::testing::Test {
   }
   void Tap(SDL_Scancode scancode) {
     for (const bool down : {true, false}) {
-      SDL_Event e{};
-      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.scancode = scancode;
-      Push(e);
+      Push(testing_support::KeyEvent(scancode, down));
       Frame();
     }
   }
@@ -83,10 +79,7 @@ class ClassicKeys : public ::testing::Test {
     Frame();
   }
   void Focus(bool gained) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    Push(e);
+    Push(testing_support::WindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST));
     Frame();
   }
   // Start clicked with the mouse, then this many seconds of the countdown (3 s) and the game.

@@ -19,6 +19,7 @@
 #include "platform/ui/sdl_input.h"
 #include "platform/ui/ui_system.h"
 #include "ui_test_scene.h"
+#include "support/sdl_events.h"
 
 using namespace platform;
 using platform::testing::Harness;
@@ -32,9 +33,8 @@ enum class Press { Up, Down, Left, Right, Tab, ShiftTab, PadDown, PadRight, Ente
 class FocusScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << SDL_GetError();
+    if (std::string why; !testing_support::StartDummyVideo(&why))
+      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
     harness = std::make_unique<Harness>();
     harness->RegisterScene(0, [this](Engine& engine) {
       Canvas& canvas = uitest::MakeCanvas(engine);
@@ -66,25 +66,13 @@ class FocusScene : public ::testing::Test {
     buttons[name] = &button;
     return button;
   }
-  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  void Push(SDL_Event event) { testing_support::PushEvent(event); }
   void Frame() {
     devices->PumpEvents();
     harness->Step();
   }
-  void Key(SDL_Scancode scancode, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = scancode;
-    Push(e);
-  }
-  void Pad(Uint8 button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = button;
-    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    Push(e);
-  }
+  void Key(SDL_Scancode scancode, bool down) { testing_support::PushEvent(testing_support::KeyEvent(scancode, down)); }
+  void Pad(Uint8 button, bool down) { testing_support::PushEvent(testing_support::PadButtonEvent(button, down)); }
   // Down in one frame, up in the next.
   void Do(Press press) {
     auto both = [&](auto send) {

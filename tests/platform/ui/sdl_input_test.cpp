@@ -20,6 +20,7 @@
 #include "platform/ui/sdl_input.h"
 #include "platform/ui/ui_system.h"
 #include "ui_test_scene.h"
+#include "support/sdl_events.h"
 
 using namespace platform;
 using platform::testing::Harness;
@@ -31,9 +32,8 @@ namespace {
 class SdlInputScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << SDL_GetError();
+    if (std::string why; !testing_support::StartDummyVideo(&why))
+      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
     harness = std::make_unique<Harness>();
     harness->RegisterScene(0, [this](Engine& engine) {
       Canvas& canvas = uitest::MakeCanvas(engine);
@@ -62,20 +62,14 @@ class SdlInputScene : public ::testing::Test {
     SDL_Quit();
   }
 
-  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  void Push(SDL_Event event) { testing_support::PushEvent(event); }
   // Pumps the queue and runs the frame that reads it.
   SdlPumpResult Frame() {
     SdlPumpResult result = devices->PumpEvents();
     harness->Step();
     return result;
   }
-  void Key(SDL_Scancode scancode, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = scancode;
-    Push(e);
-  }
+  void Key(SDL_Scancode scancode, bool down) { testing_support::PushEvent(testing_support::KeyEvent(scancode, down)); }
   void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
@@ -102,14 +96,7 @@ class SdlInputScene : public ::testing::Test {
     e.tfinger.y = y;
     Push(e);
   }
-  void Window(Uint8 what, int data1 = 0, int data2 = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    e.window.data1 = data1;
-    e.window.data2 = data2;
-    Push(e);
-  }
+  void Window(Uint8 what, int data1 = 0, int data2 = 0) { Push(testing_support::WindowEvent(what, data1, data2)); }
   void Text(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
