@@ -37,11 +37,11 @@ void PrintTo(const JoystickCase& c, std::ostream* os) {
 }
 
 // The bus, the player's template and a joystick over the whole screen.
-class PlayerJoystick : public ::testing::TestWithParam<JoystickCase> {
+class PlayerJoystick : public testing_support::SdlDriven<::testing::TestWithParam<JoystickCase>> {
  protected:
   void SetUp() override {
-    if (std::string why; !testing_support::StartDummyVideo(&why))
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
+    StartSdl();
+    if (IsSkipped()) return;
     harness = std::make_unique<Harness>();
     harness->RegisterScene(1, [this](Engine& engine) {
       engine.CreateGameObject("EventManager").AddComponent<EventManager>();
@@ -54,15 +54,9 @@ class PlayerJoystick : public ::testing::TestWithParam<JoystickCase> {
       if (GetParam().shownAtRoundStart) joystick->SetActive(false);
     });
     harness->LoadScene(1);
-    devices = std::make_unique<SdlInput>(harness->Engine());
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    AttachInput();
   }
-  void TearDown() override {
-    devices.reset();
-    harness.reset();
-    SDL_Quit();
-  }
-  void Key(SDL_Scancode scancode, bool down) { testing_support::PushEvent(testing_support::KeyEvent(scancode, down)); }
+  void Key(SDL_Scancode scancode, bool down) { Push(testing_support::KeyEvent(scancode, down)); }
   // Pumps the queue and runs the frame that reads it.
   void Frame(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
@@ -71,8 +65,6 @@ class PlayerJoystick : public ::testing::TestWithParam<JoystickCase> {
     }
   }
 
-  std::unique_ptr<Harness> harness;
-  std::unique_ptr<SdlInput> devices;
   Ref<PlayerController> player;
   Ref<GameObject> joystick;
 };

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "platform/math/vector2.h"
+#include "platform/testing/harness.h"
+#include "platform/ui/sdl_input.h"
 
 namespace testing_support {
 
@@ -50,5 +55,41 @@ inline SDL_Event WindowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
   e.window.data2 = data2;
   return e;
 }
+
+// A left-button press or release at a point in the window's top-down units.
+inline SDL_Event MouseButtonEvent(bool down, platform::Vector2 at) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = static_cast<int>(at.x);
+  e.button.y = static_cast<int>(at.y);
+  return e;
+}
+
+// A fixture whose scene hears SDL's queue: its SetUp starts SDL (or skips), builds `harness` and
+// calls AttachInput once the scene is loaded; TearDown closes them in order.
+template <class Base = ::testing::Test>
+class SdlDriven : public Base {
+ protected:
+  // Call first in SetUp, and return when the test IsSkipped() after it.
+  void StartSdl() {
+    std::string why;
+    if (!StartDummyVideo(&why)) GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
+  }
+  // The input reader of the loaded scene; events pushed before it are dropped.
+  void AttachInput() {
+    devices = std::make_unique<platform::SdlInput>(harness->Engine());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override {
+    devices.reset();
+    harness.reset();
+    SDL_Quit();
+  }
+  void Push(SDL_Event event) { PushEvent(event); }
+
+  std::unique_ptr<platform::testing::Harness> harness;
+  std::unique_ptr<platform::SdlInput> devices;
+};
 
 }  // namespace testing_support

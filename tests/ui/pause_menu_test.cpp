@@ -32,25 +32,18 @@ using State = GameManager::GameState;
 
 namespace {
 
-class ClassicKeys : public ::testing::Test {
+class ClassicKeys : public testing_support::SdlDriven<> {
  public:
   void SetUp() override {
-    if (std::string why; !testing_support::StartDummyVideo(&why))
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
+    StartSdl();
+    if (IsSkipped()) return;
     harness = std::make_unique<Harness>();
     scenes::RegisterArena(harness->Engine(), scenes::Arena::Classic);
     harness->LoadScene(scenes::kBootScene);
     harness->StepSeconds(scenes::kBootSeconds + 1.1);
-    devices = std::make_unique<SdlInput>(harness->Engine());
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-  void TearDown() override {
-    devices.reset();
-    harness.reset();
-    SDL_Quit();
+    AttachInput();
   }
 
-  void Push(SDL_Event event) { testing_support::PushEvent(event); }
   // One frame as the app runs it: SDL's queue, the pause it reports, then the engine's step.
   void Frame() {
     const SdlPumpResult pumped = devices->PumpEvents();
@@ -68,14 +61,7 @@ class ClassicKeys : public ::testing::Test {
   }
   void ClickOn(const Button& button) {
     const Vector2 at = ui().ToTopDown(button.GetComponent<RectTransform>()->screenRect().center());
-    for (const bool down : {true, false}) {
-      SDL_Event e{};
-      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = static_cast<int>(at.y);
-      Push(e);
-    }
+    for (const bool down : {true, false}) Push(testing_support::MouseButtonEvent(down, at));
     Frame();
   }
   void Focus(bool gained) {
@@ -101,8 +87,6 @@ class ClassicKeys : public ::testing::Test {
   PauseMenu& pause() { return *FindObjectOfType<PauseMenu>(); }
   double timeScale() { return harness->Engine().timeState().timeScale; }
 
-  std::unique_ptr<Harness> harness;
-  std::unique_ptr<SdlInput> devices;
 };
 
 TEST_F(ClassicKeys, EscapeOnTheMenuAsksAndOnlyYesQuits) {

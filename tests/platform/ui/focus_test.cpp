@@ -30,11 +30,11 @@ enum class Press { Up, Down, Left, Right, Tab, ShiftTab, PadDown, PadRight, Ente
 
 // On the 1080 x 1920 screen: a default "start" button with a row of three under it. Over them a
 // hidden panel holds "quit" low and its default "resume" high; resume is its close button.
-class FocusScene : public ::testing::Test {
+class FocusScene : public testing_support::SdlDriven<> {
  protected:
   void SetUp() override {
-    if (std::string why; !testing_support::StartDummyVideo(&why))
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
+    StartSdl();
+    if (IsSkipped()) return;
     harness = std::make_unique<Harness>();
     harness->RegisterScene(0, [this](Engine& engine) {
       Canvas& canvas = uitest::MakeCanvas(engine);
@@ -52,13 +52,7 @@ class FocusScene : public ::testing::Test {
       back.gameObject().SetActive(false);
     });
     harness->LoadScene(0);
-    devices = std::make_unique<SdlInput>(harness->Engine());
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-  void TearDown() override {
-    devices.reset();
-    harness.reset();
-    SDL_Quit();
+    AttachInput();
   }
 
   Button& Add(Engine& engine, Transform& parent, const std::string& name, Rect r) {
@@ -66,13 +60,12 @@ class FocusScene : public ::testing::Test {
     buttons[name] = &button;
     return button;
   }
-  void Push(SDL_Event event) { testing_support::PushEvent(event); }
   void Frame() {
     devices->PumpEvents();
     harness->Step();
   }
-  void Key(SDL_Scancode scancode, bool down) { testing_support::PushEvent(testing_support::KeyEvent(scancode, down)); }
-  void Pad(Uint8 button, bool down) { testing_support::PushEvent(testing_support::PadButtonEvent(button, down)); }
+  void Key(SDL_Scancode scancode, bool down) { Push(testing_support::KeyEvent(scancode, down)); }
+  void Pad(Uint8 button, bool down) { Push(testing_support::PadButtonEvent(button, down)); }
   // Down in one frame, up in the next.
   void Do(Press press) {
     auto both = [&](auto send) {
@@ -112,14 +105,7 @@ class FocusScene : public ::testing::Test {
   // A left click at the centre of a button, in the window's top-down units.
   void ClickOn(const std::string& name) {
     const Vector2 at = ui().ToTopDown(buttons.at(name)->GetComponent<RectTransform>()->screenRect().center());
-    for (const bool down : {true, false}) {
-      SDL_Event e{};
-      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = static_cast<int>(at.y);
-      Push(e);
-    }
+    for (const bool down : {true, false}) Push(testing_support::MouseButtonEvent(down, at));
     Frame();
   }
   // The names of the buttons whose faces the draw list marks as focused, as the painter reads it.
@@ -136,8 +122,6 @@ class FocusScene : public ::testing::Test {
   }
   UiSystem& ui() { return uitest::Ui(harness->Engine()); }
 
-  std::unique_ptr<Harness> harness;
-  std::unique_ptr<SdlInput> devices;
   Panel* panel = nullptr;
   std::map<std::string, Button*> buttons;
   std::map<std::string, int> clicks;

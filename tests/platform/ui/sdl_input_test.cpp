@@ -29,11 +29,11 @@ namespace {
 
 // The lower half of the 1080 x 1920 reference screen steers; a button sits high on the left and
 // a four-character name field high on the right.
-class SdlInputScene : public ::testing::Test {
+class SdlInputScene : public testing_support::SdlDriven<> {
  protected:
   void SetUp() override {
-    if (std::string why; !testing_support::StartDummyVideo(&why))
-      GTEST_SKIP() << "SDL's dummy video driver would not start: " << why;
+    StartSdl();
+    if (IsSkipped()) return;
     harness = std::make_unique<Harness>();
     harness->RegisterScene(0, [this](Engine& engine) {
       Canvas& canvas = uitest::MakeCanvas(engine);
@@ -53,23 +53,16 @@ class SdlInputScene : public ::testing::Test {
       field->SetCharacterLimit(4);
     });
     harness->LoadScene(0);
-    devices = std::make_unique<SdlInput>(harness->Engine());
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-  void TearDown() override {
-    devices.reset();
-    harness.reset();
-    SDL_Quit();
+    AttachInput();
   }
 
-  void Push(SDL_Event event) { testing_support::PushEvent(event); }
   // Pumps the queue and runs the frame that reads it.
   SdlPumpResult Frame() {
     SdlPumpResult result = devices->PumpEvents();
     harness->Step();
     return result;
   }
-  void Key(SDL_Scancode scancode, bool down) { testing_support::PushEvent(testing_support::KeyEvent(scancode, down)); }
+  void Key(SDL_Scancode scancode, bool down) { Push(testing_support::KeyEvent(scancode, down)); }
   void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
@@ -106,8 +99,6 @@ class SdlInputScene : public ::testing::Test {
   Input& input() { return harness->Engine().GetOrAddSystem<Input>(); }
   UiSystem& ui() { return uitest::Ui(harness->Engine()); }
 
-  std::unique_ptr<Harness> harness;
-  std::unique_ptr<SdlInput> devices;
   FloatingJoystick* stick = nullptr;
   InputField* field = nullptr;
   Button* play = nullptr;
