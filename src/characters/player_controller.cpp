@@ -147,11 +147,14 @@ void PlayerController::Rotate() {
 }
 
 void PlayerController::KickStep(float dt) {
-  std::vector<Collider*> inReach = Physics::OverlapSphere(transform().position(), radius, botLayer);
-  if (kickCounter <= 0 && isPlayer_ && !inReach.empty()) {
-    kickCounter = kickCooldown;
-    SetAnimatorTrigger(animatorIds_.kick);
-    if (kick) kick->tempObjs.assign(inReach.begin(), inReach.end());
+  // Only the player kicks, and only once the cooldown has run down: nobody else's reach is asked.
+  if (kickCounter <= 0 && isPlayer_) {
+    std::vector<Collider*> inReach = Physics::OverlapSphere(transform().position(), radius, botLayer);
+    if (!inReach.empty()) {
+      kickCounter = kickCooldown;
+      SetAnimatorTrigger(animatorIds_.kick);
+      if (kick) kick->tempObjs.assign(inReach.begin(), inReach.end());
+    }
   }
   if (impact.magnitude() > 0.2f && characterController) characterController->Move(impact * dt);
   impact = Vector3::Lerp(impact, Vector3::zero(), 5 * dt);
