@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/core/utf8.h"
+
 namespace app {
 
 void FrameStats::Add(const platform::FrameTimings& timings) {
@@ -47,12 +49,15 @@ nlohmann::json BuildReport(const Options& options, platform::Engine& engine,
   }
   report["rounds"] = roundList;
 
+  // Stored text is whatever an earlier game (or anyone with the file) left there; JSON takes only
+  // valid UTF-8.
   json settings = json::object();
   for (const platform::StoredEntry& entry : engine.store().Entries()) {
+    const std::string key = platform::ValidUtf8(entry.key);
     if (const auto* i = std::get_if<std::int64_t>(&entry.value)) {
-      settings[entry.key] = *i;
+      settings[key] = *i;
     } else {
-      settings[entry.key] = std::get<std::string>(entry.value);
+      settings[key] = platform::ValidUtf8(std::get<std::string>(entry.value));
     }
   }
   report["settings"] = settings;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 namespace content {
 
@@ -25,7 +26,8 @@ std::vector<std::string> ReadNamesFile(const std::string& path) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) names.push_back(line);
+    // The file is text anyone may edit; a tag shows only valid UTF-8.
+    if (!line.empty()) names.push_back(platform::ValidUtf8(line));
   }
   return names;
 }

@@ -11,7 +11,8 @@ class Log;
 
 namespace content {
 
-// The lines of assets/names.txt, blank ones dropped. Looked for beside the program first, then in
+// The lines of assets/names.txt, blank ones dropped and each made valid UTF-8 (U+FFFD for bytes
+// that are not). Looked for beside the program first, then in
 // the source tree's assets folder; when neither can be read, one log line and a short list of our
 // own so that the roster is never empty.
 const std::vector<std::string>& NamesList(platform::Log& log);

@@ -7,6 +7,7 @@
 #include "core/saturating.h"
 #include "core/upcoming.h"
 #include "platform/core/scene_api.h"
+#include "platform/core/utf8.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 
@@ -17,7 +18,9 @@ Ref<GameManager> GameManager::Instance;
 void GameManager::Awake() {
   Instance = this;
   soundsOn = Prefs::GetInt("SoundsOn", 0) == 0;
-  playerName = Prefs::HasKey("PlayerName") ? Prefs::GetString("PlayerName") : "Player";
+  playerName = Prefs::HasKey("PlayerName")
+                   ? platform::ValidUtf8Prefix(Prefs::GetString("PlayerName"), kNameCharacterLimit)
+                   : "Player";
   rank = Prefs::GetInt("Rank", 0);
   sessionsCount = Prefs::GetInt("SessionsCount", 0);
   namesOn = !Prefs::HasKey("NamesOn") || Prefs::GetInt("NamesOn") == 1;
@@ -98,8 +101,8 @@ void GameManager::ToggleNames() {
 }
 
 void GameManager::SavePlayerName(const std::string& pn) {
-  playerName = pn;
-  Prefs::SetString("PlayerName", playerName);
+  playerName = platform::ValidUtf8Prefix(pn, kNameCharacterLimit);
+  Prefs::SetString("PlayerName", pn);
 }
 
 void GameManager::AddRank(int amount) {

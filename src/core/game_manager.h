@@ -3,6 +3,7 @@
 // the player's preferences every other part reads: sounds, name tags, name, rank points and the
 // number of finished rounds. Values come from the stored settings and are written back at once.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
@@ -16,6 +17,10 @@ class GameManager : public platform::Behaviour {
   enum class GameState { Menu = 0, Countdawn = 1, Game = 2, Win = 3, Loose = 4 };
 
   static platform::Ref<GameManager> Instance;
+
+  // The name field takes this many characters (not bytes). A stored name is shown and used cut to
+  // it and made valid UTF-8; the store keeps what it holds until the player enters a name.
+  static constexpr std::size_t kNameCharacterLimit = 16;
 
   GameState gameState = GameState::Menu;
   platform::Ref<platform::AudioClip> diedSfx;

@@ -334,6 +334,48 @@ TEST(Program, StoredSettingsAppearInTheReport) {
   EXPECT_EQ(report["settings"]["PlayerName"], "Zed");
 }
 
+// A settings file with bytes that are not UTF-8 in a key and in a value, as another program or
+// a damaged disk may leave it: both starts that print a report end normally with valid JSON.
+struct InvalidTextStart {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const InvalidTextStart& start, std::ostream* out) {
+  *out << start.name;
+}
+
+class InvalidStoredText : public ::testing::TestWithParam<InvalidTextStart> {};
+
+TEST_P(InvalidStoredText, TheGameEndsNormallyWithAValidReport) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  const fs::path dir = FreshDir(std::string("invalid-text-") + GetParam().name);
+  ASSERT_EQ(RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()}, dir).exitCode, 0);
+  {
+    platform::Log log;
+    log.SetEcho(false);
+    auto store = platform::SqliteSettingsStore::Open(dir / "data" / "settings.db", log);
+    store->SetString("PlayerName", "Zed\xFF\xC0");
+    store->SetString("Odd\xED\xA0\x80key", "\x80value");
+  }
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+  const Outcome o = RunGame(args, dir);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const nlohmann::json report = nlohmann::json::parse(o.out);
+  EXPECT_EQ(report["settings"]["PlayerName"], "Zed\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(report["settings"]["Odd\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDkey"], "\xEF\xBF\xBDvalue");
+  auto log = std::make_shared<platform::Log>();
+  log->SetEcho(false);
+  auto store = platform::SqliteSettingsStore::Open(dir / "data" / "settings.db", *log);
+  EXPECT_EQ(store->GetString("PlayerName"), "Zed\xFF\xC0") << "the stored name is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, InvalidStoredText,
+                         ::testing::Values(InvalidTextStart{"Headless", {"--headless", "--frames", "3", "--report", "json"}},
+                                           InvalidTextStart{"NoDisplay", {"--frames", "3"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
   // The child inherits this environment: no X, no Wayland, no video driver chosen by hand.
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);

@@ -1,5 +1,5 @@
 // The bots' names list: enough names for a full lobby many times over, each one a clean tag that
-// fits above a character's head, none repeated.
+// fits above a character's head, none repeated; and what the reader makes of an edited file.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "content/names_list.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -50,6 +53,18 @@ TEST(NamesListTest, HasManyCleanDistinctNames) {
     }));
     EXPECT_TRUE(seen.insert(name).second) << "repeated";
   }
+}
+
+TEST(NamesListTest, AnEditedFileGivesValidUtf8NamesWithoutBlankLines) {
+  testing_support::ScratchDir dir("names");
+  const auto path = dir / "names.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "Zo\xC3\xAB\r\n\nBad\xFF\x80name\ncut\xE6\xBC\n\xED\xA0\x80\n";
+  }
+  EXPECT_EQ(content::ReadNamesFile(path.string()),
+            (std::vector<std::string>{"Zo\xC3\xAB", "Bad\xEF\xBF\xBD\xEF\xBF\xBDname", "cut\xEF\xBF\xBD",
+                                      "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}));
 }
 
 }  // namespace

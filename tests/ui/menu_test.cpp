@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bots/bots_manager.h"
@@ -243,6 +245,53 @@ TEST(Menu, EndingTheNameEditSavesOnlyARealName) {
   scene.EndNameEdit("");
   EXPECT_EQ(scene.game().PlayerName(), "Zed") << "clearing the field keeps the saved name";
 }
+
+// A stored name as another build, an edited file or a damaged disk may leave it: the menu and the
+// player's tag show at most the name field's 16 characters, as valid UTF-8, and the store keeps
+// what it holds.
+struct StoredNameCase {
+  const char* name;
+  std::string stored;
+  std::string shown;
+};
+
+void PrintTo(const StoredNameCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+class MenuStoredName : public ::testing::TestWithParam<StoredNameCase> {};
+
+TEST_P(MenuStoredName, ShowsTheFirstSixteenCharactersAndLeavesTheStoreAlone) {
+  const StoredNameCase& c = GetParam();
+  MenuScene scene({.name = c.stored});
+  scene.harness.StepSeconds(0.6);
+  EXPECT_EQ(scene.menu().playerPlaceholderText->text, c.shown);
+  EXPECT_EQ(scene.playerTag->text, c.shown);
+  EXPECT_EQ(scene.game().PlayerName(), c.shown);
+
+  scene.harness.Click(*scene.menu().startButton);
+  scene.harness.StepSeconds(0.5);
+  EXPECT_EQ(scene.playerTag->text, c.shown) << "the round names the player the same way";
+  EXPECT_TRUE(scene.harness.Store().GetString("PlayerName") == c.stored) << "the stored name was rewritten";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MenuStoredName,
+    ::testing::Values(
+        // 1 MiB of two-byte characters.
+        StoredNameCase{"OneMegabyte", Repeat("\xCE\xA9", 512 * 1024), Repeat("\xCE\xA9", 16)},
+        // 20 characters of one, two, three and four bytes: 16 of them are 40 bytes.
+        StoredNameCase{"TwentyMultibyteCharacters", Repeat("a\xC3\xAB\xE6\xBC\xA2\xF0\x9F\x98\x80", 5),
+                       Repeat("a\xC3\xAB\xE6\xBC\xA2\xF0\x9F\x98\x80", 4)},
+        StoredNameCase{"SixteenCharactersStayWhole", Repeat("\xE6\xBC\xA2", 16), Repeat("\xE6\xBC\xA2", 16)},
+        StoredNameCase{"InvalidBytes", "Zed\xFF\xE6\xBC", "Zed\xEF\xBF\xBD\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Menu, DebugMoneyButtonAddsCoinsAndEveryCoinLabelFollows) {
   MenuScene scene({.withDebugMoney = true});

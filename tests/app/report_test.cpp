@@ -1,0 +1,40 @@
+// The --report json summary built from a game's engine: every stored setting appears, and stored
+// text that is not valid UTF-8 is reported with U+FFFD in place of its bad bytes instead of
+// stopping the JSON writer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/report.h"
+#include "platform/testing/harness.h"
+
+namespace {
+
+#define FFFD "\xEF\xBF\xBD"
+
+TEST(Report, StoredKeysAndValuesWithInvalidBytesGiveValidJson) {
+  platform::testing::Harness harness;
+  harness.Store().SetInt("PLAYER_CASH", 150);
+  harness.Store().SetString("PlayerName", "Zo\xC3\xAB\xFF");
+  harness.Store().SetString("Bad\xC0key", "v\xED\xA0\x80");
+  harness.Store().SetInt("Count\xE2\x82", 7);
+  harness.Store().SetString("currentSkinName", "\xE6\xBC\xA2");
+  harness.Step();
+
+  const nlohmann::json report = app::BuildReport({}, harness.Engine(), {}, {});
+  std::string text;
+  ASSERT_NO_THROW(text = report.dump(2));
+  const nlohmann::json settings = nlohmann::json::parse(text)["settings"];
+  EXPECT_EQ(settings["PLAYER_CASH"], 150);
+  EXPECT_EQ(settings["PlayerName"], "Zo\xC3\xAB" FFFD) << "the value's valid part is kept";
+  EXPECT_EQ(settings["Bad" FFFD "key"], "v" FFFD FFFD FFFD);
+  EXPECT_EQ(settings["Count" FFFD], 7);
+  EXPECT_EQ(settings["currentSkinName"], "\xE6\xBC\xA2") << "valid text is reported as stored";
+  EXPECT_EQ(harness.Store().GetString("PlayerName"), "Zo\xC3\xAB\xFF") << "reporting changes nothing stored";
+}
+
+}  // namespace
