@@ -172,9 +172,10 @@ int Run(const app::Options& requested) {
   auto log = std::make_shared<platform::Log>();
   // The log file keeps every line; the terminal shows warnings and errors unless asked for more.
   log->SetEchoLevel(options.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
-  if (!log->SetFile((dataDir / "zumbly.log").string())) {
-    log->Warning(
-        fmt::format("cannot write the log file in {}; logging to standard error only", dataDir.string()));
+  const std::filesystem::path logPath = dataDir / "zumbly.log";
+  if (std::string logError; !log->SetFile(logPath.string(), &logError)) {
+    log->Warning(fmt::format("cannot write the log file {} ({}); logging to standard error only", logPath.string(),
+                             logError));
   }
   // Made before the engine so that it outlives the renderer's buffers.
   std::unique_ptr<platform::Window> window;
