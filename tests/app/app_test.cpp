@@ -348,6 +348,31 @@ TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
   EXPECT_EQ(report["frames"], 5) << "the frame limit asked for still holds";
 }
 
+// A display that is named but has no server behind it, such as one left over from an ended session.
+TEST(Program, ADisplayWithNoServerIsNoDisplayAndTheRunEndsWithItsReport) {
+  int number = 99;
+  while (fs::exists(fmt::format("/tmp/.X11-unix/X{}", number))) ++number;
+  const std::string display = fmt::format(":{}", number);
+  setenv("DISPLAY", display.c_str(), 1);
+  for (const char* name : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  testing_support::ScratchDir dir("zumbly-app");
+  // SDL asks D-Bus for the session bus on its way to the display, and libdbus keeps what it made
+  // for that to the end of the process; that alone is not a leak of the game's.
+  { std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n"; }
+  setenv("LSAN_OPTIONS", fmt::format("suppressions={}:print_suppressions=0", (dir / "lsan.supp").string()).c_str(), 1);
+  const Outcome o = RunGame({"--seconds", "2", "--report", "json", "--data-dir", (dir / "data").string()}, dir.path());
+  unsetenv("DISPLAY");
+  unsetenv("LSAN_OPTIONS");
+
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(LineCount(o.err), 1) << o.err;
+  EXPECT_NE(o.err.find("DISPLAY=" + display), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("running headless with the autopilot"), std::string::npos) << o.err;
+  const nlohmann::json report = nlohmann::json::parse(o.out);
+  EXPECT_EQ(report["frames"], 120) << "two seconds of fixed frames, as with no display at all";
+  EXPECT_TRUE(report["rounds"].is_array());
+}
+
 unsigned ModeOf(const fs::path& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return 0;
