@@ -50,6 +50,17 @@ bool HasDisplay() {
   return false;
 }
 
+// Nobody can watch this run, so it shows that the game works: the autopilot plays for a minute and
+// the report says what happened. Answers the second half of the line that says so.
+std::string RunWithoutADisplay(app::Options& options) {
+  const bool limited = options.seconds || options.frames;
+  options.headless = true;
+  options.autoplay = true;
+  if (!limited) options.seconds = kWindowlessSeconds;
+  options.reportJson = true;
+  return fmt::format("running headless with the autopilot{}", limited ? "" : " for 60 s");
+}
+
 std::int64_t FrameLimit(const app::Options& options) {
   if (options.frames) return *options.frames;
   if (options.seconds) return app::FramesForSeconds(*options.seconds);
@@ -151,12 +162,7 @@ int Run(const app::Options& requested) {
       // Mesa renders without any X server through SDL's offscreen driver.
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     } else {
-      std::fprintf(stderr, "zumbly: no display; running headless with the autopilot%s\n",
-                   options.seconds || options.frames ? "" : " for 60 s");
-      options.headless = true;
-      options.autoplay = true;
-      if (!options.seconds && !options.frames) options.seconds = kWindowlessSeconds;
-      options.reportJson = true;
+      std::fprintf(stderr, "zumbly: no display; %s\n", RunWithoutADisplay(options).c_str());
     }
   }
 
@@ -172,17 +178,24 @@ int Run(const app::Options& requested) {
   auto log = std::make_shared<platform::Log>();
   // The log file keeps every line; the terminal shows warnings and errors unless asked for more.
   log->SetEchoLevel(options.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
-  if (!log->SetFile((dataDir / "zumbly.log").string())) {
-    log->Warning(
-        fmt::format("cannot write the log file in {}; logging to standard error only", dataDir.string()));
+  const std::filesystem::path logPath = dataDir / "zumbly.log";
+  if (std::string logError; !log->SetFile(logPath.string(), &logError)) {
+    log->Warning(fmt::format("cannot write the log file {} ({}); logging to standard error only", logPath.string(),
+                             logError));
   }
   // Made before the engine so that it outlives the renderer's buffers.
   std::unique_ptr<platform::Window> window;
   if (!options.headless) {
-    window = platform::Window::Create({}, *log);
+    std::string windowError;
+    window = platform::Window::Create({.allowOffscreen = !options.screenshot.empty()}, *log, &windowError);
     if (window) {
       log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}", window->driver(),
                             window->glRenderer()));
+    } else if (options.screenshot.empty()) {
+      // A display that is named but does not open is no display: the run that has none follows.
+      log->Warning(fmt::format("{}; {}", windowError, RunWithoutADisplay(options)));
+    } else {
+      log->Warning(fmt::format("{}; running without a window", windowError));
     }
   }
   platform::EngineServices services;

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "platform/core/log.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_settings_store.h"
+#include "support/scratch_dir.h"
 
 extern char** environ;
 
@@ -387,6 +389,88 @@ TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
   const nlohmann::json report = nlohmann::json::parse(o.out);
   EXPECT_EQ(report["frames"], 5) << "the frame limit asked for still holds";
 }
+
+// A display that is named but has no server behind it, such as one left over from an ended session.
+TEST(Program, ADisplayWithNoServerIsNoDisplayAndTheRunEndsWithItsReport) {
+  int number = 99;
+  while (fs::exists(fmt::format("/tmp/.X11-unix/X{}", number))) ++number;
+  const std::string display = fmt::format(":{}", number);
+  setenv("DISPLAY", display.c_str(), 1);
+  for (const char* name : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  testing_support::ScratchDir dir("zumbly-app");
+  // SDL asks D-Bus for the session bus on its way to the display, and libdbus keeps what it made
+  // for that to the end of the process; that alone is not a leak of the game's.
+  { std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n"; }
+  setenv("LSAN_OPTIONS", fmt::format("suppressions={}:print_suppressions=0", (dir / "lsan.supp").string()).c_str(), 1);
+  const Outcome o = RunGame({"--seconds", "2", "--report", "json", "--data-dir", (dir / "data").string()}, dir.path());
+  unsetenv("DISPLAY");
+  unsetenv("LSAN_OPTIONS");
+
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(LineCount(o.err), 1) << o.err;
+  EXPECT_NE(o.err.find("DISPLAY=" + display), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("running headless with the autopilot"), std::string::npos) << o.err;
+  const nlohmann::json report = nlohmann::json::parse(o.out);
+  EXPECT_EQ(report["frames"], 120) << "two seconds of fixed frames, as with no display at all";
+  EXPECT_TRUE(report["rounds"].is_array());
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+// Other users must not read a player's name and progress, whatever the umask the game starts with.
+TEST(Program, AFreshDataDirectoryAndItsFilesAreTheOwnersOnly) {
+  testing_support::ScratchDir dir("zumbly-app");
+  const fs::path data = dir / "share" / "zumbly";
+  const mode_t oldMask = ::umask(022);
+  const Outcome o = RunGame({"--headless", "--frames", "3", "--data-dir", data.string()}, dir.path());
+  ::umask(oldMask);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(ModeOf(data), 0700u);
+  for (const char* name : {"zumbly.lock", "zumbly.log", "settings.db"}) {
+    EXPECT_EQ(ModeOf(data / name), 0600u) << name;
+  }
+}
+
+// A symlink planted where the game keeps a file it empties must not make it empty the link's target.
+struct PlantedLinkCase {
+  std::string name;
+  std::string file;
+  int exitCode;
+  std::string line;  // what the one line on the terminal says
+};
+
+void PrintTo(const PlantedLinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PlantedLinks : public ::testing::TestWithParam<PlantedLinkCase> {};
+
+TEST_P(PlantedLinks, TheTargetIsLeftAloneAndOneLineSaysSo) {
+  const PlantedLinkCase& c = GetParam();
+  testing_support::ScratchDir dir("zumbly-app");
+  const fs::path target = dir / "precious.txt";
+  { std::ofstream(target) << "someone else's file\n"; }
+  fs::create_directories(dir / "data");
+  fs::create_symlink(target, dir / "data" / c.file);
+
+  const Outcome o = RunGame({"--headless", "--frames", "3", "--data-dir", (dir / "data").string()}, dir.path());
+  EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+  EXPECT_EQ(ReadAll(target), "someone else's file\n");
+  EXPECT_EQ(LineCount(o.err), 1) << o.err;
+  EXPECT_NE(o.err.find(c.file), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("symbolic link"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(c.line), std::string::npos) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataDirectory, PlantedLinks,
+    ::testing::Values(PlantedLinkCase{"Lock", "zumbly.lock", 1, "refusing to use it"},
+                      PlantedLinkCase{"Log", "zumbly.log", 0, "logging to standard error only"}),
+    [](const ::testing::TestParamInfo<PlantedLinkCase>& info) { return info.param.name; });
 
 TEST(Program, TheTerminalShowsWarningsAndErrorsTheLogFileAndVerboseShowEverything) {
   // A minute of autopilot rounds writes the game's notes: the autopilot's presses, a session counted.

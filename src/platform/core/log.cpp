@@ -1,6 +1,11 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -32,9 +37,23 @@ std::size_t Log::Count(std::string_view fragment) const {
 
 namespace platform {
 
-bool Log::SetFile(const std::string& path) {
-  file_.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "w"));
-  return path.empty() || file_ != nullptr;
+bool Log::SetFile(const std::string& path, std::string* error) {
+  file_.reset();
+  if (path.empty()) return true;
+  // Each run starts the file afresh, so a symlink planted in its place would have the game
+  // truncate whatever it points at: it is refused, never followed. Only the player reads the log.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    return false;
+  }
+  file_.reset(::fdopen(fd, "w"));
+  if (!file_) {
+    if (error) *error = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

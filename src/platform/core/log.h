@@ -37,8 +37,10 @@ class Log {
   // The least level echoed to standard error; quieter lines still reach the ring and the file.
   void SetEchoLevel(LogLevel level) { echoLevel_ = level; }
   LogLevel echoLevel() const { return echoLevel_; }
-  // Also appends every line to this file (the game's log in its data directory); empty stops it.
-  bool SetFile(const std::string& path);
+  // Also writes every line to this file (the game's log in its data directory), emptied first and
+  // made readable by its owner only; empty stops it. A symbolic link there is refused. On failure
+  // answers false and, when `error` is given, says why.
+  bool SetFile(const std::string& path, std::string* error = nullptr);
   bool echo() const { return echo_; }
 
  private:

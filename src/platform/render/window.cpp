@@ -6,15 +6,55 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/log.h"
 
 namespace platform {
 
-std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    log.Warning(fmt::format("no display for a window ({}); running without one", SDL_GetError()));
+namespace {
+
+// SDL keeps a D-Bus connection from its first subsystem to SDL_Quit; once nothing of SDL is in use
+// any more, it is let go, so that a run that falls back to no window holds nothing of it.
+void ReleaseSdlIfUnused() {
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log, std::string* error) {
+  auto fail = [&](std::string reason) -> std::unique_ptr<Window> {
+    if (error) *error = std::move(reason);
     return nullptr;
+  };
+  // Left to itself, SDL tries every driver it has and ends on the offscreen one when none of the
+  // others opens (a DISPLAY naming no X server): a window nobody sees. So it is offered only the
+  // drivers the environment names, and the offscreen one only when that is wanted. A driver chosen
+  // by hand (SDL_VIDEODRIVER) is left as it is.
+  std::string named;
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    std::string drivers;
+    for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+      const char* value = std::getenv(variable);
+      if (!value || !*value) continue;
+      drivers += drivers.empty() ? driver : fmt::format(",{}", driver);
+      named += fmt::format("{}{}={}", named.empty() ? "" : " or ", variable, value);
+    }
+    if (settings.allowOffscreen) drivers += drivers.empty() ? "offscreen" : ",offscreen";
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string reason = named.empty() ? fmt::format("no video driver opens ({})", SDL_GetError())
+                                       : fmt::format("no display opens at {} ({})", named, SDL_GetError());
+    ReleaseSdlIfUnused();
+    return fail(std::move(reason));
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !settings.allowOffscreen && driver && std::string_view(driver) == "offscreen") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseSdlIfUnused();
+    return fail("only the offscreen video driver opens, which shows nothing");
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -60,19 +100,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log)
     window->window_ = nullptr;
   }
   if (!window->window_) {
-    log.Warning(fmt::format("cannot open a window on the {} video driver ({}); running without one", window->driver_,
-                            SDL_GetError()));
-    return nullptr;
+    return fail(fmt::format("cannot open a window on the {} video driver ({})", window->driver_, SDL_GetError()));
   }
   if (!window->context_) {
-    log.Warning(fmt::format("no OpenGL 3.3 core context on the {} video driver ({}); running without a window",
-                            window->driver_, SDL_GetError()));
-    return nullptr;
+    return fail(fmt::format("no OpenGL 3.3 core context on the {} video driver ({})", window->driver_, SDL_GetError()));
   }
   if (epoxy_gl_version() < 33) {
-    log.Warning(fmt::format("the OpenGL context is version {}, older than 3.3; running without a window",
-                            epoxy_gl_version()));
-    return nullptr;
+    return fail(fmt::format("the OpenGL context is version {}, older than 3.3", epoxy_gl_version()));
   }
   // Without vsync the loop would spin the CPU; a driver that refuses it still works.
   if (settings.vsync && SDL_GL_SetSwapInterval(1) != 0) {
@@ -87,6 +121,7 @@ Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ReleaseSdlIfUnused();
 }
 
 Vector2 Window::drawableSize() const {

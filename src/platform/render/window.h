@@ -1,7 +1,7 @@
 #pragma once
 // Window: the game's one SDL window with its OpenGL 3.3 core context (loaded through libepoxy),
-// vsynced. Made by Create, which answers null with one log line when there is no display or no
-// context, so that the app can fall back to running headless.
+// vsynced. Made by Create, which answers null and says why when there is no display or no context,
+// so that the app can fall back to running headless.
 
 #include <memory>
 #include <string>
@@ -21,11 +21,15 @@ struct WindowSettings {
   bool resizable = true;
   bool visible = true;
   bool vsync = true;
+  // SDL falls back to its offscreen driver when no real one opens (a DISPLAY naming no X server):
+  // a window nobody can see. Only a run that writes a screenshot wants that.
+  bool allowOffscreen = false;
 };
 
 class Window {
  public:
-  static std::unique_ptr<Window> Create(const WindowSettings& settings, Log& log);
+  // On failure answers null and puts the reason, one line, in `error`.
+  static std::unique_ptr<Window> Create(const WindowSettings& settings, Log& log, std::string* error = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

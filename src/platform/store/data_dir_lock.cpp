@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,14 +41,23 @@ std::optional<DataDirLock> DataDirLock::Acquire(const fs::path& dir, std::string
     return std::nullopt;
   };
   std::error_code ec;
+  // The directory holds the player's name and progress: only its owner may look inside. Parents
+  // made on the way get the same mode; an existing directory keeps the one it has.
+  const mode_t oldMask = ::umask(077);
   fs::create_directories(dir, ec);
+  ::umask(oldMask);
   if (ec) return fail(fmt::format("cannot create data directory {}: {}", dir.string(), ec.message()));
 
   const fs::path file = dir / kLockName;
   // Close-on-exec: a browser started through xdg-open must not inherit the lock and keep holding
-  // it after the game has quit.
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(fmt::format("cannot open {}: {}", file.string(), std::strerror(errno)));
+  // it after the game has quit. No following a symlink: the holder truncates the file, and a link
+  // planted in its place would have it truncate whatever the link points at.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    const int reason = errno;
+    if (reason == ELOOP) return fail(fmt::format("{} is a symbolic link; refusing to use it", file.string()));
+    return fail(fmt::format("cannot open {}: {}", file.string(), std::strerror(reason)));
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int reason = errno;
     std::string message;

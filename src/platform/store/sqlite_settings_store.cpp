@@ -1,5 +1,6 @@
 #include "platform/store/sqlite_settings_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,10 +248,21 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(const fs::path& file) 
   };
 
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path()) {
+    const mode_t oldMask = ::umask(077);
+    fs::create_directories(file.parent_path(), ec);
+    ::umask(oldMask);
+  }
   if (ec)
     return fail(Result::Unavailable,
                 fmt::format("cannot create {}: {}", file.parent_path().string(), ec.message()));
+  // The file holds the player's name and progress, so only its owner may read it. SQLite would
+  // create it 0644 less the umask, and it gives its -wal and -shm the main file's
+  // mode, so a new file is made here first, empty (a valid empty database), at 0600. An existing
+  // file keeps its mode.
+  if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
+    ::close(fd);
+  }
 
   auto connection = std::make_unique<Connection>();
   int rc = sqlite3_open_v2(file.c_str(), &connection->db,

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -103,6 +105,43 @@ TEST(DataDirLockTest, UnusableDirectoryIsReported) {
   std::string error;
   EXPECT_FALSE(DataDirLock::Acquire(blocker / "zumbly", &error).has_value());
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) throw std::runtime_error("cannot stat " + path.string());
+  return info.st_mode & 07777;
+}
+
+TEST(DataDirLockTest, APlantedSymlinkIsRefusedAndItsTargetLeftAlone) {
+  ScratchDir scratch;
+  const fs::path target = scratch / "precious.txt";
+  { std::ofstream(target) << "someone else's file\n"; }
+  fs::create_directories(scratch / "data");
+  fs::create_symlink(target, scratch / "data" / "zumbly.lock");
+
+  std::string error;
+  EXPECT_FALSE(DataDirLock::Acquire(scratch / "data", &error).has_value());
+  EXPECT_EQ(ReadAll(target), "someone else's file\n");
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+TEST(DataDirLockTest, AFreshDataDirectoryAndItsLockAreTheOwnersOnly) {
+  ScratchDir scratch;
+  // A loose umask, as many desktops have: the modes must not depend on it.
+  const mode_t oldMask = ::umask(022);
+  const auto lock = DataDirLock::Acquire(scratch / "share" / "zumbly");
+  ::umask(oldMask);
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(ModeOf(scratch / "share" / "zumbly"), 0700u);
+  EXPECT_EQ(ModeOf(scratch / "share"), 0700u) << "a parent made on the way";
+  EXPECT_EQ(ModeOf(scratch / "share" / "zumbly" / "zumbly.lock"), 0600u);
 }
 
 // Sets or clears an environment variable for one scope.

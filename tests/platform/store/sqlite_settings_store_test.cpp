@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,48 @@ class SqliteStoreTest : public ::testing::Test {
   Log log;
   fs::path file = dir / "settings.db";
 };
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) throw std::runtime_error("cannot stat " + path.string());
+  return info.st_mode & 07777;
+}
+
+// Other users must not read a player's name and progress: every file the store makes is its owner's
+// only, whatever the umask; a file the player already has keeps the mode they gave it.
+TEST_F(SqliteStoreTest, FilesTheStoreMakesAreTheOwnersOnly) {
+  struct Case {
+    const char* name;
+    const char* existing;  // bytes of a settings.db found at start, or null for none
+    unsigned dbMode;       // of settings.db while the store is open
+  };
+  for (const Case& c : {Case{"fresh", nullptr, 0600u},
+                        Case{"replacing an unsound file", "not a database at all, only some text", 0600u},
+                        Case{"a sound file of the player's", "", 0644u}}) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    file = scratch / "data" / "settings.db";
+    if (c.existing) {
+      fs::create_directories(file.parent_path());
+      WriteBytes(file, c.existing);
+      fs::permissions(file, fs::perms(0644));
+    }
+    const mode_t oldMask = ::umask(022);
+    auto store = OpenStore();
+    ::umask(oldMask);
+    store->SetInt("Rank", 3);
+    ASSERT_TRUE(store->persisting());
+    EXPECT_EQ(ModeOf(file), c.dbMode);
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const fs::path companion = file.string() + suffix;
+      ASSERT_TRUE(fs::exists(companion)) << suffix;
+      EXPECT_EQ(ModeOf(companion), c.dbMode) << suffix << " follows the main file";
+    }
+    if (!c.existing) {
+      EXPECT_EQ(ModeOf(file.parent_path()), 0700u);
+    }
+  }
+}
 
 TEST_F(SqliteStoreTest, FreshFileIsMadeWithItsDirectoryAndMarkedAsOurs) {
   file = dir / "missing" / "deeper" / "settings.db";
