@@ -2,30 +2,73 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "platform/core/utf8.h"
 
 namespace app {
-
-void FrameStats::Add(const platform::FrameTimings& timings) {
-  frameMs.push_back(timings.frameMs);
-  updateMs += timings.updateMs;
-  physicsMs += timings.physicsMs;
-  renderMs += timings.renderMs;
-}
 
 namespace {
 double Round3(double v) {
   return std::round(v * 1000.0) / 1000.0;
 }
 
-double Percentile(std::vector<double> sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-  return sorted[std::min(sorted.size() - 1, index == 0 ? 0 : index - 1)];
+std::size_t BinOf(double ms) {
+  if (!(ms >= FrameStats::kLowestMs)) return 0;
+  const double steps = std::floor(std::log(ms / FrameStats::kLowestMs) / std::log(FrameStats::kRatio));
+  return static_cast<std::size_t>(std::min(steps, static_cast<double>(FrameStats::kBins))) + 1;
+}
+
+// The geometric middle of a bin, which is within half a bin's ratio of everything in it.
+double MiddleOf(std::size_t bin) {
+  return FrameStats::kLowestMs * std::pow(FrameStats::kRatio, static_cast<double>(bin) - 0.5);
 }
 }  // namespace
+
+void FrameStats::Add(const platform::FrameTimings& timings) {
+  const double ms = timings.frameMs;
+  ++bins_[BinOf(ms)];
+  minFrameMs_ = count_ == 0 ? ms : std::min(minFrameMs_, ms);
+  maxFrameMs_ = count_ == 0 ? ms : std::max(maxFrameMs_, ms);
+  ++count_;
+  frameMsSum_ += ms;
+  updateMsSum_ += timings.updateMs;
+  physicsMsSum_ += timings.physicsMs;
+  renderMsSum_ += timings.renderMs;
+}
+
+double FrameStats::MeanFrameMs() const {
+  return count_ == 0 ? 0.0 : frameMsSum_ / static_cast<double>(count_);
+}
+
+double FrameStats::MeanUpdateMs() const {
+  return count_ == 0 ? 0.0 : updateMsSum_ / static_cast<double>(count_);
+}
+
+double FrameStats::MeanPhysicsMs() const {
+  return count_ == 0 ? 0.0 : physicsMsSum_ / static_cast<double>(count_);
+}
+
+double FrameStats::MeanRenderMs() const {
+  return count_ == 0 ? 0.0 : renderMsSum_ / static_cast<double>(count_);
+}
+
+double FrameStats::FrameMsQuantile(double p) const {
+  if (count_ == 0) return 0;
+  // The rank-th shortest frame, counted from 1, as a sorted list of every frame would give it.
+  const auto rank = std::max<std::uint64_t>(
+      1, static_cast<std::uint64_t>(std::ceil(std::clamp(p, 0.0, 1.0) * static_cast<double>(count_))));
+  std::uint64_t seen = 0;
+  std::size_t bin = 0;
+  for (; bin < bins_.size(); ++bin) {
+    seen += bins_[bin];
+    if (seen >= rank) break;
+  }
+  // The outer bins have no middle; the exact extremes bound every answer, which also makes a run of
+  // equal frames exact.
+  if (bin == 0) return minFrameMs_;
+  if (bin == bins_.size() - 1) return maxFrameMs_;
+  return std::clamp(MiddleOf(bin), minFrameMs_, maxFrameMs_);
+}
 
 nlohmann::json BuildReport(const Options& options, platform::Engine& engine,
                            const std::vector<RoundRecord>& rounds, const FrameStats& stats) {
@@ -62,17 +105,14 @@ nlohmann::json BuildReport(const Options& options, platform::Engine& engine,
   }
   report["settings"] = settings;
 
-  std::vector<double> sorted = stats.frameMs;
-  std::sort(sorted.begin(), sorted.end());
-  const double count = sorted.empty() ? 1.0 : static_cast<double>(sorted.size());
   json frame;
-  frame["mean"] = Round3(std::accumulate(sorted.begin(), sorted.end(), 0.0) / count);
-  frame["p50"] = Round3(Percentile(sorted, 0.50));
-  frame["p95"] = Round3(Percentile(sorted, 0.95));
-  frame["max"] = Round3(sorted.empty() ? 0.0 : sorted.back());
-  frame["update"] = Round3(stats.updateMs / count);
-  frame["physics"] = Round3(stats.physicsMs / count);
-  frame["render"] = Round3(stats.renderMs / count);
+  frame["mean"] = Round3(stats.MeanFrameMs());
+  frame["p50"] = Round3(stats.FrameMsQuantile(0.50));
+  frame["p95"] = Round3(stats.FrameMsQuantile(0.95));
+  frame["max"] = Round3(stats.MaxFrameMs());
+  frame["update"] = Round3(stats.MeanUpdateMs());
+  frame["physics"] = Round3(stats.MeanPhysicsMs());
+  frame["render"] = Round3(stats.MeanRenderMs());
   report["frame_ms"] = frame;
   return report;
 }
