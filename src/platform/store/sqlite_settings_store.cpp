@@ -260,7 +260,8 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(const fs::path& file) 
   // create it 0644 less the umask, and it gives its -wal and -shm the main file's
   // mode, so a new file is made here first, empty (a valid empty database), at 0600. An existing
   // file keeps its mode.
-  if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
+  if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      fd >= 0) {
     ::close(fd);
   }
 
@@ -287,6 +288,19 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(const fs::path& file) 
   if (verdict != "ok") return fail(Result::Unsound, "integrity check: " + verdict);
   if (applicationId != 0 && applicationId != kApplicationId) {
     return fail(Result::Unsound, fmt::format("it belongs to another application (id {:#x})", applicationId));
+  }
+  // A database without our mark is adopted only while it holds nothing but our table (or nothing):
+  // another program's tables are never altered.
+  std::int64_t foreignObjects = 0;
+  if ((rc = QueryInt(db,
+                     "SELECT count(*) FROM sqlite_schema WHERE name <> 'settings' AND tbl_name <> 'settings'"
+                     " AND name NOT LIKE 'sqlite_%'",
+                     foreignObjects)) != SQLITE_OK) {
+    return fail(classify(rc), ErrorText(db, rc));
+  }
+  if (foreignObjects > 0) {
+    return fail(Result::Unsound,
+                fmt::format("it holds {} tables or other objects of another program", foreignObjects));
   }
 
   // Our table must be usable before anything is written, so that a file judged unsound is moved
@@ -450,6 +464,16 @@ bool SqliteSettingsStore::Flush() {
 
 int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) {
   auto it = cache_.find(key);
+  // Text where a number is asked for reads as the default, as it always has; the next write of
+  // the key replaces it, so the player hears of it once.
+  if (it != cache_.end() && std::holds_alternative<std::string>(it->second) &&
+      !textReadAsNumber_.contains(key)) {
+    textReadAsNumber_.emplace(key);
+    log_.Warning(
+        fmt::format("settings: \"{}\" holds text where a number belongs; it reads as {} and the next "
+                    "change replaces it",
+                    key, defaultValue));
+  }
   return IntOr(it == cache_.end() ? nullptr : &it->second, defaultValue);
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,8 @@ class SqliteSettingsStore final : public SettingsStore {
   std::map<std::string, std::optional<StoredValue>, std::less<>> pending_;
   bool persisting_ = true;
   bool warnedNotSaving_ = false;
+  // Keys whose text was read where a number was asked for, each said once.
+  std::set<std::string, std::less<>> textReadAsNumber_;
 };
 
 }  // namespace platform

@@ -66,7 +66,9 @@ struct SqliteBackEnd {
     store.reset();
     return platform::SqliteSettingsStore::Open(file, log);
   }
-  bool Quiet() const { return log.Lines().empty(); }
+  // Asking for a text as a number is said once per key (the contract does it on purpose); nothing
+  // else may be logged.
+  bool Quiet() const { return log.Lines().size() == log.Count("holds text where a number belongs"); }
 };
 
 StoredEntry Int(std::string key, std::int64_t value) {

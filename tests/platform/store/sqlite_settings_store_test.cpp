@@ -232,7 +232,9 @@ TEST_F(SqliteStoreTest, SqlTextInKeysAndValuesIsStoredVerbatim) {
   }
   EXPECT_EQ(store->GetInt("coins"), 150);
   EXPECT_EQ(store->Entries().size(), cases.size() + 1);
-  EXPECT_TRUE(log.Lines().empty());
+  // Nothing else went wrong: the only lines are one per text read as a number.
+  EXPECT_EQ(log.Lines().size(), cases.size());
+  EXPECT_EQ(log.Count("holds text where a number belongs"), cases.size());
 }
 
 TEST_F(SqliteStoreTest, ValuesWrittenByOtherToolsAreReadSafely) {
@@ -253,6 +255,30 @@ TEST_F(SqliteStoreTest, ValuesWrittenByOtherToolsAreReadSafely) {
   store->SetInt("real", 4);
   EXPECT_EQ(store->GetInt("real"), 4);
   EXPECT_TRUE(store->persisting());
+}
+
+TEST_F(SqliteStoreTest, TextWhereANumberBelongsReadsAsTheDefaultAndIsSaidOnce) {
+  OpenStore().reset();
+  RawDatabase(file).Exec("INSERT INTO settings VALUES ('PLAYER_CASH', 'lots'), ('Rank', 3)");
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("PLAYER_CASH", 7), 7);
+  EXPECT_EQ(store->GetInt("PLAYER_CASH", 7), 7);
+  EXPECT_EQ(store->GetInt("Rank"), 3);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("\"PLAYER_CASH\""), std::string::npos) << log.Lines()[0];
+  EXPECT_EQ(store->GetString("PLAYER_CASH"), "lots") << "the stored text stays until the key is written";
+  store->SetInt("PLAYER_CASH", 10);
+  EXPECT_EQ(store->GetInt("PLAYER_CASH"), 10);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(SqliteStoreTest, AnUnmarkedDatabaseHoldingOnlyOurTableIsAdopted) {
+  OpenStore().reset();
+  RawDatabase(file).Exec("PRAGMA application_id = 0; INSERT INTO settings VALUES ('Rank', 5)");
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("Rank"), 5);
+  EXPECT_TRUE(MovedAside(file).empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 // A real database with many rows, checkpointed so that all of it sits in the main file.
@@ -307,6 +333,10 @@ TEST_F(SqliteStoreTest, DamagedFilesAreMovedAsideAndReplaced) {
          raw.Exec("PRAGMA application_id = 305419896; CREATE TABLE scores(name TEXT, points INT)");
        },
        true},
+      {"a database without our mark holding another program's table",
+       [](const fs::path& f) { RawDatabase(f).Exec("CREATE TABLE scores(name TEXT, points INT)"); }, true},
+      {"a database without our mark holding another program's view",
+       [](const fs::path& f) { RawDatabase(f).Exec("CREATE VIEW answers AS SELECT 42"); }, true},
       {"a table of our name with another layout",
        [](const fs::path& f) { RawDatabase(f).Exec("CREATE TABLE settings(name TEXT, value INT)"); }, true},
       {"a directory in its place", [](const fs::path& f) { fs::create_directory(f); }, true},
