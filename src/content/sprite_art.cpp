@@ -135,7 +135,6 @@ class Canvas {
 };
 
 struct TierColors {
-  const char* name;
   Color base;
   Color light;
   Color dark;
@@ -144,14 +143,14 @@ struct TierColors {
 TierColors ColorsOf(Constants::Ranks tier) {
   using palette::Hex;
   switch (tier) {
-    case Constants::Ranks::Bronze: return {"Bronze", Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
-    case Constants::Ranks::Silver: return {"Silver", Hex(0xC9D3DE), Hex(0xF2F6FA), Hex(0x8C99A8)};
-    case Constants::Ranks::Gold: return {"Gold", palette::CoinGold, Hex(0xFFE38A), palette::CoinRim};
-    case Constants::Ranks::Platinum: return {"Platinum", Hex(0x7FE3D4), Hex(0xC8FFF6), Hex(0x2FA899)};
-    case Constants::Ranks::Diamond: return {"Diamond", Hex(0x6EC8FF), Hex(0xD2F0FF), Hex(0x2D7FF9)};
-    case Constants::Ranks::Challenger: return {"Challenger", Hex(0xB57CFF), Hex(0xFFB3E0), Hex(0x7B3FD0)};
+    case Constants::Ranks::Bronze: return {Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
+    case Constants::Ranks::Silver: return {Hex(0xC9D3DE), Hex(0xF2F6FA), Hex(0x8C99A8)};
+    case Constants::Ranks::Gold: return {palette::CoinGold, Hex(0xFFE38A), palette::CoinRim};
+    case Constants::Ranks::Platinum: return {Hex(0x7FE3D4), Hex(0xC8FFF6), Hex(0x2FA899)};
+    case Constants::Ranks::Diamond: return {Hex(0x6EC8FF), Hex(0xD2F0FF), Hex(0x2D7FF9)};
+    case Constants::Ranks::Challenger: return {Hex(0xB57CFF), Hex(0xFFB3E0), Hex(0x7B3FD0)};
   }
-  return {"Bronze", Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
+  return {Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
 }
 
 int Clamped(int size, int least) { return std::max(size, least); }
@@ -230,7 +229,7 @@ std::shared_ptr<Sprite> BuildTrophySprite(Constants::Ranks tier, int size) {
   canvas.Fill(RoundedRect(px(76), px(90), px(92), px(140), px(8)), palette::Shade(c.light, 0.5f));
   canvas.Fill(Star(px(136), px(116), px(34)), palette::Shade(c.dark, -0.05f));
   if (tier == Constants::Ranks::Challenger) canvas.Fill(Star(px(136), px(116), px(18)), palette::Yellow);
-  return canvas.ToSprite(fmt::format("Trophy {}", c.name));
+  return canvas.ToSprite(fmt::format("Trophy {}", Constants::RankName(tier)));
 }
 
 std::shared_ptr<Sprite> BuildDotSprite(bool filled, int size) {
@@ -402,7 +401,7 @@ std::shared_ptr<Sprite> BuildVideoIconSprite(int size) {
 }
 
 std::shared_ptr<Sprite> TrophySprite(Engine& engine, Constants::Ranks tier) {
-  return ContentCache::Of(engine).Get<Sprite>(fmt::format("Trophy {}", ColorsOf(tier).name),
+  return ContentCache::Of(engine).Get<Sprite>(fmt::format("Trophy {}", Constants::RankName(tier)),
                                             [&] { return BuildTrophySprite(tier); });
 }
 std::shared_ptr<Sprite> DotSprite(Engine& engine, bool filled) {

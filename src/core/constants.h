@@ -10,6 +10,11 @@ class Constants {
 
   // The player's rank tier.
   enum class Ranks { Bronze = 0, Silver = 1, Gold = 2, Platinum = 3, Diamond = 4, Challenger = 5 };
+  static constexpr std::string_view RankName(Ranks rank) {
+    constexpr std::string_view kNames[] = {"Bronze", "Silver", "Gold", "Platinum", "Diamond", "Challenger"};
+    const int at = static_cast<int>(rank);
+    return at >= 0 && at < 6 ? kNames[at] : kNames[0];
+  }
   // Which model family a skin applies to.
   enum class CharacterPacks { HyperCasual = 0, Stickman = 1 };
   // What a pick-up does (the component of the same name applies it).

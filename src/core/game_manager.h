@@ -40,6 +40,8 @@ class GameManager : public platform::Behaviour {
   const std::string& PlayerName() const { return playerName; }
   int Rank() const { return rank; }
   GameState State() const { return gameState; }
+  // The countdown or the game: from the start button to the result.
+  static bool InPlay(GameState state) { return state == GameState::Countdawn || state == GameState::Game; }
   int SessionsCount() const { return sessionsCount; }
   float LevelTimer() const { return levelTimer; }
   bool PerformanceMode() const { return performanceMode; }

@@ -17,7 +17,7 @@ void RoundWatcher::ReadInput() {
   if (!GameManager::Instance) return;
   const State state = GameManager::Instance->State();
   if (state != lastState_) {
-    const bool playing = lastState_ == State::Countdawn || lastState_ == State::Game;
+    const bool playing = GameManager::InPlay(lastState_);
     if (state == State::Countdawn) {
       lastOpen_ = false;
       startedAt_ = engine_.timeState().time;

@@ -17,9 +17,7 @@ void BotsCounter::Start() {
 void BotsCounter::LateUpdate() {
   const GameManager* game = GameManager::Instance.get();
   const BotsManager* bots = BotsManager::Instance.get();
-  const bool inRound =
-      game && bots &&
-      (game->State() == GameManager::GameState::Countdawn || game->State() == GameManager::GameState::Game);
+  const bool inRound = game && bots && GameManager::InPlay(game->State());
   if (counter && counter->activeSelf() != inRound) counter->SetActive(inRound);
   if (!inRound) {
     shownLeft_ = -1;

@@ -28,7 +28,7 @@ void PauseMenu::OnDisable() {
 
 bool PauseMenu::InRound() const {
   const GameManager* game = GameManager::Instance.get();
-  return game && (game->State() == State::Countdawn || game->State() == State::Game);
+  return game && GameManager::InPlay(game->State());
 }
 
 void PauseMenu::OnEscape() {

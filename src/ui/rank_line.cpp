@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "core/characters_manager.h"
@@ -13,8 +12,6 @@
 using namespace platform;
 
 namespace {
-constexpr std::array<std::string_view, 6> kTierNames{"Bronze",   "Silver",  "Gold",
-                                                     "Platinum", "Diamond", "Challenger"};
 constexpr int kTopTier = static_cast<int>(Constants::Ranks::Challenger);
 }  // namespace
 
@@ -22,7 +19,7 @@ std::string RankLine::Describe(int rank, int earned) {
   rank = std::max(rank, 0);
   const int tier = std::min(rank / CharactersManager::kPointsPerTier, kTopTier);
   const int points = rank - tier * CharactersManager::kPointsPerTier;
-  const std::string_view name = kTierNames[static_cast<std::size_t>(tier)];
+  const std::string_view name = Constants::RankName(static_cast<Constants::Ranks>(tier));
   // U+00B7, the middle dot, is in the font's Latin-1 range.
   if (tier == kTopTier) return fmt::format("+{} rank \u00B7 {} {}", earned, name, points);
   return fmt::format("+{} rank \u00B7 {} {}/{}", earned, name, points, CharactersManager::kPointsPerTier);
