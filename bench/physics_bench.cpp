@@ -336,4 +336,25 @@ void BM_OverlapSphereOverTiles(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphereOverTiles)->Unit(benchmark::kMicrosecond);
 
+// A sphere query centred on a standing character's capsule, as a character looking for what is
+// around it asks: the sphere's centre is on the capsule's axis, the case that costs most when an
+// exact test measures how deep the shapes overlap.
+void BM_OverlapSphereAroundCharacter(benchmark::State& state) {
+  testing::Harness harness;
+  Transform* standing = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    BuildArena(engine);
+    GameObject& character = engine.CreateGameObject("standing");
+    character.transform().SetPosition(TileCentre(7, 10) + Vector3{0.0f, 0.21f, 0.0f});
+    character.AddComponent<CharacterController>().SetCenter({0.0f, 1.0f, 0.0f});
+    standing = &character.transform();
+  });
+  harness.LoadScene(0);
+  harness.Step();
+  const Vector3 centre = standing->position() + Vector3{0.0f, 1.0f, 0.0f};
+  for (auto _ : state) benchmark::DoNotOptimize(Physics::OverlapSphere(centre, kQueryRadius));
+  state.SetLabel("radius 1.5 on a character's capsule among 300 tiles");
+}
+BENCHMARK(BM_OverlapSphereAroundCharacter)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
