@@ -1,13 +1,12 @@
 #include "platform/physics/physics_world.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/math/bounds.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/sphere_overlap.h"
 
 namespace platform {
 
@@ -706,11 +705,7 @@ void PhysicsWorld::Impl::ForEachNear(const btVector3& min, const btVector3& max,
 
 bool PhysicsWorld::Impl::SphereTouches(const Vector3& center, float radius, const btCollisionShape& shape,
                                        const btTransform& transform) const {
-  if (!shape.isConvex()) return false;
-  btGjkEpaSolver2::sResults results;
-  const btScalar distance = btGjkEpaSolver2::SignedDistance(
-      ToBt(center), std::max(radius, 1e-4f), static_cast<const btConvexShape*>(&shape), transform, results);
-  return distance <= 0;
+  return detail::SphereTouchesShape(ToBt(center), std::max(radius, 1e-4f), shape, transform);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
