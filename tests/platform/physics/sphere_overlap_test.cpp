@@ -36,14 +36,30 @@ constexpr double kHullMargin = 0.01;
 struct D3 {
   double x = 0, y = 0, z = 0;
 };
-D3 operator+(D3 a, D3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-D3 operator-(D3 a, D3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-D3 operator*(D3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-D3 Cross(D3 a, D3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Length(D3 a) { return std::sqrt(Dot(a, a)); }
-D3 ToD(Vector3 v) { return {v.x, v.y, v.z}; }
-double Component(D3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+D3 operator+(D3 a, D3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+D3 operator-(D3 a, D3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+D3 operator*(D3 a, double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(D3 a, D3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+D3 Cross(D3 a, D3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Length(D3 a) {
+  return std::sqrt(Dot(a, a));
+}
+D3 ToD(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+double Component(D3 v, int axis) {
+  return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 // The nearest point of triangle abc to p (Ericson, Real-Time Collision Detection, 5.1.5).
 D3 ClosestOnTriangle(D3 p, D3 a, D3 b, D3 c) {
@@ -74,10 +90,10 @@ struct Reference {
   Kind kind = Kind::Ball;
   Vector3 origin;
   Quaternion rotation = Quaternion::identity();
-  double radius = 0;  // Ball, Capsule
-  int axis = 1;       // Capsule
-  double half = 0;    // Capsule: half the segment between the caps' centres
-  D3 halfSize;        // Box
+  double radius = 0;       // Ball, Capsule
+  int axis = 1;            // Capsule
+  double half = 0;         // Capsule: half the segment between the caps' centres
+  D3 halfSize;             // Box
   std::vector<D3> points;  // Hull
   struct Face {
     D3 a, b, c, normal;  // unit outward normal
@@ -128,7 +144,8 @@ Reference Ball(const GameObject& o, const SphereCollider& c) {
 }
 
 // upright: a character's capsule, which keeps to the world's Y whatever its object's rotation.
-Reference Capsule(const GameObject& o, const Collider& c, Vector3 centre, float radius, float height, int axis, bool upright) {
+Reference Capsule(const GameObject& o, const Collider& c, Vector3 centre, float radius, float height,
+                  int axis, bool upright) {
   const Transform& t = o.transform();
   const Vector3 s = t.lossyScale();
   const float along = std::fabs(s[axis]);
@@ -154,9 +171,10 @@ Reference Box(const GameObject& o, const BoxCollider& c) {
   r.kind = Reference::Kind::Box;
   r.rotation = t.rotation();
   r.origin = t.position() + t.rotation() * Vector3::Scale(c.center(), s);
-  r.halfSize = ToD(Vector3::Scale(Vector3{std::fabs(c.size().x), std::fabs(c.size().y), std::fabs(c.size().z)},
-                                  Vector3{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) *
-                   0.5f);
+  r.halfSize =
+      ToD(Vector3::Scale(Vector3{std::fabs(c.size().x), std::fabs(c.size().y), std::fabs(c.size().z)},
+                         Vector3{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) *
+          0.5f);
   return r;
 }
 
@@ -221,9 +239,12 @@ struct SceneCase {
   Vector3 sampleHalf;  // centres are drawn from this box around sampleCentre
 };
 
-void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SceneCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-GameObject& Posed(Engine& engine, const char* name, Vector3 at, Vector3 euler, Vector3 scale = Vector3::one()) {
+GameObject& Posed(Engine& engine, const char* name, Vector3 at, Vector3 euler,
+                  Vector3 scale = Vector3::one()) {
   GameObject& o = engine.CreateGameObject(name);
   o.transform().SetPosition(at);
   o.transform().SetRotation(Quaternion::Euler(euler));
@@ -240,13 +261,15 @@ const SceneCase kScenes[] = {
        c.SetCenter({0.3f, 0.1f, 0.0f});
        refs.push_back(Ball(o, c));
      },
-     {1.3f, 2.2f, 3.0f}, {2.5f, 2.5f, 2.5f}},
+     {1.3f, 2.2f, 3.0f},
+     {2.5f, 2.5f, 2.5f}},
     {"CapsulesOnEachAxis",
      [](Engine& e, std::vector<Reference>& refs) {
        const std::array<const char*, 3> names{"capsule x", "capsule y", "capsule z"};
        for (int axis = 0; axis < 3; ++axis) {
-         GameObject& o = Posed(e, names[static_cast<std::size_t>(axis)], {static_cast<float>(axis) * 0.4f, 0, 0},
-                               {20.0f * static_cast<float>(axis), 30.0f, 50.0f}, {1.2f, 0.8f, 1.0f});
+         GameObject& o =
+             Posed(e, names[static_cast<std::size_t>(axis)], {static_cast<float>(axis) * 0.4f, 0, 0},
+                   {20.0f * static_cast<float>(axis), 30.0f, 50.0f}, {1.2f, 0.8f, 1.0f});
          auto& c = o.AddComponent<CapsuleCollider>();
          c.SetDirection(axis);
          c.SetRadius(0.3f);
@@ -255,7 +278,8 @@ const SceneCase kScenes[] = {
          refs.push_back(Capsule(o, c, c.center(), c.radius(), c.height(), axis, false));
        }
      },
-     {0.4f, 0, 0}, {2.0f, 2.0f, 2.0f}},
+     {0.4f, 0, 0},
+     {2.0f, 2.0f, 2.0f}},
     {"ShortCapsuleIsABall",
      [](Engine& e, std::vector<Reference>& refs) {
        GameObject& o = Posed(e, "short capsule", {0, 0, 0}, {0, 0, 0});
@@ -264,7 +288,8 @@ const SceneCase kScenes[] = {
        c.SetHeight(0.6f);
        refs.push_back(Capsule(o, c, c.center(), c.radius(), c.height(), 1, false));
      },
-     {0, 0, 0}, {1.2f, 1.2f, 1.2f}},
+     {0, 0, 0},
+     {1.2f, 1.2f, 1.2f}},
     {"TiltedCharacters",
      [](Engine& e, std::vector<Reference>& refs) {
        for (int i = 0; i < 2; ++i) {
@@ -275,7 +300,8 @@ const SceneCase kScenes[] = {
          refs.push_back(Capsule(o, c, c.center(), c.radius(), c.height(), 1, true));
        }
      },
-     {0.55f, 1.0f, 0.0f}, {1.8f, 2.0f, 1.6f}},
+     {0.55f, 1.0f, 0.0f},
+     {1.8f, 2.0f, 1.6f}},
     {"RotatedScaledBoxes",
      [](Engine& e, std::vector<Reference>& refs) {
        GameObject& a = Posed(e, "box a", {0, 0, 0}, {25, 60, 10}, {1.5f, 1.0f, 2.0f});
@@ -288,7 +314,8 @@ const SceneCase kScenes[] = {
        cb.SetSize({0.1f, 0.1f, 0.1f});
        refs.push_back(Box(b, cb));
      },
-     {0.2f, 0.5f, 0.1f}, {2.6f, 2.0f, 2.6f}},
+     {0.2f, 0.5f, 0.1f},
+     {2.6f, 2.0f, 2.6f}},
     {"BoxChildOfATurnedParent",
      [](Engine& e, std::vector<Reference>& refs) {
        GameObject& parent = Posed(e, "parent", {2, 0, -1}, {0, 45, 30}, {2.0f, 2.0f, 2.0f});
@@ -300,7 +327,8 @@ const SceneCase kScenes[] = {
        c.SetSize({1.0f, 0.4f, 0.6f});
        refs.push_back(Box(child, c));
      },
-     {2.7f, 0.6f, -1.7f}, {2.0f, 2.0f, 2.0f}},
+     {2.7f, 0.6f, -1.7f},
+     {2.0f, 2.0f, 2.0f}},
     {"RigidbodyWithTwoColliders",
      [](Engine& e, std::vector<Reference>& refs) {
        GameObject& o = Posed(e, "body", {0, 1, 0}, {0, 90, 20});
@@ -314,7 +342,8 @@ const SceneCase kScenes[] = {
        refs.push_back(Box(o, box));
        refs.push_back(Ball(o, ball));
      },
-     {0, 1, 0}, {2.0f, 2.0f, 2.0f}},
+     {0, 1, 0},
+     {2.0f, 2.0f, 2.0f}},
     {"HexagonTiles",
      [](Engine& e, std::vector<Reference>& refs) {
        const auto hex = HexPrism();
@@ -327,7 +356,8 @@ const SceneCase kScenes[] = {
        cb.SetPoints(hex);
        refs.push_back(Hull(b, cb));
      },
-     {0.75f, 0, 0.43f}, {2.0f, 0.8f, 1.6f}},
+     {0.75f, 0, 0.43f},
+     {2.0f, 0.8f, 1.6f}},
     {"ScaledTiltedTile",
      [](Engine& e, std::vector<Reference>& refs) {
        const auto hex = HexPrism();
@@ -336,7 +366,8 @@ const SceneCase kScenes[] = {
        c.SetPoints(hex);
        refs.push_back(Hull(o, c));
      },
-     {0, 0, 0}, {2.6f, 1.5f, 2.6f}},
+     {0, 0, 0},
+     {2.6f, 1.5f, 2.6f}},
     {"IslandSlab",
      [](Engine& e, std::vector<Reference>& refs) {
        const auto slab = IslandSlab();
@@ -345,7 +376,8 @@ const SceneCase kScenes[] = {
        c.SetPoints(slab);
        refs.push_back(Hull(o, c));
      },
-     {0, -0.5f, 0}, {7.0f, 1.5f, 7.0f}},
+     {0, -0.5f, 0},
+     {7.0f, 1.5f, 7.0f}},
 };
 
 class SphereAgainstReference : public ::testing::TestWithParam<SceneCase> {};
@@ -389,22 +421,22 @@ TEST_P(SphereAgainstReference, FindsExactlyTheCollidersWithinTheRadius) {
         continue;
       }
       const bool expected = distance <= r;
-      const bool got = std::any_of(found.begin(), found.end(),
-                                   [&](Collider* c) { return c == ref.collider; });
+      const bool got =
+          std::any_of(found.begin(), found.end(), [&](Collider* c) { return c == ref.collider; });
       ++judged;
       touching += expected ? 1 : 0;
       anyTouching |= expected;
       if (expected != got) {
         if (++wrong <= 8) {
-          examples += fmt::format("  {} at ({:.4f}, {:.4f}, {:.4f}) r {:.4f}: distance {:.4f}, found {}\n", ref.name,
-                                  centre.x, centre.y, centre.z, r, distance, got);
+          examples += fmt::format("  {} at ({:.4f}, {:.4f}, {:.4f}) r {:.4f}: distance {:.4f}, found {}\n",
+                                  ref.name, centre.x, centre.y, centre.z, r, distance, got);
         }
       }
     }
     if (!anyUnsure && Physics::CheckSphere(centre, r) != anyTouching) {
       if (++wrong <= 8) {
-        examples += fmt::format("  CheckSphere at ({:.4f}, {:.4f}, {:.4f}) r {:.4f} said {}\n", centre.x, centre.y,
-                                centre.z, r, !anyTouching);
+        examples += fmt::format("  CheckSphere at ({:.4f}, {:.4f}, {:.4f}) r {:.4f} said {}\n", centre.x,
+                                centre.y, centre.z, r, !anyTouching);
       }
     }
   }
@@ -426,7 +458,9 @@ struct TileCase {
   float radius, top, bottom;  // of the prism's corners
 };
 
-void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SphereInsideATile : public ::testing::TestWithParam<TileCase> {};
 
@@ -449,7 +483,8 @@ TEST_P(SphereInsideATile, TouchesItFromAnywhereInside) {
     const Vector3 at{uniform(-50, 50), uniform(-5, 5), uniform(-50, 50)};
     const Quaternion turn = pose % 2 ? Quaternion::Euler(0, uniform(0, 360), 0)
                                      : Quaternion::Euler(uniform(-30, 30), uniform(0, 360), uniform(-30, 30));
-    const Vector3 scale = pose % 3 ? Vector3::one() : Vector3{uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)};
+    const Vector3 scale =
+        pose % 3 ? Vector3::one() : Vector3{uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)};
     Harness harness(OneStepPerFrame());
     harness.RegisterScene(0, [&](Engine& engine) {
       GameObject& o = Posed(engine, "tile", at, {0, 0, 0}, scale);
@@ -470,8 +505,9 @@ TEST_P(SphereInsideATile, TouchesItFromAnywhereInside) {
       const bool overlap = Physics::OverlapSphere(centre, radius).size() == 1;
       if (!check || !overlap) {
         if (++wrong <= 8) {
-          examples += fmt::format("  local ({:.4f}, {:.4f}, {:.4f}) r {:.5f} on pose {}: CheckSphere {}, found {}\n",
-                                  local.x, local.y, local.z, radius, pose, check, overlap);
+          examples +=
+              fmt::format("  local ({:.4f}, {:.4f}, {:.4f}) r {:.5f} on pose {}: CheckSphere {}, found {}\n",
+                          local.x, local.y, local.z, radius, pose, check, overlap);
         }
       }
     }
