@@ -10,6 +10,7 @@
 
 #include "core/game_manager.h"
 #include "platform/testing/harness.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
 #include "tools/autopilot.h"
 #include "tools/round_watcher.h"
@@ -59,12 +60,68 @@ TEST(AutopilotSlipsTest, WinsSomeRoundsLosesOthersAndPlaysOnAfterALoss) {
 TEST(AutopilotSlipsTest, TheSameSeedPlaysTheSameRounds) {
   const Played first = Autoplay(4, 100);
   const Played second = Autoplay(4, 100);
-  // The slips must be part of what is replayed: the run holds a lost round.
-  ASSERT_NE(Outcomes(first).find('L'), std::string::npos) << Outcomes(first);
   ASSERT_EQ(Outcomes(first), Outcomes(second));
   for (std::size_t i = 0; i < first.rounds.size(); ++i) {
     EXPECT_DOUBLE_EQ(first.rounds[i].duration, second.rounds[i].duration) << "round " << i;
     EXPECT_EQ(first.rounds[i].coinsAfter, second.rounds[i].coinsAfter) << "round " << i;
+  }
+  // The slips are part of what was replayed: the run holds a lost round.
+  EXPECT_NE(Outcomes(first).find('L'), std::string::npos) << Outcomes(first);
+}
+
+// The stick the autopilot holds over the first ten seconds of play, one frame after another.
+struct StickStats {
+  int changes = 0;  // frames whose stick differs from the frame before (the first from none)
+  int held = 0;     // frames with the stick pushed
+};
+
+StickStats WatchTheStick(tools::Habits habits) {
+  Harness harness(HarnessOptions{.seed = 5});
+  scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+  harness.LoadScene(scenes::kBootScene);
+  harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine(), habits));
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    if (GameManager::Instance && GameManager::Instance->State() == GameManager::GameState::Game) break;
+    harness.Step();
+  }
+  EXPECT_EQ(GameManager::Instance->State(), GameManager::GameState::Game);
+  auto& ui = harness.Engine().GetOrAddSystem<platform::UiSystem>();
+  StickStats stats;
+  platform::Vector2 last{0, 0};
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    harness.Step();
+    const platform::Vector2 stick = ui.joystickOverride().value_or(platform::Vector2{0, 0});
+    if (stick != last) ++stats.changes;
+    if (stick.magnitude() > 0.5f) ++stats.held;
+    last = stick;
+  }
+  return stats;
+}
+
+TEST(AutopilotSlipsTest, ReactionTimeAndHesitationShowInTheStick) {
+  struct Case {
+    const char* name;
+    tools::Habits habits;
+    int minChanges, maxChanges;
+    int minHeld, maxHeld;
+  };
+  tools::Habits slow = tools::Habits::Flawless();
+  slow.lookMin = slow.lookMax = 0.5;
+  tools::Habits frozen = tools::Habits::Flawless();
+  frozen.hesitateChance = 1;
+  frozen.hesitateMin = frozen.hesitateMax = 1;
+  const Case cases[] = {
+      // The steady chase re-aims nearly every frame and keeps the stick pushed.
+      {"a look every frame", tools::Habits::Flawless(), 150, 600, 500, 600},
+      {"a look every half second", slow, 3, 21, 500, 600},
+      {"always hesitating", frozen, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const StickStats stats = WatchTheStick(c.habits);
+    EXPECT_GE(stats.changes, c.minChanges) << c.name;
+    EXPECT_LE(stats.changes, c.maxChanges) << c.name;
+    EXPECT_GE(stats.held, c.minHeld) << c.name;
+    EXPECT_LE(stats.held, c.maxHeld) << c.name;
   }
 }
 
