@@ -160,7 +160,7 @@ Vector3 Autopilot::Look(Vector3 at, Vector3 centre, GameObject* target, double n
   if (target) {
     const Vector3 bot = target->transform().position();
     way = sloppy_ ? Flat(bot) - Flat(at) : Steer(at, bot, centre);
-    // Straight at the bot still respects the ring, as the careful approach does.
+    // Straight at the bot still turns back at the ring, as the careful approach does.
     if (sloppy_ && (Flat(at) + way.normalized() * 0.5f - Flat(centre)).magnitude() > kSafeRadius)
       way = Flat(centre) - Flat(at);
   }
