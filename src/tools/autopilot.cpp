@@ -105,6 +105,10 @@ void Autopilot::ReadInput() {
     // Every bot of the round is on the island by the time it starts.
     bots_.clear();
     for (GameObject* bot : engine_.FindGameObjectsWithTag("Bot")) bots_.emplace_back(*bot);
+    stick_ = Vector3::zero();
+    nextLook_ = slipUntil_ = rimCalmUntil_ = now;
+    target_ = {};
+    sloppy_ = false;
   }
   wasPlaying_ = playing;
   if (playing) SteerPlayer();
@@ -115,7 +119,7 @@ void Autopilot::SteerPlayer() {
   if (!player_ || !roster_) return;
   const Vector3 at = player_->transform().position();
   const Vector3 centre = roster_->transform().position();
-  const GameObject* nearest = nullptr;
+  GameObject* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const Ref<GameObject>& bot : bots_) {
     if (!bot || !bot->activeInHierarchy()) continue;
@@ -125,10 +129,63 @@ void Autopilot::SteerPlayer() {
       nearest = bot.get();
     }
   }
-  const Vector3 way =
-      nearest ? Steer(at, nearest->transform().position(), centre) : (Flat(centre) - Flat(at));
-  const Vector3 stick = way.magnitude() > 0.2f ? way.normalized() : Vector3::zero();
-  engine_.GetOrAddSystem<UiSystem>().SetJoystick(stick.x, stick.z);
+  const double now = engine_.timeState().time;
+  if (now >= nextLook_) {
+    stick_ = Look(at, centre, nearest, now);
+    nextLook_ = now + Draw(habits_.lookMin, habits_.lookMax);
+  }
+  engine_.GetOrAddSystem<UiSystem>().SetJoystick(stick_.x, stick_.z);
+}
+
+Vector3 Autopilot::Look(Vector3 at, Vector3 centre, GameObject* target, double now) {
+  if (now < slipUntil_) return stick_;
+  if (target != target_.get()) {
+    target_ = target ? Ref<GameObject>(*target) : Ref<GameObject>();
+    sloppy_ = target && Chance(habits_.sloppyChance);
+  }
+  // Flawless habits draw nothing, so they leave the game's own draws as they were.
+  const float slips = habits_.hesitateChance + habits_.wrongWayChance;
+  const float slip = slips > 0 ? engine_.random().value() : 1;
+  if (slip < habits_.hesitateChance) {
+    slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
+    return Vector3::zero();
+  }
+  if (slip < habits_.hesitateChance + habits_.wrongWayChance) {
+    slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
+    const Vector2 way = engine_.random().insideUnitCircle();
+    return way.magnitude() > 1e-3f ? Vector3{way.x, 0, way.y}.normalized() : Vector3::zero();
+  }
+
+  Vector3 way = Flat(centre) - Flat(at);
+  if (target) {
+    const Vector3 bot = target->transform().position();
+    way = sloppy_ ? Flat(bot) - Flat(at) : Steer(at, bot, centre);
+    // Straight at the bot still turns back at the ring, as the careful approach does.
+    if (sloppy_ && (Flat(at) + way.normalized() * 0.5f - Flat(centre)).magnitude() > kSafeRadius)
+      way = Flat(centre) - Flat(at);
+  }
+  const Vector3 plan = way.magnitude() > 0.2f ? way.normalized() : Vector3::zero();
+
+  // At the ring, about to turn back: sometimes the thumb does not come off in time.
+  const bool heading = stick_.magnitude() > 0.5f;
+  const bool leavingRing = heading && (Flat(at) + stick_ * 0.5f - Flat(centre)).magnitude() > kSafeRadius;
+  if (leavingRing && Vector3::Dot(plan, stick_) < 0.5f && now >= rimCalmUntil_) {
+    rimCalmUntil_ = now + habits_.rimCalm;
+    if (Chance(habits_.overSteerChance)) {
+      slipUntil_ = now + Draw(habits_.overSteerMin, habits_.overSteerMax);
+      return stick_;
+    }
+  }
+  return plan;
+}
+
+double Autopilot::Draw(double min, double max) {
+  if (max <= min) return min;
+  return engine_.random().Range(static_cast<float>(min), static_cast<float>(max));
+}
+
+bool Autopilot::Chance(float chance) {
+  return chance > 0 && engine_.random().value() < chance;
 }
 
 }  // namespace tools

@@ -1,9 +1,10 @@
 #pragma once
 // Autopilot: plays the kick-them-off flow like a player would, for demos, soak tests and
 // benchmarks: presses start, steers the player at the nearest bot from the middle's side so that
-// its kicks send bots outwards, and presses continue on the result panel. What it watches is found
-// once when a scene loads (the panels, the roster) or when the round starts (the bots), not every
-// frame.
+// its kicks send bots outwards, and presses continue on the result panel. Like a person at the
+// stick it errs (see Habits), with every slip drawn from the engine's seeded generator, so it
+// loses some rounds and a seed replays the same ones. What it watches is found once when a scene
+// loads (the panels, the roster) or when the round starts (the bots), not every frame.
 
 #include <vector>
 
@@ -22,9 +23,46 @@ class GameObject;
 
 namespace tools {
 
+// How the autopilot errs. It only ever moves the stick, so the same slips happen on any island.
+// Chances are per look at the island unless said otherwise; lengths are seconds of game time. The
+// defaults lose about half the rounds of the classic arena, most of them to over-steer.
+struct Habits {
+  // Reaction time: the stick keeps its last direction between two looks.
+  double lookMin = 0.12;
+  double lookMax = 0.3;
+  // Hesitation: the stick is let go for a moment.
+  float hesitateChance = 0.02f;
+  double hesitateMin = 0.3;
+  double hesitateMax = 0.9;
+  // A slip of the thumb: a short walk in a random direction.
+  float wrongWayChance = 0.01f;
+  double wrongWayMin = 0.2;
+  double wrongWayMax = 0.5;
+  // Over-steer: where the chase would take it past the safe ring, it keeps going instead of
+  // turning back. Drawn once per visit to the ring (a calm spell follows every draw); a long one
+  // runs off the edge.
+  float overSteerChance = 0.12f;
+  double overSteerMin = 0.3;
+  double overSteerMax = 1.3;
+  double rimCalm = 3;
+  // Mis-aimed kicks: per chosen bot, the chance to walk straight at it instead of round to the
+  // middle's side, so the kick sends it sideways or inwards rather than off the island.
+  float sloppyChance = 0.3f;
+
+  // Looks every frame, never slips and draws no random numbers; tests turn single slips on from it.
+  static Habits Flawless() {
+    return {.lookMin = 0,
+            .lookMax = 0,
+            .hesitateChance = 0,
+            .wrongWayChance = 0,
+            .overSteerChance = 0,
+            .sloppyChance = 0};
+  }
+};
+
 class Autopilot final : public platform::EngineSystem {
  public:
-  explicit Autopilot(platform::Engine& engine) : engine_(engine) {}
+  explicit Autopilot(platform::Engine& engine, Habits habits = {}) : engine_(engine), habits_(habits) {}
   // Before the UI system reads its forced joystick and delivers clicks.
   int order() const override { return static_cast<int>(platform::SystemOrder::Input) + 10; }
   void ReadInput() override;
@@ -42,8 +80,14 @@ class Autopilot final : public platform::EngineSystem {
  private:
   void Press(const char* what);
   void SteerPlayer();
+  // The stick for this look: the plan, unless a slip takes over.
+  platform::Vector3 Look(platform::Vector3 at, platform::Vector3 centre, platform::GameObject* target,
+                         double now);
+  double Draw(double min, double max);
+  bool Chance(float chance);
 
   platform::Engine& engine_;
+  Habits habits_;
   double screenSince_ = -1;
   int screen_ = -1;
   bool wasPlaying_ = false;
@@ -56,6 +100,13 @@ class Autopilot final : public platform::EngineSystem {
   platform::Ref<platform::GameObject> player_;
   // In creation order, so that the nearest of two at the same distance is always the same one.
   std::vector<platform::Ref<platform::GameObject>> bots_;
+  // The slips' state, reset when a round starts.
+  platform::Vector3 stick_;
+  double nextLook_ = 0;
+  double slipUntil_ = 0;  // a hesitation, wrong way or over-steer holds the stick until then
+  double rimCalmUntil_ = 0;
+  platform::Ref<platform::GameObject> target_;  // the bot of the current approach
+  bool sloppy_ = false;
 };
 
 }  // namespace tools

@@ -1,0 +1,139 @@
+// The autopilot's slips: over a few minutes of the classic arena it both wins and loses rounds,
+// plays on through the loss panel, and a seed replays the same rounds.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "platform/testing/harness.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/arenas.h"
+#include "tools/autopilot.h"
+#include "tools/round_watcher.h"
+
+using platform::testing::Harness;
+using platform::testing::HarnessOptions;
+
+namespace {
+
+struct Played {
+  std::vector<tools::RoundResult> rounds;
+  int continues = 0;  // presses of a result panel's continue button
+};
+
+// `seconds` of game time of the classic arena from the boot scene, with the autopilot at the stick.
+Played Autoplay(std::uint64_t seed, double seconds, tools::Habits habits = {}) {
+  Harness harness(HarnessOptions{.seed = seed});
+  scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+  harness.LoadScene(scenes::kBootScene);
+  auto& watcher = harness.Engine().AddSystem(std::make_unique<tools::RoundWatcher>(harness.Engine()));
+  harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine(), habits));
+  harness.StepSeconds(seconds);
+  watcher.Finish();
+  Played played{.rounds = watcher.rounds()};
+  for (const std::string& line : harness.Log())
+    if (line.find("autopilot presses continue") != std::string::npos) ++played.continues;
+  return played;
+}
+
+std::string Outcomes(const Played& played) {
+  std::string s;
+  for (const tools::RoundResult& r : played.rounds) s += r.won ? 'W' : 'L';
+  return s;
+}
+
+TEST(AutopilotSlipsTest, WinsSomeRoundsLosesOthersAndPlaysOnAfterALoss) {
+  const Played played = Autoplay(10, 180);
+  const std::string outcomes = Outcomes(played);
+  EXPECT_NE(outcomes.find('W'), std::string::npos) << outcomes;
+  // A loss followed by another round: the later loss panel was pressed and the next round began.
+  const auto loss = outcomes.find('L');
+  ASSERT_NE(loss, std::string::npos) << outcomes;
+  EXPECT_LT(loss + 1, outcomes.size()) << outcomes;
+  EXPECT_GE(played.continues, static_cast<int>(loss) + 1) << outcomes;
+}
+
+TEST(AutopilotSlipsTest, TheSameSeedPlaysTheSameRounds) {
+  const Played first = Autoplay(4, 100);
+  const Played second = Autoplay(4, 100);
+  ASSERT_EQ(Outcomes(first), Outcomes(second));
+  for (std::size_t i = 0; i < first.rounds.size(); ++i) {
+    EXPECT_DOUBLE_EQ(first.rounds[i].duration, second.rounds[i].duration) << "round " << i;
+    EXPECT_EQ(first.rounds[i].coinsAfter, second.rounds[i].coinsAfter) << "round " << i;
+  }
+  // The slips are part of what was replayed: the run holds a lost round.
+  EXPECT_NE(Outcomes(first).find('L'), std::string::npos) << Outcomes(first);
+}
+
+// The stick the autopilot holds over the first ten seconds of play, one frame after another.
+struct StickStats {
+  int changes = 0;  // frames whose stick differs from the frame before (the first from none)
+  int held = 0;     // frames with the stick pushed
+};
+
+StickStats WatchTheStick(tools::Habits habits) {
+  Harness harness(HarnessOptions{.seed = 5});
+  scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+  harness.LoadScene(scenes::kBootScene);
+  harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine(), habits));
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    if (GameManager::Instance && GameManager::Instance->State() == GameManager::GameState::Game) break;
+    harness.Step();
+  }
+  EXPECT_EQ(GameManager::Instance->State(), GameManager::GameState::Game);
+  auto& ui = harness.Engine().GetOrAddSystem<platform::UiSystem>();
+  StickStats stats;
+  platform::Vector2 last{0, 0};
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    harness.Step();
+    const platform::Vector2 stick = ui.joystickOverride().value_or(platform::Vector2{0, 0});
+    if (stick != last) ++stats.changes;
+    if (stick.magnitude() > 0.5f) ++stats.held;
+    last = stick;
+  }
+  return stats;
+}
+
+TEST(AutopilotSlipsTest, ReactionTimeAndHesitationShowInTheStick) {
+  struct Case {
+    const char* name;
+    tools::Habits habits;
+    int minChanges, maxChanges;
+    int minHeld, maxHeld;
+  };
+  tools::Habits slow = tools::Habits::Flawless();
+  slow.lookMin = slow.lookMax = 0.5;
+  tools::Habits frozen = tools::Habits::Flawless();
+  frozen.hesitateChance = 1;
+  frozen.hesitateMin = frozen.hesitateMax = 1;
+  const Case cases[] = {
+      // The steady chase re-aims nearly every frame and keeps the stick pushed.
+      {"a look every frame", tools::Habits::Flawless(), 150, 600, 500, 600},
+      {"a look every half second", slow, 3, 21, 500, 600},
+      {"always hesitating", frozen, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const StickStats stats = WatchTheStick(c.habits);
+    EXPECT_GE(stats.changes, c.minChanges) << c.name;
+    EXPECT_LE(stats.changes, c.maxChanges) << c.name;
+    EXPECT_GE(stats.held, c.minHeld) << c.name;
+    EXPECT_LE(stats.held, c.maxHeld) << c.name;
+  }
+}
+
+// Over-steer alone, every time the chase reaches the ring and for longer than the way to the rim
+// takes: the player runs off the island in the first round.
+TEST(AutopilotSlipsTest, OverSteerAtTheRingRunsThePlayerOffTheIsland) {
+  tools::Habits habits = tools::Habits::Flawless();
+  habits.overSteerChance = 1;
+  habits.overSteerMin = habits.overSteerMax = 3;
+  const Played played = Autoplay(1, 45, habits);
+  ASSERT_FALSE(played.rounds.empty());
+  EXPECT_FALSE(played.rounds.front().won);
+}
+
+}  // namespace
