@@ -22,7 +22,9 @@ struct SqliteStoreOptions {
   // How long a file that holds something but cannot be read is tried again at open before the run
   // goes on in memory without ever writing to it.
   double readRetrySeconds = 5;
-  // How long one attempt waits for another connection's lock.
+  // How long one attempt waits for another connection's lock: long enough to ride out another
+  // connection's checkpoint, short enough not to freeze a frame for long if something unexpected
+  // holds the file.
   int busyTimeoutMs = 2000;
 };
 
