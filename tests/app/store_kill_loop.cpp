@@ -2,8 +2,8 @@
 // again, on one data directory. After every kill the settings file must pass SQLite's integrity
 // check, and the coins, rank points and rounds played must agree with each other and never go down.
 //
-// ZUMBLY_KILLS sets how many kills (else ZUMBLY_KILLS_DEFAULT, else 12); ZUMBLY_KILL_BINARY runs another build of the
-// game instead of this one (to compare builds); ZUMBLY_KILL_DIR keeps the data directory there.
+// ZUMBLY_KILLS sets how many kills (else ZUMBLY_KILLS_DEFAULT, else 12); ZUMBLY_KILL_BINARY runs another
+// build of the game instead of this one (to compare builds); ZUMBLY_KILL_DIR keeps the data directory there.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -66,12 +66,13 @@ std::string ReadTally(const fs::path& file, Tally& tally) {
   }
   sqlite3_finalize(check);
   const std::pair<std::string, std::int64_t*> keys[] = {{std::string(Constants::cashString), &tally.coins},
-                                                         {"Rank", &tally.rank},
-                                                         {"SessionsCount", &tally.rounds}};
+                                                        {"Rank", &tally.rank},
+                                                        {"SessionsCount", &tally.rounds}};
   for (const auto& [key, value] : keys) {
     sqlite3_stmt* select = nullptr;
     // A table not made yet (a kill before the first write) holds nothing.
-    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, nullptr) !=
+        SQLITE_OK)
       break;
     sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_STATIC);
     *value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : 0;
@@ -178,9 +179,10 @@ TEST(KillLoop, ProgressStaysSoundAndConsistentThroughKills) {
   EXPECT_EQ(Inconsistency(last, final), "") << Describe(last) << " became " << Describe(final);
   EXPECT_GT(final.rounds, last.rounds) << "a whole run booked no round";
 
-  std::printf("kill loop: %d kills of %s, %d rounds booked between kills, %d inconsistent, %d unsound; %s to %s\n",
-              kills, binary.c_str(), roundsBooked, inconsistent, unsound, Describe(first).c_str(),
-              Describe(final).c_str());
+  std::printf(
+      "kill loop: %d kills of %s, %d rounds booked between kills, %d inconsistent, %d unsound; %s to %s\n",
+      kills, binary.c_str(), roundsBooked, inconsistent, unsound, Describe(first).c_str(),
+      Describe(final).c_str());
 }
 
 }  // namespace

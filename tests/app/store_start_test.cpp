@@ -42,7 +42,7 @@ std::string ReadAll(const fs::path& path) {
 GameRun RunGame(const fs::path& dataDir) {
   const fs::path outPath = dataDir.parent_path() / "stdout.txt";
   const fs::path errPath = dataDir.parent_path() / "stderr.txt";
-  std::vector<std::string> args{ZUMBLY_BINARY, "--headless", "--autoplay", "--seconds", "90",
+  std::vector<std::string> args{ZUMBLY_BINARY, "--headless", "--autoplay", "--seconds",     "90",
                                 "--report",    "json",       "--data-dir", dataDir.string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -123,7 +123,8 @@ TEST_P(HeldAtStart, TheGameNeverCountsOverStoredProgress) {
 
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE settings SET value = value",
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE settings SET value = value",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   auto release = [&] {
@@ -159,7 +160,9 @@ TEST_P(HeldAtStart, TheGameNeverCountsOverStoredProgress) {
   } else {
     EXPECT_LT(reported.coins, earlier.coins) << "the run counted from zero";
     EXPECT_EQ(after, earlier) << "the stored progress was written over";
-    EXPECT_EQ(Occurrences(run.err, "progress of this run is not being saved because the file could not be read"), 1u)
+    EXPECT_EQ(
+        Occurrences(run.err, "progress of this run is not being saved because the file could not be read"),
+        1u)
         << run.err;
   }
 }
@@ -167,6 +170,8 @@ TEST_P(HeldAtStart, TheGameNeverCountsOverStoredProgress) {
 INSTANTIATE_TEST_SUITE_P(Store, HeldAtStart,
                          ::testing::Values(HeldCase{"ForThreeSeconds", std::chrono::seconds(3)},
                                            HeldCase{"PastTheRetries", std::chrono::seconds(0)}),
-                         [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HeldCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -272,8 +272,8 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectAtOpen() {
   // A file with nothing in it has nothing to lose: the run goes on and writes it once it can.
   if (!attempt.Unreadable() || !MayHoldValues(file_)) return attempt;
 
-  log_.Warning(fmt::format("settings database {} cannot be read ({}); trying again for {:g} s", file_.string(),
-                           attempt.reason, options_.readRetrySeconds));
+  log_.Warning(fmt::format("settings database {} cannot be read ({}); trying again for {:g} s",
+                           file_.string(), attempt.reason, options_.readRetrySeconds));
   using SteadyClock = std::chrono::steady_clock;
   const auto deadline =
       SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(

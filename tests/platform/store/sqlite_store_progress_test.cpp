@@ -90,7 +90,8 @@ class Raw {
   int Int(const char* key) {
     sqlite3_stmt* statement = nullptr;
     int value = -1;
-    if (sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &statement, nullptr) ==
+        SQLITE_OK) {
       sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
       if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
     }
@@ -127,7 +128,9 @@ class Blocker {
 class LockHolder final : public Blocker {
  public:
   ~LockHolder() override { Release(); }
-  std::optional<fs::path> Place(const fs::path& dir, std::string&) override { return file_ = dir / "settings.db"; }
+  std::optional<fs::path> Place(const fs::path& dir, std::string&) override {
+    return file_ = dir / "settings.db";
+  }
   void Block() override {
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db_), SQLITE_OK);
     ASSERT_TRUE(Exec(db_, "PRAGMA locking_mode=EXCLUSIVE"));
@@ -224,7 +227,6 @@ class ReadOnlyDirectory final : public Blocker {
   bool blocked_ = false;
 };
 
-
 struct UnreadableCase {
   const char* name;
   std::function<std::unique_ptr<Blocker>()> make;
@@ -265,7 +267,8 @@ TEST_P(UnreadableAtStart, StoredProgressIsNeverOverwrittenUnread) {
   }
   // Tests wait a little for the lock at each try; the game waits longer.
   auto store = SqliteSettingsStore::Open(
-      *file, log, SqliteStoreOptions{.readRetrySeconds = c.releasedWhileTrying ? 60.0 : 0.3, .busyTimeoutMs = 50});
+      *file, log,
+      SqliteStoreOptions{.readRetrySeconds = c.releasedWhileTrying ? 60.0 : 0.3, .busyTimeoutMs = 50});
   if (releaser.joinable()) releaser.join();
   EXPECT_EQ(log.Count("cannot be read"), 1u) << "the first try must fail and say it tries again";
 
