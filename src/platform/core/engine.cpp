@@ -103,6 +103,7 @@ Engine* Engine::Current() {
 void Engine::Step(double frameSeconds) {
   CurrentScope scope(this);
   const auto frameStart = std::chrono::steady_clock::now();
+  services_.store->BeginFrame();
 
   // 1. Time.
   const double dt = std::clamp(frameSeconds, 0.0, time_.maximumDeltaTime);
@@ -151,6 +152,8 @@ void Engine::Step(double frameSeconds) {
     LoadSceneNow(index);
   }
   PurgeFreed();
+  // Last, so that what the new scene wrote while waking joins this frame's transaction.
+  services_.store->EndFrame();
 
   lastFrame_.frameMs = MillisecondsSince(frameStart);
   lastFrame_.updateMs = std::max(0.0, lastFrame_.frameMs - lastFrame_.physicsMs - lastFrame_.renderMs);

@@ -7,7 +7,7 @@
 //  FixedUpdate, then each system's FixedStep (physics step and contacts), while enough time has
 //  accumulated;  4. input;  5. Update;  6. routines whose waits ended resume, then due delayed
 //  calls run;  7. animators and tweens;  8. LateUpdate;  9. render;  10. pending destroys, then a
-//  requested scene load.
+//  requested scene load, then the frame's settings writes are committed as one transaction.
 
 #include <algorithm>
 #include <cstdint>

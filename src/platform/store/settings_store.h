@@ -39,6 +39,12 @@ class SettingsStore {
   // Every entry, sorted by key (byte order), for reports and state hashes.
   virtual std::vector<StoredEntry> Entries() = 0;
 
+  // The engine brackets each frame with these, so that a durable back end can make every change of
+  // one frame a single transaction: a crash then loses the frame whole or keeps it whole. Reads
+  // inside the frame see its writes; writes outside a frame are kept at once.
+  virtual void BeginFrame() {}
+  virtual void EndFrame() {}
+
  protected:
   // Shared by the back ends so that both read a value exactly the same way.
   static int IntOr(const StoredValue* value, int defaultValue) {

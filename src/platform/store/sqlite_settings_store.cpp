@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <date/date.h>
@@ -20,10 +21,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Long enough to ride out a checkpoint by another connection, short enough not to freeze a frame
-// for long if something unexpected holds the file.
-constexpr int kBusyTimeoutMs = 2000;
 
 // STRICT keeps every value exactly as bound: without it, the text "123" would come back a number.
 constexpr const char* kCreateTable =
@@ -53,7 +50,34 @@ bool Exists(const fs::path& path) {
 bool CannotBeADatabase(const fs::path& file) {
   struct stat info;
   if (::stat(file.c_str(), &info) != 0) return false;
-  return !S_ISREG(info.st_mode) || ::access(file.c_str(), R_OK | W_OK) != 0;
+  // A read-only file system is passing trouble too: the file is fine where it is.
+  return !S_ISREG(info.st_mode) || (::access(file.c_str(), R_OK | W_OK) != 0 && errno != EROFS);
+}
+
+// Whether the file (or its -wal) may hold values: anything but "absent" or "empty" counts, a file
+// that cannot even be looked at included.
+bool MayHoldValues(const fs::path& file) {
+  for (const char* suffix : {"", "-wal"}) {
+    struct stat info;
+    if (::stat((file.string() + suffix).c_str(), &info) != 0) {
+      if (errno != ENOENT) return true;
+    } else if (info.st_size > 0 || !S_ISREG(info.st_mode)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+using Rows = std::map<std::string, StoredValue, std::less<>>;
+
+void Apply(Rows& rows, const std::map<std::string, std::optional<StoredValue>, std::less<>>& changes) {
+  for (const auto& [key, value] : changes) {
+    if (value) {
+      rows.insert_or_assign(key, *value);
+    } else if (auto it = rows.find(key); it != rows.end()) {
+      rows.erase(it);
+    }
+  }
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -218,22 +242,72 @@ struct SqliteSettingsStore::Attempt {
   // Set when an unsound file was moved aside: what we knew of it is no longer on disk.
   std::string unsoundReason;
   fs::path movedTo;
+  // Set when an unsound file could not be moved aside: it is unreadable for good, and the next
+  // move that works keeps it whole.
+  bool unsoundKept = false;
+
+  // Nothing read, for a reason that may pass.
+  bool Unreadable() const { return result == Result::Unavailable && !rowsRead && !unsoundKept; }
 };
 
-SqliteSettingsStore::SqliteSettingsStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {}
+SqliteSettingsStore::SqliteSettingsStore(fs::path file, Log& log, const SqliteStoreOptions& options)
+    : file_(std::move(file)), log_(log), options_(options) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-  // A last chance for values a full disk held back; the warning has already been given.
+  // What the last frame wrote, and a last chance for values a full disk held back (the warning
+  // has already been given).
   if (!pending_.empty()) Flush();
 }
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& file, Log& log) {
-  std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, log));
-  store->Adopt(store->ConnectOrReplace());
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& file, Log& log,
+                                                               const SqliteStoreOptions& options) {
+  std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, log, options));
+  Attempt attempt = store->ConnectAtOpen();
+  if (!store->leftAlone_) store->Adopt(std::move(attempt), true);
   return store;
 }
 
-SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(const fs::path& file) {
+SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectAtOpen() {
+  Attempt attempt = ConnectOrReplace();
+  // A file with nothing in it has nothing to lose: the run goes on and writes it once it can.
+  if (!attempt.Unreadable() || !MayHoldValues(file_)) return attempt;
+
+  log_.Warning(fmt::format("settings database {} cannot be read ({}); trying again for {:g} s",
+                           file_.string(), attempt.reason, options_.readRetrySeconds));
+  using SteadyClock = std::chrono::steady_clock;
+  const auto deadline =
+      SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                               std::chrono::duration<double>(std::max(0.0, options_.readRetrySeconds)));
+  while (attempt.Unreadable() && SteadyClock::now() < deadline) {
+    std::this_thread::sleep_for(
+        std::min<SteadyClock::duration>(std::chrono::milliseconds(100), deadline - SteadyClock::now()));
+    attempt = ConnectOrReplace();
+  }
+  if (!attempt.Unreadable()) {
+    log_.Info(fmt::format("settings database {} read after trying again", file_.string()));
+    return attempt;
+  }
+  LeaveAlone(fmt::format(
+      "settings database {} could not be read ({}); progress of this run is not being saved because the file "
+      "could not be read, and the file is left as it is",
+      file_.string(), attempt.reason));
+  return attempt;
+}
+
+void SqliteSettingsStore::LeaveAlone(std::string_view why) {
+  leftAlone_ = true;
+  persisting_ = false;
+  warnedNotSaving_ = true;
+  pending_.clear();
+  if (connection_) {
+    // The file stays exactly as found, -wal included.
+    sqlite3_db_config(connection_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    connection_.reset();
+  }
+  log_.Warning(why);
+}
+
+SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(const fs::path& file) const {
   using Result = Attempt::Result;
   Attempt attempt;
   auto fail = [&](Result result, std::string reason) {
@@ -271,7 +345,7 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::Connect(const fs::path& file) 
   sqlite3* db = connection->db;
   if (rc != SQLITE_OK) return fail(classify(rc), ErrorText(db, rc));
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, options_.busyTimeoutMs);
   // A crafted file could carry triggers on our table; keep them from calling functions with effects.
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   // Closing would fold the -wal into the main file and delete it; a file judged unsound must be
@@ -345,6 +419,7 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectOrReplace() {
   if (!movedTo) {
     attempt.reason =
         fmt::format("it is unsound ({}) and could not be moved aside ({})", unsoundReason, moveError);
+    attempt.unsoundKept = true;
     return attempt;
   }
   attempt = Connect(file_);
@@ -355,20 +430,31 @@ SqliteSettingsStore::Attempt SqliteSettingsStore::ConnectOrReplace() {
   return attempt;
 }
 
-void SqliteSettingsStore::Adopt(Attempt attempt) {
+void SqliteSettingsStore::Adopt(Attempt attempt, bool atOpen) {
   const bool replaced = !attempt.movedTo.empty();
   if (replaced) {
     // The fresh file knows nothing: everything we hold has to be written to it.
     for (const auto& [key, value] : cache_) pending_.insert_or_assign(key, value);
+    onDisk_.clear();
   } else if (attempt.rowsRead) {
-    auto rows = std::move(attempt.rows);
-    for (const auto& [key, value] : pending_) {
-      if (value) {
-        rows.insert_or_assign(key, *value);
-      } else if (auto it = rows.find(key); it != rows.end()) {
-        rows.erase(it);
+    if (!atOpen) {
+      // A commit whose answer was lost may have landed; anything else was written by someone
+      // else, or was there all along unread, and is not ours to overwrite.
+      Rows withPending = onDisk_;
+      Apply(withPending, pending_);
+      if (attempt.rows != onDisk_ && attempt.rows != withPending) {
+        if (attempt.connection)
+          sqlite3_db_config(attempt.connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        LeaveAlone(fmt::format(
+            "settings database {} holds values this run never read; progress of this run is not being "
+            "saved, and the file is left as it is",
+            file_.string()));
+        return;
       }
     }
+    onDisk_ = attempt.rows;
+    Rows rows = std::move(attempt.rows);
+    Apply(rows, pending_);
     cache_ = std::move(rows);
   }
   if (attempt.skipped > 0) {
@@ -414,14 +500,32 @@ void SqliteSettingsStore::Write(std::string_view key, std::optional<StoredValue>
     } else {
       cache_.erase(it);
     }
-    pending_.insert_or_assign(std::string(key), std::move(value));
+    if (!leftAlone_) pending_.insert_or_assign(std::string(key), std::move(value));
   }
+  if (leftAlone_) return;
+  if (inFrame_) {
+    wroteInFrame_ = true;
+  } else {
+    Flush();
+  }
+}
+
+void SqliteSettingsStore::BeginFrame() {
+  inFrame_ = true;
+}
+
+void SqliteSettingsStore::EndFrame() {
+  inFrame_ = false;
+  // A frame that wrote nothing retries nothing: a full disk is tried again on the next change.
+  if (!wroteInFrame_) return;
+  wroteInFrame_ = false;
   Flush();
 }
 
 bool SqliteSettingsStore::Flush() {
+  if (leftAlone_) return false;
   if (!connection_) {
-    Adopt(ConnectOrReplace());
+    Adopt(ConnectOrReplace(), false);
     if (!connection_) return false;
   }
   Connection& connection = *connection_;
@@ -453,6 +557,7 @@ bool SqliteSettingsStore::Flush() {
     NoteNotSaving(error);
     return false;
   }
+  Apply(onDisk_, pending_);
   pending_.clear();
   if (!persisting_) {
     persisting_ = true;

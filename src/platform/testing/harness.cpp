@@ -22,6 +22,8 @@ class SharedStoreView final : public SettingsStore {
   bool HasKey(std::string_view key) override { return store_->HasKey(key); }
   void DeleteKey(std::string_view key) override { store_->DeleteKey(key); }
   std::vector<StoredEntry> Entries() override { return store_->Entries(); }
+  void BeginFrame() override { store_->BeginFrame(); }
+  void EndFrame() override { store_->EndFrame(); }
 
  private:
   std::shared_ptr<SettingsStore> store_;
