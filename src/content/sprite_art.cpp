@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,80 +22,112 @@ namespace content {
 
 namespace {
 
-// Distance in pixels from a point to a shape's edge, negative inside.
-using Shape = std::function<float(float x, float y)>;
+// Distance in pixels from a point to a shape's edge, negative inside. A shape that is `exact` moves
+// by at most one pixel per pixel moved (every true distance, and every min, max and shift of them):
+// the painter then settles whole blocks of pixels from one distance at the block's centre.
+struct Shape {
+  std::function<float(float x, float y)> distance;
+  bool exact = true;
+  float operator()(float x, float y) const { return distance(x, y); }
+};
+
+// std::hypot for floats, the same bits (both take the exact double sum of squares and round its
+// square root), without the library call on every pixel.
+float Hypot(float x, float y) {
+  return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
 
 Shape Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+  return {[=](float x, float y) { return Hypot(x - cx, y - cy) - r; }};
 }
 Shape RoundedRect(float x0, float y0, float x1, float y1, float radius) {
-  return [=](float x, float y) {
+  return {[=](float x, float y) {
     const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
     const float hx = (x1 - x0) * 0.5f - radius, hy = (y1 - y0) * 0.5f - radius;
     const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
-  };
+    return Hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+  }};
 }
 Shape Ring(float cx, float cy, float r, float width) {
-  return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; };
+  return {[=](float x, float y) { return std::fabs(Hypot(x - cx, y - cy) - r) - width * 0.5f; }};
 }
 Shape Union(Shape a, Shape b) {
-  return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+  const bool exact = a.exact && b.exact;
+  return {[a = std::move(a.distance), b = std::move(b.distance)](float x, float y) {
+            return std::min(a(x, y), b(x, y));
+          },
+          exact};
 }
 Shape Subtract(Shape a, Shape b) {
-  return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+  const bool exact = a.exact && b.exact;
+  return {[a = std::move(a.distance), b = std::move(b.distance)](float x, float y) {
+            return std::max(a(x, y), -b(x, y));
+          },
+          exact};
 }
 // Rounds a shape's corners and widens it by `amount` pixels.
 Shape Grow(Shape a, float amount) {
-  return [=](float x, float y) { return a(x, y) - amount; };
+  const bool exact = a.exact;
+  return {[a = std::move(a.distance), amount](float x, float y) { return a(x, y) - amount; }, exact};
 }
 // A stroke of that radius from one point to another, with round ends.
 Shape Segment(float ax, float ay, float bx, float by, float radius) {
-  return [=](float x, float y) {
+  return {[=](float x, float y) {
     const float ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
     const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
-    return std::hypot(wx - ex * t, wy - ey * t) - radius;
-  };
+    return Hypot(wx - ex * t, wy - ey * t) - radius;
+  }};
 }
 // Any simple polygon, convex or not, its corners in either winding order.
 Shape Polygon(std::vector<Vector2> points) {
-  return [points = std::move(points)](float x, float y) {
+  return {[points = std::move(points)](float x, float y) {
     float nearest = std::numeric_limits<float>::max();
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
       const Vector2 a = points[i], b = points[j];
       const float ex = b.x - a.x, ey = b.y - a.y, wx = x - a.x, wy = y - a.y;
       const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
-      nearest = std::min(nearest, std::hypot(wx - ex * t, wy - ey * t));
+      nearest = std::min(nearest, Hypot(wx - ex * t, wy - ey * t));
       if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ex / ey) inside = !inside;
     }
     return inside ? -nearest : nearest;
-  };
+  }};
 }
 // A band of that width along a circle, opening towards +x by halfAngle degrees each way, round ends.
 Shape Arc(float cx, float cy, float r, float halfAngle, float width) {
   const float a = halfAngle * Mathf::Deg2Rad;
   const float endX = r * std::cos(a), endY = r * std::sin(a);
-  return [=](float x, float y) {
+  return {[=](float x, float y) {
     const float px = x - cx, py = std::fabs(y - cy);
-    if (std::atan2(py, px) <= a) return std::fabs(std::hypot(px, py) - r) - width * 0.5f;
-    return std::hypot(px - endX, py - endY) - width * 0.5f;
-  };
+    if (std::atan2(py, px) <= a) return std::fabs(Hypot(px, py) - r) - width * 0.5f;
+    return Hypot(px - endX, py - endY) - width * 0.5f;
+  }};
 }
-// A five-pointed star of outer radius r, point up.
+// A five-pointed star of outer radius r, point up. Its edge runs by angle, so near the centre its
+// distance changes faster than the point moves: it is painted pixel by pixel.
 Shape Star(float cx, float cy, float r) {
-  return [=](float x, float y) {
-    const float inner = r * 0.45f;
-    const float angle = std::atan2(x - cx, -(y - cy));
-    const float sector = 2.0f * Mathf::PI / 5.0f;
-    float a = std::fmod(angle + 2.0f * Mathf::PI, sector) / sector;
-    a = std::fabs(a - 0.5f) * 2.0f;
-    const float edge = Mathf::Lerp(inner, r, a);
-    return std::hypot(x - cx, y - cy) - edge;
-  };
+  return {[=](float x, float y) {
+            const float inner = r * 0.45f;
+            const float angle = std::atan2(x - cx, -(y - cy));
+            const float sector = 2.0f * Mathf::PI / 5.0f;
+            float a = std::fmod(angle + 2.0f * Mathf::PI, sector) / sector;
+            a = std::fabs(a - 0.5f) * 2.0f;
+            const float edge = Mathf::Lerp(inner, r, a);
+            return Hypot(x - cx, y - cy) - edge;
+          },
+          false};
 }
 
-// Paints shapes in order, each over what lies below, with edges anti-aliased across one pixel.
+std::uint8_t ToByte(float v) {
+  // std::lround of a value in [0, 255]: adding a half is exact in double, and truncation floors it.
+  return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
+// Paints shapes in order, each over what lies below, with edges anti-aliased across one pixel: a
+// pixel takes 0.5 minus its distance as coverage. Blocks of pixels that the distance at the block's
+// centre shows to lie wholly outside (coverage 0) are skipped and those wholly inside (coverage 1)
+// are painted without measuring each pixel, so only the edges cost a distance per pixel; every
+// pixel comes out as measuring each one would make it.
 class Canvas {
  public:
   Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), Color::clear()) {}
@@ -101,34 +135,71 @@ class Canvas {
   void Fill(const Shape& shape, Color color) {
     Fill(shape, [color](float, float) { return color; });
   }
-  void Fill(const Shape& shape, const std::function<Color(float, float)>& colorAt) {
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-        const float coverage = Mathf::Clamp01(0.5f - shape(px, py));
-        if (coverage <= 0.0f) continue;
-        Color src = colorAt(px, py);
-        src.a *= coverage;
-        Color& dst = pixels_[static_cast<std::size_t>(y * width_ + x)];
-        const float outA = src.a + dst.a * (1.0f - src.a);
-        if (outA <= 0.0f) continue;
-        auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1.0f - src.a)) / outA; };
-        dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
-      }
-    }
+  template <class ColorAt>
+  void Fill(const Shape& shape, const ColorAt& colorAt) {
+    Block(shape, colorAt, 0, 0, width_, height_);
   }
 
   std::shared_ptr<Sprite> ToSprite(std::string name) const {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(pixels_.size() * 4);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    std::vector<std::uint8_t> bytes(pixels_.size() * 4);
+    std::uint8_t* out = bytes.data();
     for (const Color& c : pixels_) {
-      bytes.insert(bytes.end(), {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+      *out++ = ToByte(Mathf::Clamp01(c.r) * 255.0f);
+      *out++ = ToByte(Mathf::Clamp01(c.g) * 255.0f);
+      *out++ = ToByte(Mathf::Clamp01(c.b) * 255.0f);
+      *out++ = ToByte(Mathf::Clamp01(c.a) * 255.0f);
     }
     return std::make_shared<Sprite>(std::move(name), width_, height_, std::move(bytes));
   }
 
  private:
+  // Blocks this small are measured pixel by pixel.
+  static constexpr int kSmallestBlock = 4;
+  // More than the rounding of a distance in float, so a block is never settled on a rounding error.
+  static constexpr float kSlack = 0.01f;
+
+  template <class ColorAt>
+  void Block(const Shape& shape, const ColorAt& colorAt, int x0, int y0, int x1, int y1) {
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    if (!shape.exact || (w <= kSmallestBlock && h <= kSmallestBlock)) {
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+          const float coverage = Mathf::Clamp01(0.5f - shape(px, py));
+          if (coverage > 0.0f) Blend(x, y, colorAt(px, py), coverage);
+        }
+      }
+      return;
+    }
+    // The farthest pixel centre of the block from its middle.
+    const float reach = Hypot(static_cast<float>(w - 1) * 0.5f, static_cast<float>(h - 1) * 0.5f);
+    const float middle = shape(static_cast<float>(x0 + x1) * 0.5f, static_cast<float>(y0 + y1) * 0.5f);
+    if (middle - reach >= 0.5f + kSlack) return;
+    if (middle + reach <= -0.5f - kSlack) {
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          Blend(x, y, colorAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 1.0f);
+        }
+      }
+      return;
+    }
+    const int mx = x0 + w / 2, my = y0 + h / 2;
+    Block(shape, colorAt, x0, y0, mx, my);
+    Block(shape, colorAt, mx, y0, x1, my);
+    Block(shape, colorAt, x0, my, mx, y1);
+    Block(shape, colorAt, mx, my, x1, y1);
+  }
+
+  void Blend(int x, int y, Color src, float coverage) {
+    src.a *= coverage;
+    Color& dst = pixels_[static_cast<std::size_t>(y * width_ + x)];
+    const float outA = src.a + dst.a * (1.0f - src.a);
+    if (outA <= 0.0f) return;
+    auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1.0f - src.a)) / outA; };
+    dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
+  }
+
   int width_;
   int height_;
   std::vector<Color> pixels_;  // rows from the top
@@ -167,8 +238,9 @@ std::shared_ptr<Sprite> PaintIcon(const char* name, int size, const std::functio
   const Shape shape = picture(u);
   const float grow = 5.0f * u, soft = std::max(1.0f, 6.0f * u), drop = 2.0f * u;
   Canvas canvas(size, size);
-  canvas.Fill([&](float x, float y) { return (shape(x, y - drop) - grow) / soft; },
-              palette::Hex(0x1A1A2E, 0.55f));
+  // Softer than a pixel, so still no steeper than a distance.
+  const Shape edge{[&](float x, float y) { return (shape(x, y - drop) - grow) / soft; }, shape.exact};
+  canvas.Fill(edge, palette::Hex(0x1A1A2E, 0.55f));
   canvas.Fill(shape, palette::White);
   if (overlay) overlay(canvas, u);
   return canvas.ToSprite(name);
@@ -221,7 +293,7 @@ std::shared_ptr<Sprite> BuildTrophySprite(Constants::Ranks tier, int size) {
   const Shape stem = RoundedRect(px(112), px(160), px(144), px(200), px(6));
   const Shape base = RoundedRect(px(72), px(196), px(184), px(232), px(12));
   const Shape all = Union(Union(bowl, handles), Union(stem, base));
-  canvas.Fill([&](float x, float y) { return all(x, y) - px(6); }, palette::Ink);
+  canvas.Fill(Shape{[&](float x, float y) { return all(x, y) - px(6); }, all.exact}, palette::Ink);
   canvas.Fill(handles, c.dark);
   canvas.Fill(Union(stem, base), c.dark);
   canvas.Fill(RoundedRect(px(80), px(198), px(176), px(214), px(8)), c.base);
@@ -400,56 +472,111 @@ std::shared_ptr<Sprite> BuildVideoIconSprite(int size) {
       [&](Canvas& canvas, float u) { canvas.Fill(triangle(u), palette::SecondaryBlue); });
 }
 
+namespace {
+
+// A painted picture as it leaves the painter, kept for the life of the process so that every engine
+// (a second arena load, a reloaded scene, the engines of tests and benchmarks) copies it instead of
+// painting it again. Pixels, not a Sprite: a Sprite is an engine object and each engine owns its own.
+struct Painting {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  SpriteBorder border;
+  Vector2 pivot;
+};
+
+std::mutex paintingsMutex;
+std::size_t paintedCount = 0;
+
+std::map<std::string, std::shared_ptr<const Painting>, std::less<>>& Paintings() {
+  static auto* paintings = new std::map<std::string, std::shared_ptr<const Painting>, std::less<>>();
+  return *paintings;
+}
+
+// The engine's sprite under `name`: the process's painting of it, painted by `paint` the first time.
+template <class Paint>
+std::shared_ptr<Sprite> Painted(Engine& engine, std::string_view name, const Paint& paint) {
+  return ContentCache::Of(engine).Get<Sprite>(name, [&] {
+    std::shared_ptr<const Painting> painting;
+    {
+      std::lock_guard lock(paintingsMutex);
+      if (auto at = Paintings().find(name); at != Paintings().end()) painting = at->second;
+    }
+    if (!painting) {
+      const std::shared_ptr<Sprite> sprite = paint();
+      painting =
+          std::make_shared<const Painting>(Painting{sprite->name(), sprite->width(), sprite->height(),
+                                                    sprite->pixels(), sprite->border(), sprite->pivot()});
+      std::lock_guard lock(paintingsMutex);
+      painting = Paintings().try_emplace(std::string(name), painting).first->second;
+      ++paintedCount;
+    }
+    auto sprite =
+        std::make_shared<Sprite>(painting->name, painting->width, painting->height, painting->pixels);
+    sprite->SetBorder(painting->border);
+    sprite->SetPivot(painting->pivot);
+    return sprite;
+  });
+}
+
+}  // namespace
+
+std::size_t SpritesPainted() {
+  std::lock_guard lock(paintingsMutex);
+  return paintedCount;
+}
+
 std::shared_ptr<Sprite> TrophySprite(Engine& engine, Constants::Ranks tier) {
-  return ContentCache::Of(engine).Get<Sprite>(fmt::format("Trophy {}", Constants::RankName(tier)),
-                                            [&] { return BuildTrophySprite(tier); });
+  return Painted(engine, fmt::format("Trophy {}", Constants::RankName(tier)),
+                 [&] { return BuildTrophySprite(tier); });
 }
 std::shared_ptr<Sprite> DotSprite(Engine& engine, bool filled) {
-  return ContentCache::Of(engine).Get<Sprite>(filled ? "Dot Filled" : "Dot Empty", [&] { return BuildDotSprite(filled); });
+  return Painted(engine, filled ? "Dot Filled" : "Dot Empty", [&] { return BuildDotSprite(filled); });
 }
 std::shared_ptr<Sprite> BadgeSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Badge", [] { return BuildBadgeSprite(); });
+  return Painted(engine, "Badge", [] { return BuildBadgeSprite(); });
 }
 std::shared_ptr<Sprite> CoinIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Coin Icon", [] { return BuildCoinIconSprite(); });
+  return Painted(engine, "Coin Icon", [] { return BuildCoinIconSprite(); });
 }
 std::shared_ptr<Sprite> BotIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Bot Icon", [] { return BuildBotIconSprite(); });
+  return Painted(engine, "Bot Icon", [] { return BuildBotIconSprite(); });
 }
 std::shared_ptr<Sprite> JoystickBaseSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Joystick Base", [] { return BuildJoystickBaseSprite(); });
+  return Painted(engine, "Joystick Base", [] { return BuildJoystickBaseSprite(); });
 }
 std::shared_ptr<Sprite> JoystickKnobSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Joystick Knob", [] { return BuildJoystickKnobSprite(); });
+  return Painted(engine, "Joystick Knob", [] { return BuildJoystickKnobSprite(); });
 }
 std::shared_ptr<Sprite> ButtonSprite(Engine& engine, ButtonStyle style) {
-  return ContentCache::Of(engine).Get<Sprite>(style == ButtonStyle::Primary ? "Button Primary" : "Button Secondary",
-                                            [&] { return BuildButtonSprite(style); });
+  return Painted(engine, style == ButtonStyle::Primary ? "Button Primary" : "Button Secondary",
+                 [&] { return BuildButtonSprite(style); });
 }
 std::shared_ptr<Sprite> PanelSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Panel", [] { return BuildPanelSprite(); });
+  return Painted(engine, "Panel", [] { return BuildPanelSprite(); });
 }
 
 std::shared_ptr<Sprite> SoundOnIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Sound On Icon", [] { return BuildSoundOnIconSprite(); });
+  return Painted(engine, "Sound On Icon", [] { return BuildSoundOnIconSprite(); });
 }
 std::shared_ptr<Sprite> SoundOffIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Sound Off Icon", [] { return BuildSoundOffIconSprite(); });
+  return Painted(engine, "Sound Off Icon", [] { return BuildSoundOffIconSprite(); });
 }
 std::shared_ptr<Sprite> NamesOnIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Names On Icon", [] { return BuildNamesOnIconSprite(); });
+  return Painted(engine, "Names On Icon", [] { return BuildNamesOnIconSprite(); });
 }
 std::shared_ptr<Sprite> NamesOffIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Names Off Icon", [] { return BuildNamesOffIconSprite(); });
+  return Painted(engine, "Names Off Icon", [] { return BuildNamesOffIconSprite(); });
 }
 std::shared_ptr<Sprite> SkinsIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Skins Icon", [] { return BuildSkinsIconSprite(); });
+  return Painted(engine, "Skins Icon", [] { return BuildSkinsIconSprite(); });
 }
 std::shared_ptr<Sprite> DailyRewardIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Daily Reward Icon", [] { return BuildDailyRewardIconSprite(); });
+  return Painted(engine, "Daily Reward Icon", [] { return BuildDailyRewardIconSprite(); });
 }
 std::shared_ptr<Sprite> VideoIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Video Icon", [] { return BuildVideoIconSprite(); });
+  return Painted(engine, "Video Icon", [] { return BuildVideoIconSprite(); });
 }
 
 namespace {
@@ -457,17 +584,16 @@ constexpr int kRoundButtonSize = 180;
 
 std::shared_ptr<Sprite> RoundFaceSprite(Engine& engine, RoundFace face) {
   if (face == RoundFace::Lit) {
-    return ContentCache::Of(engine).Get<Sprite>("Round Button", [] {
+    return Painted(engine, "Round Button", [] {
       return BuildButtonSprite(ButtonStyle::Secondary, kRoundButtonSize, kRoundButtonSize);
     });
   }
-  return ContentCache::Of(engine).Get<Sprite>("Round Button Off", [] {
+  return Painted(engine, "Round Button Off", [] {
     auto sprite = BuildButtonSprite(ButtonStyle::Secondary, kRoundButtonSize, kRoundButtonSize);
     std::vector<std::uint8_t> pixels = sprite->pixels();
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
       const float grey = 0.3f * pixels[i] + 0.59f * pixels[i + 1] + 0.11f * pixels[i + 2];
-      const auto value = static_cast<std::uint8_t>(std::lround(std::min(255.0f, grey * 0.6f + 80)));
-      pixels[i] = pixels[i + 1] = pixels[i + 2] = value;
+      pixels[i] = pixels[i + 1] = pixels[i + 2] = ToByte(std::min(255.0f, grey * 0.6f + 80));
     }
     sprite->SetPixels(std::move(pixels));
     return sprite;
@@ -478,7 +604,7 @@ std::shared_ptr<Sprite> RoundFaceSprite(Engine& engine, RoundFace face) {
 std::shared_ptr<Sprite> RoundIconButtonSprite(Engine& engine, std::string_view name, const std::shared_ptr<Sprite>& icon,
                                               RoundFace faceKind) {
   const std::shared_ptr<Sprite> face = RoundFaceSprite(engine, faceKind);
-  return ContentCache::Of(engine).Get<Sprite>(name, [&] {
+  return Painted(engine, name, [&] {
     const int w = face->width();
     const int h = face->height();
     std::vector<std::uint8_t> pixels = face->pixels();
@@ -494,10 +620,7 @@ std::shared_ptr<Sprite> RoundIconButtonSprite(Engine& engine, std::string_view n
         const std::size_t dst = 4 * static_cast<std::size_t>((top + y) * w + left + x);
         if (dst + 3 >= pixels.size() || src + 3 >= from.size()) continue;
         const float a = static_cast<float>(from[src + 3]) / 255.0f;
-        for (int c = 0; c < 3; ++c) {
-          pixels[dst + c] =
-              static_cast<std::uint8_t>(std::lround(from[src + c] * a + pixels[dst + c] * (1 - a)));
-        }
+        for (int c = 0; c < 3; ++c) pixels[dst + c] = ToByte(from[src + c] * a + pixels[dst + c] * (1 - a));
       }
     }
     auto sprite = std::make_shared<Sprite>(std::string(name), w, h, std::move(pixels));
