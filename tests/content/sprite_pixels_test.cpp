@@ -31,7 +31,9 @@ struct PaintedCase {
   std::uint64_t hash;
 };
 
-void PrintTo(const PaintedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PaintedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 using R = Constants::Ranks;
 
@@ -51,8 +53,10 @@ const std::vector<PaintedCase>& Cases() {
       {"BotIcon", [](Engine&) { return BuildBotIconSprite(); }, 0x2ef5be597fe41c79ull},
       {"JoystickBase", [](Engine&) { return BuildJoystickBaseSprite(); }, 0x77fc8ce7a76ebaa5ull},
       {"JoystickKnob", [](Engine&) { return BuildJoystickKnobSprite(); }, 0x23b9e2f3733916e1ull},
-      {"ButtonPrimary", [](Engine&) { return BuildButtonSprite(ButtonStyle::Primary); }, 0xb45d1260c3568c21ull},
-      {"ButtonSecondary", [](Engine&) { return BuildButtonSprite(ButtonStyle::Secondary); }, 0xe23dd4a67f66ed61ull},
+      {"ButtonPrimary", [](Engine&) { return BuildButtonSprite(ButtonStyle::Primary); },
+       0xb45d1260c3568c21ull},
+      {"ButtonSecondary", [](Engine&) { return BuildButtonSprite(ButtonStyle::Secondary); },
+       0xe23dd4a67f66ed61ull},
       {"Panel", [](Engine&) { return BuildPanelSprite(); }, 0x2bd200e350839ea5ull},
       {"SoundOn", [](Engine&) { return BuildSoundOnIconSprite(); }, 0x4a717b24ae452f8dull},
       {"SoundOff", [](Engine&) { return BuildSoundOffIconSprite(); }, 0xedffb1bfc0dae989ull},
@@ -61,10 +65,12 @@ const std::vector<PaintedCase>& Cases() {
       {"Skins", [](Engine&) { return BuildSkinsIconSprite(); }, 0x7330ece795fc9a25ull},
       {"DailyReward", [](Engine&) { return BuildDailyRewardIconSprite(); }, 0xfd3c333430ebc57dull},
       {"Video", [](Engine&) { return BuildVideoIconSprite(); }, 0x8117ef3cd9e20c7dull},
-      {"RoundLit",
-       [](Engine& e) { return RoundIconButtonSprite(e, "Skins Button", SkinsIconSprite(e)); }, 0x2ddbe5aae78ed5efull},
+      {"RoundLit", [](Engine& e) { return RoundIconButtonSprite(e, "Skins Button", SkinsIconSprite(e)); },
+       0x2ddbe5aae78ed5efull},
       {"RoundDrained",
-       [](Engine& e) { return RoundIconButtonSprite(e, "Sound Off Button", SoundOffIconSprite(e), RoundFace::Drained); },
+       [](Engine& e) {
+         return RoundIconButtonSprite(e, "Sound Off Button", SoundOffIconSprite(e), RoundFace::Drained);
+       },
        0x88970c97185dc118ull},
       // Odd, small and clamped sizes: shapes cut by the canvas edge and shapes near a pixel wide.
       {"Trophy37", [](Engine&) { return BuildTrophySprite(R::Challenger, 37); }, 0x71a86b08002399c3ull},
@@ -72,8 +78,10 @@ const std::vector<PaintedCase>& Cases() {
       {"Dot5Empty", [](Engine&) { return BuildDotSprite(false, 5); }, 0xb073915dda262771ull},
       {"Coin17", [](Engine&) { return BuildCoinIconSprite(17); }, 0xdd94ad0ca77d29beull},
       {"Knob301", [](Engine&) { return BuildJoystickKnobSprite(301); }, 0xc3e2507d252c86c4ull},
-      {"Button77x40", [](Engine&) { return BuildButtonSprite(ButtonStyle::Primary, 77, 40); }, 0x43e73ac65a381ca4ull},
-      {"Button1000x141", [](Engine&) { return BuildButtonSprite(ButtonStyle::Secondary, 1000, 141); }, 0x3f7dc4ea2ad51761ull},
+      {"Button77x40", [](Engine&) { return BuildButtonSprite(ButtonStyle::Primary, 77, 40); },
+       0x43e73ac65a381ca4ull},
+      {"Button1000x141", [](Engine&) { return BuildButtonSprite(ButtonStyle::Secondary, 1000, 141); },
+       0x3f7dc4ea2ad51761ull},
       {"Panel300x61", [](Engine&) { return BuildPanelSprite(300, 61); }, 0x007c72c7838834c5ull},
       {"SoundOn19", [](Engine&) { return BuildSoundOnIconSprite(19); }, 0x091be2eba1bd1faeull},
       {"NamesOff200", [](Engine&) { return BuildNamesOffIconSprite(200); }, 0x466aeac621cf7bb2ull},
