@@ -1,7 +1,8 @@
 #pragma once
 // The interface pictures: trophies for each rank tier, page dots, the red badge, the coin icon,
 // button backgrounds, the white panel, the joystick and the menu icons, drawn with anti-aliased edges. Build*
-// make a fresh sprite; the Engine& forms share one per engine through the ContentCache.
+// paint a fresh sprite; the Engine& forms share one per engine through the ContentCache, each a copy
+// of pixels painted once per process.
 
 #include <cstddef>
 #include <memory>
