@@ -162,16 +162,22 @@ void ClipSynth::Filter(float q, CutoffAt cutoffAt) {
   // The low-pass of R. Bristow-Johnson's audio EQ cookbook, in direct form I.
   const double resonance = std::max(0.1, static_cast<double>(q));
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  // The coefficients are worked out again only when the cutoff moves (every sample of a glide,
+  // once for a fixed filter).
+  double cutoff = std::numeric_limits<double>::quiet_NaN();
+  double b0 = 0, b1 = 0, a1 = 0, a2 = 0;
   for (std::size_t i = 0; i < samples_.size(); ++i) {
-    const double cutoff = std::clamp(cutoffAt(i), 10.0, 0.45 * sampleRate_);
-    const double w0 = 2 * static_cast<double>(Mathf::PI) * cutoff / sampleRate_;
-    const double cosw = std::cos(w0);
-    const double alpha = std::sin(w0) / (2 * resonance);
-    const double a0 = 1 + alpha;
-    const double b0 = (1 - cosw) / 2 / a0;
-    const double b1 = (1 - cosw) / a0;
-    const double a1 = -2 * cosw / a0;
-    const double a2 = (1 - alpha) / a0;
+    if (const double now = std::clamp(cutoffAt(i), 10.0, 0.45 * sampleRate_); !(now == cutoff)) {
+      cutoff = now;
+      const double w0 = 2 * static_cast<double>(Mathf::PI) * cutoff / sampleRate_;
+      const double cosw = std::cos(w0);
+      const double alpha = std::sin(w0) / (2 * resonance);
+      const double a0 = 1 + alpha;
+      b0 = (1 - cosw) / 2 / a0;
+      b1 = (1 - cosw) / a0;
+      a1 = -2 * cosw / a0;
+      a2 = (1 - alpha) / a0;
+    }
     const double x0 = samples_[i];
     const double y0 = b0 * x0 + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
     x2 = x1;
