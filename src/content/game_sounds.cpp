@@ -1,6 +1,10 @@
 #include "content/game_sounds.h"
 
 #include <array>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "platform/audio/clip_synth.h"
 #include "platform/core/content_cache.h"
@@ -22,59 +26,55 @@ ClipSynth Note(Waveform wave, float semitones, float seconds, float amplitude, c
   return ClipSynth::Tone(wave, Hz(semitones), seconds, amplitude).Envelope(envelope);
 }
 
-std::shared_ptr<AudioClip> MakeClick() {
+ClipSynth MakeClick() {
   // A bright 40 ms tick: a high triangle with a tiny noise transient.
   auto tick = ClipSynth::Tone(Waveform::Triangle, 1800, 0.04f, 0.8f).Envelope({0.001f, 0.015f, 0.3f, 0.02f});
   tick.Mix(ClipSynth::Noise(0.008f, 0.3f, 7).LowPass(6000).Envelope({0.0005f, 0.003f, 0.2f, 0.004f}));
-  return tick.ToClip("click");
+  return tick;
 }
 
-std::shared_ptr<AudioClip> MakeBeep(float semitones, float seconds, const char* name) {
+ClipSynth MakeBeep(float semitones, float seconds) {
   auto beep = Note(Waveform::Square, semitones, seconds, 0.5f, {0.003f, 0.04f, 0.6f, 0.06f});
   beep.Mix(Note(Waveform::Sine, semitones + 12, seconds, 0.3f, {0.003f, 0.04f, 0.5f, 0.06f}));
-  return beep.LowPass(5000).ToClip(name);
+  beep.LowPass(5000);
+  return beep;
 }
 
-std::shared_ptr<AudioClip> MakeWhoosh() {
-  return ClipSynth::Noise(0.45f, 1, 11)
-      .LowPassSweep(300, 2500, 1.2f)
-      .Envelope({0.18f, 0.1f, 0.6f, 0.15f})
-      .ToClip("whoosh");
+ClipSynth MakeWhoosh() {
+  return ClipSynth::Noise(0.45f, 1, 11).LowPassSweep(300, 2500, 1.2f).Envelope({0.18f, 0.1f, 0.6f, 0.15f});
 }
 
-std::shared_ptr<AudioClip> MakeJump() {
+ClipSynth MakeJump() {
   return ClipSynth::Sweep(Waveform::Square, 260, 820, 0.2f, 0.5f)
       .LowPass(3500)
-      .Envelope({0.004f, 0.06f, 0.6f, 0.08f})
-      .ToClip("jump");
+      .Envelope({0.004f, 0.06f, 0.6f, 0.08f});
 }
 
-std::shared_ptr<AudioClip> MakeWohoo() {
+ClipSynth MakeWohoo() {
   // Two vowel-like glides ("woo", "hoo"): a saw through a resonant filter that opens and closes.
   auto woo = ClipSynth::Sweep(Waveform::Saw, 240, 360, 0.16f, 0.6f).LowPassSweep(500, 1400, 2.5f);
   woo.Envelope({0.02f, 0.04f, 0.8f, 0.05f});
   auto hoo = ClipSynth::Sweep(Waveform::Saw, 420, 300, 0.26f, 0.6f).LowPassSweep(1500, 600, 2.5f);
   hoo.Envelope({0.02f, 0.06f, 0.8f, 0.12f});
   woo.Mix(hoo, 0.15f);
-  return woo.ToClip("wohoo");
+  return woo;
 }
 
-std::shared_ptr<AudioClip> MakeKick() {
+ClipSynth MakeKick() {
   // A low thud that drops in pitch, with a snap on top.
   auto thud = ClipSynth::Sweep(Waveform::Sine, 150, 45, 0.22f, 1).Envelope({0.002f, 0.08f, 0.4f, 0.1f});
   thud.Mix(ClipSynth::Noise(0.03f, 0.6f, 3).LowPass(4000).Envelope({0.001f, 0.01f, 0.3f, 0.015f}));
-  return thud.ToClip("kick");
+  return thud;
 }
 
-std::shared_ptr<AudioClip> MakeSplash() {
+ClipSynth MakeSplash() {
   auto body =
       ClipSynth::Noise(0.7f, 1, 21).LowPassSweep(3000, 500, 0.9f).Envelope({0.01f, 0.15f, 0.5f, 0.4f});
   body.Mix(ClipSynth::Sweep(Waveform::Sine, 600, 180, 0.12f, 0.4f).Envelope({0.002f, 0.04f, 0.5f, 0.05f}));
-  return body.ToClip("splash");
+  return body;
 }
 
-std::shared_ptr<AudioClip> MakeArpeggio(std::initializer_list<float> notes, float step, Waveform wave,
-                                        const char* name, float tail = 0.25f) {
+ClipSynth MakeArpeggio(std::initializer_list<float> notes, float step, Waveform wave, float tail = 0.25f) {
   ClipSynth out = ClipSynth::Silence(0.01f);
   float at = 0;
   for (float n : notes) {
@@ -82,14 +82,15 @@ std::shared_ptr<AudioClip> MakeArpeggio(std::initializer_list<float> notes, floa
     out.Mix(Note(Waveform::Sine, n + 12, step + tail, 0.2f, {0.004f, 0.05f, 0.5f, tail}), at);
     at += step;
   }
-  return out.LowPass(6000).ToClip(name);
+  out.LowPass(6000);
+  return out;
 }
 
 // The little arpeggio of a bot popping in, one take of it: shifted by a fraction of a semitone and
 // through its own cutoff. Bots arrive in quick bursts, so it sits well under the countdown.
 constexpr float kSpawnPeakDbfs = -11;
 
-std::shared_ptr<AudioClip> MakeSpawnTake(float semitones, float cutoffHz, const char* name) {
+ClipSynth MakeSpawnTake(float semitones, float cutoffHz) {
   ClipSynth out = ClipSynth::Silence(0.01f);
   float at = 0;
   for (float n : {C5, E5, G5}) {
@@ -97,28 +98,30 @@ std::shared_ptr<AudioClip> MakeSpawnTake(float semitones, float cutoffHz, const 
     out.Mix(Note(Waveform::Square, n + semitones + 12, 0.12f, 0.12f, {0.003f, 0.03f, 0.4f, 0.08f}), at);
     at += 0.06f;
   }
-  return out.LowPass(cutoffHz).Normalize(kSpawnPeakDbfs).ToClip(name);
+  out.LowPass(cutoffHz).Normalize(kSpawnPeakDbfs);
+  return out;
 }
 
-std::shared_ptr<AudioClip> MakeHit() {
+ClipSynth MakeHit() {
   auto hit = ClipSynth::Sweep(Waveform::Square, 500, 120, 0.15f, 0.5f)
                  .LowPass(2500)
                  .Envelope({0.001f, 0.03f, 0.5f, 0.08f});
   hit.Mix(ClipSynth::Noise(0.05f, 0.5f, 5).LowPass(3000).Envelope({0.001f, 0.01f, 0.4f, 0.03f}));
-  return hit.ToClip("hit");
+  return hit;
 }
 
-std::shared_ptr<AudioClip> MakeDeath() {
+ClipSynth MakeDeath() {
   // A falling "wah-wah": a saw gliding down through a resonant filter that closes.
   auto wah = ClipSynth::Sweep(Waveform::Saw, 330, 110, 0.9f, 0.7f).LowPassSweep(1800, 250, 3.0f);
-  return wah.Envelope({0.01f, 0.2f, 0.8f, 0.3f}).ToClip("death");
+  wah.Envelope({0.01f, 0.2f, 0.8f, 0.3f});
+  return wah;
 }
 
-std::shared_ptr<AudioClip> MakeTileVanish() {
+ClipSynth MakeTileVanish() {
   auto pop =
       ClipSynth::Sweep(Waveform::Triangle, 700, 250, 0.18f, 0.6f).Envelope({0.002f, 0.05f, 0.5f, 0.08f});
   pop.Mix(ClipSynth::Noise(0.15f, 0.25f, 9).LowPassSweep(2500, 400).Envelope({0.005f, 0.05f, 0.4f, 0.08f}));
-  return pop.ToClip("tile_vanish");
+  return pop;
 }
 
 // How loud each part of the loop plays; 0 leaves a part out.
@@ -131,7 +134,7 @@ struct Arrangement {
   float gain = 0.8f;
 };
 
-std::shared_ptr<AudioClip> MakeMusic(const Arrangement& parts, const char* name) {
+ClipSynth MakeMusic(const Arrangement& parts) {
   // Four bars of 4/4 at 120 bpm: C, Am, F, G; bass on the beats, chord stabs off the beat, a
   // square-wave tune and a soft hat, kept quiet so that effects sit on top.
   constexpr float kBeat = 0.5f;
@@ -166,46 +169,97 @@ std::shared_ptr<AudioClip> MakeMusic(const Arrangement& parts, const char* name)
   if (parts.cutoffHz > 0) song.LowPass(parts.cutoffHz);
   song.Gain(parts.gain).LimitPeak();
   // Notes ringing past the last beat would grow the clip; the loop must be exactly four bars.
-  const auto loopSamples =
-      static_cast<std::ptrdiff_t>(kBeat * 4 * kBars * static_cast<float>(song.sampleRate()));
-  std::vector<float> samples(song.samples().begin(), song.samples().begin() + loopSamples);
-  return std::make_shared<AudioClip>(name, std::move(samples), song.sampleRate());
+  song.Trim(kBeat * 4 * kBars);
+  return song;
+}
+
+// Every clip's length and, once synthesised, its samples, for the whole process: a second engine,
+// a reloaded scene or a repeated load shares them instead of running a recipe again.
+struct ProcessSound {
+  ClipSynth::Extent extent;
+  AudioClip::Samples samples;
+};
+std::mutex soundsMutex;
+std::size_t synthesisedCount = 0;
+
+std::map<std::string, ProcessSound, std::less<>>& ProcessSounds() {
+  static auto* sounds = new std::map<std::string, ProcessSound, std::less<>>();
+  return *sounds;
+}
+
+// A clip that knows its length now and synthesises its samples when first read, with its peaks
+// limited as ClipSynth::ToClip limits them.
+std::shared_ptr<AudioClip> Deferred(const std::string& name, std::function<ClipSynth()> recipe) {
+  ClipSynth::Extent extent;
+  {
+    std::lock_guard lock(soundsMutex);
+    auto [at, added] = ProcessSounds().try_emplace(name);
+    if (added) at->second.extent = ClipSynth::Measure(recipe);
+    extent = at->second.extent;
+  }
+  auto synthesise = [name, recipe = std::move(recipe)]() -> AudioClip::Samples {
+    {
+      std::lock_guard lock(soundsMutex);
+      if (const auto& made = ProcessSounds()[name].samples) return made;
+    }
+    ClipSynth sound = recipe();
+    sound.LimitPeak();
+    auto made = std::make_shared<const std::vector<float>>(sound.samples());
+    std::lock_guard lock(soundsMutex);
+    ProcessSound& kept = ProcessSounds()[name];
+    if (!kept.samples) {
+      kept.samples = std::move(made);
+      ++synthesisedCount;
+    }
+    return kept.samples;
+  };
+  return std::make_shared<AudioClip>(name, extent.samples, extent.sampleRate, 1, std::move(synthesise));
 }
 
 }  // namespace
 
 GameSounds GameSounds::Make() {
   GameSounds s;
-  s.click = MakeClick();
-  s.countdownBeep = MakeBeep(A4, 0.18f, "countdown_beep");
-  s.countdownGo = MakeBeep(A4 + 12, 0.45f, "countdown_go");
-  s.whoosh = MakeWhoosh();
-  s.jump = MakeJump();
-  s.wohoo = MakeWohoo();
-  s.kick = MakeKick();
-  s.splash = MakeSplash();
-  s.pickup = MakeArpeggio({C5, E5, G5}, 0.06f, Waveform::Square, "pickup", 0.1f);
-  s.spawnBot = MakeSpawnTake(0, 3200, "spawn_bot");
-  s.spawnBotTakes = {MakeSpawnTake(-0.7f, 2400, "spawn_bot_low"), MakeSpawnTake(0.6f, 4200, "spawn_bot_high"),
-                     MakeSpawnTake(0.25f, 1800, "spawn_bot_soft")};
+  s.click = Deferred("click", MakeClick);
+  s.countdownBeep = Deferred("countdown_beep", [] { return MakeBeep(A4, 0.18f); });
+  s.countdownGo = Deferred("countdown_go", [] { return MakeBeep(A4 + 12, 0.45f); });
+  s.whoosh = Deferred("whoosh", MakeWhoosh);
+  s.jump = Deferred("jump", MakeJump);
+  s.wohoo = Deferred("wohoo", MakeWohoo);
+  s.kick = Deferred("kick", MakeKick);
+  s.splash = Deferred("splash", MakeSplash);
+  s.pickup = Deferred("pickup", [] { return MakeArpeggio({C5, E5, G5}, 0.06f, Waveform::Square, 0.1f); });
+  s.spawnBot = Deferred("spawn_bot", [] { return MakeSpawnTake(0, 3200); });
+  s.spawnBotTakes = {Deferred("spawn_bot_low", [] { return MakeSpawnTake(-0.7f, 2400); }),
+                     Deferred("spawn_bot_high", [] { return MakeSpawnTake(0.6f, 4200); }),
+                     Deferred("spawn_bot_soft", [] { return MakeSpawnTake(0.25f, 1800); })};
   std::vector<Ref<AudioClip>> takes;
   for (const auto& take : s.spawnBotTakes) takes.emplace_back(take.get());
   s.spawnBot->SetVariants(std::move(takes));
-  s.grow = ClipSynth::Sweep(Waveform::Triangle, 200, 700, 0.45f, 0.6f, SweepCurve::Exponential)
-               .Envelope({0.02f, 0.1f, 0.7f, 0.12f})
-               .ToClip("grow");
-  s.shrink = ClipSynth::Sweep(Waveform::Triangle, 800, 220, 0.45f, 0.6f)
-                 .Envelope({0.02f, 0.1f, 0.7f, 0.12f})
-                 .ToClip("shrink");
-  s.hit = MakeHit();
-  s.win = MakeArpeggio({C4 + 12, E4 + 12, G4 + 12, C5 + 12}, 0.13f, Waveform::Square, "win", 0.45f);
-  s.death = MakeDeath();
-  s.tileVanish = MakeTileVanish();
-  s.music = MakeMusic({}, "music");
+  s.grow = Deferred("grow", [] {
+    return ClipSynth::Sweep(Waveform::Triangle, 200, 700, 0.45f, 0.6f, SweepCurve::Exponential)
+        .Envelope({0.02f, 0.1f, 0.7f, 0.12f});
+  });
+  s.shrink = Deferred("shrink", [] {
+    return ClipSynth::Sweep(Waveform::Triangle, 800, 220, 0.45f, 0.6f).Envelope({0.02f, 0.1f, 0.7f, 0.12f});
+  });
+  s.hit = Deferred("hit", MakeHit);
+  s.win = Deferred("win", [] {
+    return MakeArpeggio({C4 + 12, E4 + 12, G4 + 12, C5 + 12}, 0.13f, Waveform::Square, 0.45f);
+  });
+  s.death = Deferred("death", MakeDeath);
+  s.tileVanish = Deferred("tile_vanish", MakeTileVanish);
+  s.music = Deferred("music", [] { return MakeMusic({}); });
   // The menu's version: the bass and a muted tune through a dull filter, no hat or stabs.
-  s.menuMusic = MakeMusic(
-      {.bass = 0.45f, .chords = 0, .tune = 0.12f, .hat = 0, .cutoffHz = 1400, .gain = 0.8f}, "menu_music");
+  s.menuMusic = Deferred("menu_music", [] {
+    return MakeMusic({.bass = 0.45f, .chords = 0, .tune = 0.12f, .hat = 0, .cutoffHz = 1400, .gain = 0.8f});
+  });
   return s;
+}
+
+std::size_t GameSounds::ClipsSynthesised() {
+  std::lock_guard lock(soundsMutex);
+  return synthesisedCount;
 }
 
 const GameSounds& GameSounds::Of(Engine& engine) {

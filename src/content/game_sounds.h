@@ -1,7 +1,10 @@
 #pragma once
-// GameSounds: every sound of the game, synthesised once per engine and shared by every scene:
-// short, cheerful effects and a bouncy 120 bpm loop in C major.
+// GameSounds: every sound of the game, made once per engine and shared by every scene: short,
+// cheerful effects and a bouncy 120 bpm loop in C major. Each clip knows its length from the start
+// and is synthesised only when something reads its samples (a real audio device playing it, a
+// test), once per process.
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -38,8 +41,11 @@ struct GameSounds {
 
   // The engine's set, made on its first use and kept in the engine's content cache.
   static const GameSounds& Of(platform::Engine& engine);
-  // A fresh set, synthesised now.
+  // A fresh set of clips, each synthesised when its samples are first read (or sharing the samples
+  // this process has already made).
   static GameSounds Make();
+  // How many clips this process has synthesised.
+  static std::size_t ClipsSynthesised();
   // Every clip, for reviewing them together.
   std::vector<std::shared_ptr<platform::AudioClip>> All() const;
 };

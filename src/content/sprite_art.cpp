@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,118 +23,285 @@ namespace content {
 
 namespace {
 
-// Distance in pixels from a point to a shape's edge, negative inside.
-using Shape = std::function<float(float x, float y)>;
+// More than the rounding of a distance in float, so that no shortcut below is taken on a rounding
+// error.
+constexpr float kSlack = 0.01f;
+
+// A box the shape lies in: outside it, the shape's distance is at least the box's distance along
+// the farther axis (max of the x and y gaps), for every shape here. Unions and cuts use it to skip
+// a part that is surely too far to change the answer.
+struct Box {
+  float x0 = -std::numeric_limits<float>::infinity();
+  float y0 = -std::numeric_limits<float>::infinity();
+  float x1 = std::numeric_limits<float>::infinity();
+  float y1 = std::numeric_limits<float>::infinity();
+
+  Box Grown(float amount) const { return {x0 - amount, y0 - amount, x1 + amount, y1 + amount}; }
+  // How far outside the box the point lies, or -infinity inside it.
+  float Gap(float x, float y) const {
+    const float gap = std::max(std::max(x0 - x, x - x1), std::max(y0 - y, y - y1));
+    return gap > 0 ? gap : -std::numeric_limits<float>::infinity();
+  }
+};
+
+Box Around(float cx, float cy, float r) {
+  return {cx - r, cy - r, cx + r, cy + r};
+}
+
+// Distance in pixels from a point to a shape's edge, negative inside. Its steepness bounds how much
+// the distance can change per pixel moved (1 for every true distance, and every min, max and shift
+// of them), so that the painter can settle whole blocks of pixels from one distance at the block's
+// centre; a shape with no such bound has infinity.
+struct Shape {
+  std::function<float(float x, float y)> distance;
+  Box box;
+  float steepness = 1.0f;
+  float operator()(float x, float y) const { return distance(x, y); }
+};
+
+// std::hypot for floats, the same bits (both take the exact double sum of squares and round its
+// square root), without the library call on every pixel.
+float Hypot(float x, float y) {
+  return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
 
 Shape Circle(float cx, float cy, float r) {
-  return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+  return {[=](float x, float y) { return Hypot(x - cx, y - cy) - r; }, Around(cx, cy, std::max(r, 0.0f))};
 }
 Shape RoundedRect(float x0, float y0, float x1, float y1, float radius) {
-  return [=](float x, float y) {
-    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
-    const float hx = (x1 - x0) * 0.5f - radius, hy = (y1 - y0) * 0.5f - radius;
-    const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
-  };
+  return {[=](float x, float y) {
+            const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+            const float hx = (x1 - x0) * 0.5f - radius, hy = (y1 - y0) * 0.5f - radius;
+            const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+            return Hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+          },
+          {x0, y0, x1, y1}};
 }
 Shape Ring(float cx, float cy, float r, float width) {
-  return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - width * 0.5f; };
+  return {[=](float x, float y) { return std::fabs(Hypot(x - cx, y - cy) - r) - width * 0.5f; },
+          Around(cx, cy, std::max(r + width * 0.5f, 0.0f))};
 }
+// The nearer of two shapes. Where b's box is farther than a's distance, b cannot be nearer.
 Shape Union(Shape a, Shape b) {
-  return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+  const float steepness = std::max(a.steepness, b.steepness);
+  const Box box{std::min(a.box.x0, b.box.x0), std::min(a.box.y0, b.box.y0), std::max(a.box.x1, b.box.x1),
+                std::max(a.box.y1, b.box.y1)};
+  return {[a = std::move(a.distance), b = std::move(b.distance), bBox = b.box](float x, float y) {
+            const float da = a(x, y);
+            if (bBox.Gap(x, y) >= da + kSlack) return da;
+            return std::min(da, b(x, y));
+          },
+          box, steepness};
 }
+// a with b cut out. Where b's box is farther than a's depth inside, the cut cannot reach.
 Shape Subtract(Shape a, Shape b) {
-  return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+  const float steepness = std::max(a.steepness, b.steepness);
+  const Box box = a.box;
+  return {[a = std::move(a.distance), b = std::move(b.distance), bBox = b.box](float x, float y) {
+            const float da = a(x, y);
+            if (bBox.Gap(x, y) >= kSlack - da) return da;
+            return std::max(da, -b(x, y));
+          },
+          box, steepness};
 }
 // Rounds a shape's corners and widens it by `amount` pixels.
 Shape Grow(Shape a, float amount) {
-  return [=](float x, float y) { return a(x, y) - amount; };
+  const float steepness = a.steepness;
+  const Box box = a.box.Grown(std::max(amount, 0.0f));
+  return {[a = std::move(a.distance), amount](float x, float y) { return a(x, y) - amount; }, box, steepness};
 }
 // A stroke of that radius from one point to another, with round ends.
 Shape Segment(float ax, float ay, float bx, float by, float radius) {
-  return [=](float x, float y) {
-    const float ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
-    const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
-    return std::hypot(wx - ex * t, wy - ey * t) - radius;
-  };
+  return {[=](float x, float y) {
+            const float ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
+            const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+            return Hypot(wx - ex * t, wy - ey * t) - radius;
+          },
+          Box{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)}.Grown(
+              std::max(radius, 0.0f))};
 }
 // Any simple polygon, convex or not, its corners in either winding order.
 Shape Polygon(std::vector<Vector2> points) {
-  return [points = std::move(points)](float x, float y) {
-    float nearest = std::numeric_limits<float>::max();
-    bool inside = false;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      const Vector2 a = points[i], b = points[j];
-      const float ex = b.x - a.x, ey = b.y - a.y, wx = x - a.x, wy = y - a.y;
-      const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
-      nearest = std::min(nearest, std::hypot(wx - ex * t, wy - ey * t));
-      if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ex / ey) inside = !inside;
-    }
-    return inside ? -nearest : nearest;
+  struct Edge {
+    Vector2 a, b;
+    float ex, ey, length2;
+    Box box;
   };
+  std::vector<Edge> edges;
+  Box box{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+    const Vector2 a = points[i], b = points[j];
+    const float ex = b.x - a.x, ey = b.y - a.y;
+    edges.push_back({a,
+                     b,
+                     ex,
+                     ey,
+                     ex * ex + ey * ey,
+                     {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}});
+    box = {std::min(box.x0, a.x), std::min(box.y0, a.y), std::max(box.x1, a.x), std::max(box.y1, a.y)};
+  }
+  return {[edges = std::move(edges)](float x, float y) {
+            float nearest = std::numeric_limits<float>::max();
+            bool inside = false;
+            for (const Edge& e : edges) {
+              const float wx = x - e.a.x, wy = y - e.a.y;
+              // An edge whose box is farther than the nearest edge so far cannot be nearer.
+              if (e.box.Gap(x, y) < nearest + kSlack) {
+                const float t = Mathf::Clamp01((wx * e.ex + wy * e.ey) / e.length2);
+                nearest = std::min(nearest, Hypot(wx - e.ex * t, wy - e.ey * t));
+              }
+              if ((e.a.y > y) != (e.b.y > y) && x < e.a.x + (y - e.a.y) * e.ex / e.ey) inside = !inside;
+            }
+            return inside ? -nearest : nearest;
+          },
+          box};
 }
 // A band of that width along a circle, opening towards +x by halfAngle degrees each way, round ends.
 Shape Arc(float cx, float cy, float r, float halfAngle, float width) {
   const float a = halfAngle * Mathf::Deg2Rad;
   const float endX = r * std::cos(a), endY = r * std::sin(a);
-  return [=](float x, float y) {
-    const float px = x - cx, py = std::fabs(y - cy);
-    if (std::atan2(py, px) <= a) return std::fabs(std::hypot(px, py) - r) - width * 0.5f;
-    return std::hypot(px - endX, py - endY) - width * 0.5f;
-  };
+  return {[=](float x, float y) {
+            const float px = x - cx, py = std::fabs(y - cy);
+            if (std::atan2(py, px) <= a) return std::fabs(Hypot(px, py) - r) - width * 0.5f;
+            return Hypot(px - endX, py - endY) - width * 0.5f;
+          },
+          Around(cx, cy, std::max(r + width * 0.5f, 0.0f))};
 }
-// A five-pointed star of outer radius r, point up.
+// A five-pointed star of outer radius r, point up. Its edge runs by angle, so near the centre its
+// distance changes faster than the point moves: it is painted pixel by pixel.
 Shape Star(float cx, float cy, float r) {
-  return [=](float x, float y) {
-    const float inner = r * 0.45f;
-    const float angle = std::atan2(x - cx, -(y - cy));
-    const float sector = 2.0f * Mathf::PI / 5.0f;
-    float a = std::fmod(angle + 2.0f * Mathf::PI, sector) / sector;
-    a = std::fabs(a - 0.5f) * 2.0f;
-    const float edge = Mathf::Lerp(inner, r, a);
-    return std::hypot(x - cx, y - cy) - edge;
-  };
+  return {[=](float x, float y) {
+            const float inner = r * 0.45f;
+            const float angle = std::atan2(x - cx, -(y - cy));
+            const float sector = 2.0f * Mathf::PI / 5.0f;
+            float a = std::fmod(angle + 2.0f * Mathf::PI, sector) / sector;
+            a = std::fabs(a - 0.5f) * 2.0f;
+            const float edge = Mathf::Lerp(inner, r, a);
+            return Hypot(x - cx, y - cy) - edge;
+          },
+          Around(cx, cy, std::max(r, 0.0f)), std::numeric_limits<float>::infinity()};
 }
 
-// Paints shapes in order, each over what lies below, with edges anti-aliased across one pixel.
+std::uint8_t ToByte(float v) {
+  // std::lround of a value in [0, 255]: adding a half is exact in double, and truncation floors it.
+  return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
+// Paints shapes in order, each over what lies below, with edges anti-aliased across one pixel: a
+// pixel takes 0.5 minus its distance as coverage. Blocks of pixels beyond the shape's box, or that
+// the distance at the block's centre and the shape's steepness show to lie wholly outside (coverage
+// 0), are skipped, and those wholly inside (coverage 1) are painted without measuring each pixel,
+// so only the edges cost a distance per pixel; every pixel comes out as measuring each one would
+// make it.
 class Canvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), Color::clear()) {}
+  Canvas(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), Color::clear()) {}
 
   void Fill(const Shape& shape, Color color) {
     Fill(shape, [color](float, float) { return color; });
   }
-  void Fill(const Shape& shape, const std::function<Color(float, float)>& colorAt) {
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-        const float coverage = Mathf::Clamp01(0.5f - shape(px, py));
-        if (coverage <= 0.0f) continue;
-        Color src = colorAt(px, py);
-        src.a *= coverage;
-        Color& dst = pixels_[static_cast<std::size_t>(y * width_ + x)];
-        const float outA = src.a + dst.a * (1.0f - src.a);
-        if (outA <= 0.0f) continue;
-        auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1.0f - src.a)) / outA; };
-        dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
-      }
-    }
+  template <class ColorAt>
+  void Fill(const Shape& shape, const ColorAt& colorAt) {
+    Block(shape, colorAt, 0, 0, width_, height_);
   }
 
   std::shared_ptr<Sprite> ToSprite(std::string name) const {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(pixels_.size() * 4);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    std::vector<std::uint8_t> bytes(pixels_.size() * 4);
+    std::uint8_t* out = bytes.data();
+    // Runs of one colour (clear surroundings, flat faces) reuse the bytes of the pixel before.
+    Color last = Color::clear();
+    std::uint8_t lastBytes[4] = {0, 0, 0, 0};
     for (const Color& c : pixels_) {
-      bytes.insert(bytes.end(), {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+      if (!Same(c, last)) {
+        last = c;
+        lastBytes[0] = ToByte(Mathf::Clamp01(c.r) * 255.0f);
+        lastBytes[1] = ToByte(Mathf::Clamp01(c.g) * 255.0f);
+        lastBytes[2] = ToByte(Mathf::Clamp01(c.b) * 255.0f);
+        lastBytes[3] = ToByte(Mathf::Clamp01(c.a) * 255.0f);
+      }
+      std::memcpy(out, lastBytes, 4);
+      out += 4;
     }
     return std::make_shared<Sprite>(std::move(name), width_, height_, std::move(bytes));
   }
 
  private:
+  // Blocks this small are measured pixel by pixel.
+  static constexpr int kSmallestBlock = 4;
+
+  template <class ColorAt>
+  void Block(const Shape& shape, const ColorAt& colorAt, int x0, int y0, int x1, int y1) {
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    // A block of pixel centres wholly beyond the shape's box by half a pixel is left uncovered.
+    const float gapX = std::max(shape.box.x0 - (static_cast<float>(x1) - 0.5f),
+                                static_cast<float>(x0) + 0.5f - shape.box.x1);
+    const float gapY = std::max(shape.box.y0 - (static_cast<float>(y1) - 0.5f),
+                                static_cast<float>(y0) + 0.5f - shape.box.y1);
+    if (std::max(gapX, gapY) >= 0.5f + kSlack) return;
+    if (w <= kSmallestBlock && h <= kSmallestBlock) {
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+          const float coverage = Mathf::Clamp01(0.5f - shape(px, py));
+          if (coverage > 0.0f) Blend(x, y, colorAt(px, py), coverage);
+        }
+      }
+      return;
+    }
+    // How far the distance can have moved from the block's middle at its farthest pixel centre.
+    const float reach =
+        shape.steepness * Hypot(static_cast<float>(w - 1) * 0.5f, static_cast<float>(h - 1) * 0.5f);
+    const float middle = std::isfinite(reach)
+                             ? shape(static_cast<float>(x0 + x1) * 0.5f, static_cast<float>(y0 + y1) * 0.5f)
+                             : 0.0f;
+    if (middle - reach >= 0.5f + kSlack) return;
+    if (middle + reach <= -0.5f - kSlack) {
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          Blend(x, y, colorAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 1.0f);
+        }
+      }
+      return;
+    }
+    const int mx = x0 + w / 2, my = y0 + h / 2;
+    Block(shape, colorAt, x0, y0, mx, my);
+    Block(shape, colorAt, mx, y0, x1, my);
+    Block(shape, colorAt, x0, my, mx, y1);
+    Block(shape, colorAt, mx, my, x1, y1);
+  }
+
+  // Bit for bit, so that a remembered result is the one the same sums would give.
+  static bool Same(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
+
+  void Blend(int x, int y, Color src, float coverage) {
+    src.a *= coverage;
+    Color& dst = pixels_[static_cast<std::size_t>(y * width_ + x)];
+    // A flat fill over a flat ground repeats one blend; it is worked out once.
+    if (Same(src, lastSrc_) && Same(dst, lastDst_)) {
+      dst = lastOut_;
+      return;
+    }
+    lastSrc_ = src;
+    lastDst_ = dst;
+    const float outA = src.a + dst.a * (1.0f - src.a);
+    if (outA > 0.0f) {
+      auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1.0f - src.a)) / outA; };
+      dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
+    }
+    lastOut_ = dst;
+  }
+
   int width_;
   int height_;
   std::vector<Color> pixels_;  // rows from the top
+  // The last blend: what was laid over what, and what came of it. A clear source over clear ground
+  // stays clear, so that is where it starts.
+  Color lastSrc_ = Color::clear();
+  Color lastDst_ = Color::clear();
+  Color lastOut_ = Color::clear();
 };
 
 struct TierColors {
@@ -143,17 +313,25 @@ struct TierColors {
 TierColors ColorsOf(Constants::Ranks tier) {
   using palette::Hex;
   switch (tier) {
-    case Constants::Ranks::Bronze: return {Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
-    case Constants::Ranks::Silver: return {Hex(0xC9D3DE), Hex(0xF2F6FA), Hex(0x8C99A8)};
-    case Constants::Ranks::Gold: return {palette::CoinGold, Hex(0xFFE38A), palette::CoinRim};
-    case Constants::Ranks::Platinum: return {Hex(0x7FE3D4), Hex(0xC8FFF6), Hex(0x2FA899)};
-    case Constants::Ranks::Diamond: return {Hex(0x6EC8FF), Hex(0xD2F0FF), Hex(0x2D7FF9)};
-    case Constants::Ranks::Challenger: return {Hex(0xB57CFF), Hex(0xFFB3E0), Hex(0x7B3FD0)};
+    case Constants::Ranks::Bronze:
+      return {Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
+    case Constants::Ranks::Silver:
+      return {Hex(0xC9D3DE), Hex(0xF2F6FA), Hex(0x8C99A8)};
+    case Constants::Ranks::Gold:
+      return {palette::CoinGold, Hex(0xFFE38A), palette::CoinRim};
+    case Constants::Ranks::Platinum:
+      return {Hex(0x7FE3D4), Hex(0xC8FFF6), Hex(0x2FA899)};
+    case Constants::Ranks::Diamond:
+      return {Hex(0x6EC8FF), Hex(0xD2F0FF), Hex(0x2D7FF9)};
+    case Constants::Ranks::Challenger:
+      return {Hex(0xB57CFF), Hex(0xFFB3E0), Hex(0x7B3FD0)};
   }
   return {Hex(0xD9874A), Hex(0xF2B27E), Hex(0x9C5A2B)};
 }
 
-int Clamped(int size, int least) { return std::max(size, least); }
+int Clamped(int size, int least) {
+  return std::max(size, least);
+}
 
 // Icons are drawn on a 128-pixel grid and scaled to their size.
 constexpr float kIconGrid = 128.0f;
@@ -167,8 +345,9 @@ std::shared_ptr<Sprite> PaintIcon(const char* name, int size, const std::functio
   const Shape shape = picture(u);
   const float grow = 5.0f * u, soft = std::max(1.0f, 6.0f * u), drop = 2.0f * u;
   Canvas canvas(size, size);
-  canvas.Fill([&](float x, float y) { return (shape(x, y - drop) - grow) / soft; },
-              palette::Hex(0x1A1A2E, 0.55f));
+  const Shape edge{[&](float x, float y) { return (shape(x, y - drop) - grow) / soft; }, Box{},
+                   shape.steepness / soft};
+  canvas.Fill(edge, palette::Hex(0x1A1A2E, 0.55f));
   canvas.Fill(shape, palette::White);
   if (overlay) overlay(canvas, u);
   return canvas.ToSprite(name);
@@ -221,7 +400,7 @@ std::shared_ptr<Sprite> BuildTrophySprite(Constants::Ranks tier, int size) {
   const Shape stem = RoundedRect(px(112), px(160), px(144), px(200), px(6));
   const Shape base = RoundedRect(px(72), px(196), px(184), px(232), px(12));
   const Shape all = Union(Union(bowl, handles), Union(stem, base));
-  canvas.Fill([&](float x, float y) { return all(x, y) - px(6); }, palette::Ink);
+  canvas.Fill(Grow(all, px(6)), palette::Ink);
   canvas.Fill(handles, c.dark);
   canvas.Fill(Union(stem, base), c.dark);
   canvas.Fill(RoundedRect(px(80), px(198), px(176), px(214), px(8)), c.base);
@@ -400,56 +579,111 @@ std::shared_ptr<Sprite> BuildVideoIconSprite(int size) {
       [&](Canvas& canvas, float u) { canvas.Fill(triangle(u), palette::SecondaryBlue); });
 }
 
+namespace {
+
+// A painted picture as it leaves the painter, kept for the life of the process so that every engine
+// (a second arena load, a reloaded scene, the engines of tests and benchmarks) copies it instead of
+// painting it again. Pixels, not a Sprite: a Sprite is an engine object and each engine owns its own.
+struct Painting {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  SpriteBorder border;
+  Vector2 pivot;
+};
+
+std::mutex paintingsMutex;
+std::size_t paintedCount = 0;
+
+std::map<std::string, std::shared_ptr<const Painting>, std::less<>>& Paintings() {
+  static auto* paintings = new std::map<std::string, std::shared_ptr<const Painting>, std::less<>>();
+  return *paintings;
+}
+
+// The engine's sprite under `name`: the process's painting of it, painted by `paint` the first time.
+template <class Paint>
+std::shared_ptr<Sprite> Painted(Engine& engine, std::string_view name, const Paint& paint) {
+  return ContentCache::Of(engine).Get<Sprite>(name, [&] {
+    std::shared_ptr<const Painting> painting;
+    {
+      std::lock_guard lock(paintingsMutex);
+      if (auto at = Paintings().find(name); at != Paintings().end()) painting = at->second;
+    }
+    if (!painting) {
+      const std::shared_ptr<Sprite> sprite = paint();
+      painting =
+          std::make_shared<const Painting>(Painting{sprite->name(), sprite->width(), sprite->height(),
+                                                    sprite->pixels(), sprite->border(), sprite->pivot()});
+      std::lock_guard lock(paintingsMutex);
+      painting = Paintings().try_emplace(std::string(name), painting).first->second;
+      ++paintedCount;
+    }
+    auto sprite =
+        std::make_shared<Sprite>(painting->name, painting->width, painting->height, painting->pixels);
+    sprite->SetBorder(painting->border);
+    sprite->SetPivot(painting->pivot);
+    return sprite;
+  });
+}
+
+}  // namespace
+
+std::size_t SpritesPainted() {
+  std::lock_guard lock(paintingsMutex);
+  return paintedCount;
+}
+
 std::shared_ptr<Sprite> TrophySprite(Engine& engine, Constants::Ranks tier) {
-  return ContentCache::Of(engine).Get<Sprite>(fmt::format("Trophy {}", Constants::RankName(tier)),
-                                            [&] { return BuildTrophySprite(tier); });
+  return Painted(engine, fmt::format("Trophy {}", Constants::RankName(tier)),
+                 [&] { return BuildTrophySprite(tier); });
 }
 std::shared_ptr<Sprite> DotSprite(Engine& engine, bool filled) {
-  return ContentCache::Of(engine).Get<Sprite>(filled ? "Dot Filled" : "Dot Empty", [&] { return BuildDotSprite(filled); });
+  return Painted(engine, filled ? "Dot Filled" : "Dot Empty", [&] { return BuildDotSprite(filled); });
 }
 std::shared_ptr<Sprite> BadgeSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Badge", [] { return BuildBadgeSprite(); });
+  return Painted(engine, "Badge", [] { return BuildBadgeSprite(); });
 }
 std::shared_ptr<Sprite> CoinIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Coin Icon", [] { return BuildCoinIconSprite(); });
+  return Painted(engine, "Coin Icon", [] { return BuildCoinIconSprite(); });
 }
 std::shared_ptr<Sprite> BotIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Bot Icon", [] { return BuildBotIconSprite(); });
+  return Painted(engine, "Bot Icon", [] { return BuildBotIconSprite(); });
 }
 std::shared_ptr<Sprite> JoystickBaseSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Joystick Base", [] { return BuildJoystickBaseSprite(); });
+  return Painted(engine, "Joystick Base", [] { return BuildJoystickBaseSprite(); });
 }
 std::shared_ptr<Sprite> JoystickKnobSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Joystick Knob", [] { return BuildJoystickKnobSprite(); });
+  return Painted(engine, "Joystick Knob", [] { return BuildJoystickKnobSprite(); });
 }
 std::shared_ptr<Sprite> ButtonSprite(Engine& engine, ButtonStyle style) {
-  return ContentCache::Of(engine).Get<Sprite>(style == ButtonStyle::Primary ? "Button Primary" : "Button Secondary",
-                                            [&] { return BuildButtonSprite(style); });
+  return Painted(engine, style == ButtonStyle::Primary ? "Button Primary" : "Button Secondary",
+                 [&] { return BuildButtonSprite(style); });
 }
 std::shared_ptr<Sprite> PanelSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Panel", [] { return BuildPanelSprite(); });
+  return Painted(engine, "Panel", [] { return BuildPanelSprite(); });
 }
 
 std::shared_ptr<Sprite> SoundOnIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Sound On Icon", [] { return BuildSoundOnIconSprite(); });
+  return Painted(engine, "Sound On Icon", [] { return BuildSoundOnIconSprite(); });
 }
 std::shared_ptr<Sprite> SoundOffIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Sound Off Icon", [] { return BuildSoundOffIconSprite(); });
+  return Painted(engine, "Sound Off Icon", [] { return BuildSoundOffIconSprite(); });
 }
 std::shared_ptr<Sprite> NamesOnIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Names On Icon", [] { return BuildNamesOnIconSprite(); });
+  return Painted(engine, "Names On Icon", [] { return BuildNamesOnIconSprite(); });
 }
 std::shared_ptr<Sprite> NamesOffIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Names Off Icon", [] { return BuildNamesOffIconSprite(); });
+  return Painted(engine, "Names Off Icon", [] { return BuildNamesOffIconSprite(); });
 }
 std::shared_ptr<Sprite> SkinsIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Skins Icon", [] { return BuildSkinsIconSprite(); });
+  return Painted(engine, "Skins Icon", [] { return BuildSkinsIconSprite(); });
 }
 std::shared_ptr<Sprite> DailyRewardIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Daily Reward Icon", [] { return BuildDailyRewardIconSprite(); });
+  return Painted(engine, "Daily Reward Icon", [] { return BuildDailyRewardIconSprite(); });
 }
 std::shared_ptr<Sprite> VideoIconSprite(Engine& engine) {
-  return ContentCache::Of(engine).Get<Sprite>("Video Icon", [] { return BuildVideoIconSprite(); });
+  return Painted(engine, "Video Icon", [] { return BuildVideoIconSprite(); });
 }
 
 namespace {
@@ -457,17 +691,16 @@ constexpr int kRoundButtonSize = 180;
 
 std::shared_ptr<Sprite> RoundFaceSprite(Engine& engine, RoundFace face) {
   if (face == RoundFace::Lit) {
-    return ContentCache::Of(engine).Get<Sprite>("Round Button", [] {
+    return Painted(engine, "Round Button", [] {
       return BuildButtonSprite(ButtonStyle::Secondary, kRoundButtonSize, kRoundButtonSize);
     });
   }
-  return ContentCache::Of(engine).Get<Sprite>("Round Button Off", [] {
+  return Painted(engine, "Round Button Off", [] {
     auto sprite = BuildButtonSprite(ButtonStyle::Secondary, kRoundButtonSize, kRoundButtonSize);
     std::vector<std::uint8_t> pixels = sprite->pixels();
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
       const float grey = 0.3f * pixels[i] + 0.59f * pixels[i + 1] + 0.11f * pixels[i + 2];
-      const auto value = static_cast<std::uint8_t>(std::lround(std::min(255.0f, grey * 0.6f + 80)));
-      pixels[i] = pixels[i + 1] = pixels[i + 2] = value;
+      pixels[i] = pixels[i + 1] = pixels[i + 2] = ToByte(std::min(255.0f, grey * 0.6f + 80));
     }
     sprite->SetPixels(std::move(pixels));
     return sprite;
@@ -478,7 +711,7 @@ std::shared_ptr<Sprite> RoundFaceSprite(Engine& engine, RoundFace face) {
 std::shared_ptr<Sprite> RoundIconButtonSprite(Engine& engine, std::string_view name, const std::shared_ptr<Sprite>& icon,
                                               RoundFace faceKind) {
   const std::shared_ptr<Sprite> face = RoundFaceSprite(engine, faceKind);
-  return ContentCache::Of(engine).Get<Sprite>(name, [&] {
+  return Painted(engine, name, [&] {
     const int w = face->width();
     const int h = face->height();
     std::vector<std::uint8_t> pixels = face->pixels();
@@ -494,10 +727,7 @@ std::shared_ptr<Sprite> RoundIconButtonSprite(Engine& engine, std::string_view n
         const std::size_t dst = 4 * static_cast<std::size_t>((top + y) * w + left + x);
         if (dst + 3 >= pixels.size() || src + 3 >= from.size()) continue;
         const float a = static_cast<float>(from[src + 3]) / 255.0f;
-        for (int c = 0; c < 3; ++c) {
-          pixels[dst + c] =
-              static_cast<std::uint8_t>(std::lround(from[src + c] * a + pixels[dst + c] * (1 - a)));
-        }
+        for (int c = 0; c < 3; ++c) pixels[dst + c] = ToByte(from[src + c] * a + pixels[dst + c] * (1 - a));
       }
     }
     auto sprite = std::make_shared<Sprite>(std::string(name), w, h, std::move(pixels));

@@ -1,8 +1,10 @@
 #pragma once
 // The interface pictures: trophies for each rank tier, page dots, the red badge, the coin icon,
 // button backgrounds, the white panel, the joystick and the menu icons, drawn with anti-aliased edges. Build*
-// make a fresh sprite; the Engine& forms share one per engine through the ContentCache.
+// paint a fresh sprite; the Engine& forms share one per engine through the ContentCache, each a copy
+// of pixels painted once per process.
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -47,6 +49,7 @@ inline constexpr int kButtonCornerRadius = 36;
 inline constexpr int kButtonEdgeHeight = 12;
 inline constexpr int kPanelCornerRadius = 28;
 
+// Each picture is painted once per process and every engine gets its own sprite of those pixels.
 std::shared_ptr<platform::Sprite> TrophySprite(platform::Engine& engine, Constants::Ranks tier);
 std::shared_ptr<platform::Sprite> DotSprite(platform::Engine& engine, bool filled);
 std::shared_ptr<platform::Sprite> BadgeSprite(platform::Engine& engine);
@@ -70,5 +73,8 @@ enum class RoundFace { Lit, Drained };
 std::shared_ptr<platform::Sprite> RoundIconButtonSprite(platform::Engine& engine, std::string_view name,
                                                         const std::shared_ptr<platform::Sprite>& icon,
                                                         RoundFace face = RoundFace::Lit);
+
+// How many pictures this process has painted for the engines' sprites.
+std::size_t SpritesPainted();
 
 }  // namespace content

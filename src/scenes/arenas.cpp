@@ -1,6 +1,7 @@
 #include "scenes/arenas.h"
 
 #include <array>
+#include <chrono>
 
 #include "content/game_sounds.h"
 #include "content/palette.h"
@@ -74,14 +75,27 @@ void BuildBootScene(Engine& engine) {
   preloader.delay = kBootSeconds;
 }
 
+namespace {
+// The arena's builder, with the time its load takes in the log: the first load, which makes the
+// arena's pictures and shapes, is the one a player waits for.
+SceneBuilder Timed(Arena arena, void (*build)(Engine&)) {
+  return [arena, build](Engine& engine) {
+    const auto started = std::chrono::steady_clock::now();
+    build(engine);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    engine.log().Info(fmt::format("scene {} loaded in {:.1f} ms", ArenaName(arena), took.count()));
+  };
+}
+}  // namespace
+
 void RegisterArena(Engine& engine, Arena arena) {
   engine.RegisterScene(kBootScene, BuildBootScene);
   switch (arena) {
     case Arena::Classic:
-      engine.RegisterScene(kArenaScene, BuildClassicArena);
+      engine.RegisterScene(kArenaScene, Timed(arena, BuildClassicArena));
       return;
     case Arena::Showroom:
-      engine.RegisterScene(kArenaScene, BuildShowroom);
+      engine.RegisterScene(kArenaScene, Timed(arena, BuildShowroom));
       return;
     case Arena::Hexagon:
     case Arena::Crown:

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <set>
 
 #include "content/game_sounds.h"
@@ -85,6 +88,63 @@ TEST(GameSounds, BotSpawnsVaryFromPlayToPlayAndSitWellUnderTheCountdown) {
   }
   EXPECT_EQ(harness.PlayedClips().size(), 24u);
   EXPECT_EQ(heard.size(), takes.size()) << "every take is heard";
+}
+
+// Each clip's samples, bit for bit, and its length, as recorded from the first synthesiser run:
+// making sounds later or elsewhere must not change a single sample.
+struct RecordedClip {
+  const char* name;
+  std::size_t samples;
+  std::uint64_t hash;
+};
+
+std::uint64_t Fnv1a(const std::vector<float>& samples) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (float s : samples) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &s, sizeof bits);
+    for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xFF)) * 0x100000001b3ull;
+  }
+  return hash;
+}
+
+constexpr RecordedClip kRecorded[] = {
+  {"click", 1764, 0x55f2cd2660d9f3c4ull},
+  {"countdown_beep", 7938, 0xc01ccea9f8dfc370ull},
+  {"countdown_go", 19845, 0xdd63f8c73f9972c7ull},
+  {"death", 39690, 0xfc2021665f4fbab6ull},
+  {"grow", 19845, 0x5b6f326da81ea98aull},
+  {"hit", 6615, 0x6549059f9a4ac527ull},
+  {"jump", 8820, 0x1f4d4bbadea1579full},
+  {"kick", 9702, 0xc6959f32f21ea0eeull},
+  {"menu_music", 352800, 0xd55ff195d47314ceull},
+  {"music", 352800, 0xc4fd9d6763cc322dull},
+  {"pickup", 12348, 0x28470e74cc61cdd2ull},
+  {"shrink", 19845, 0xc9cc2618cb75778bull},
+  {"spawn_bot", 12348, 0x17703083b2a7c67cull},
+  {"spawn_bot_high", 12348, 0x56b10386265c5221ull},
+  {"spawn_bot_low", 12348, 0xbdfdbda1a9b46736ull},
+  {"spawn_bot_soft", 12348, 0x9147d68021623c91ull},
+  {"splash", 30870, 0x9b14a016efe462aeull},
+  {"tile_vanish", 7938, 0xeae66dd96f5dae67ull},
+  {"whoosh", 19845, 0x868e60213b5038beull},
+  {"win", 42777, 0xe4adc7663af6739full},
+  {"wohoo", 18081, 0x1b69eaa3cf11a80bull},
+};
+
+TEST(GameSounds, EverySampleIsTheRecordedOne) {
+  const GameSounds sounds = GameSounds::Make();
+  std::map<std::string, const AudioClip*> byName;
+  for (const auto& clip : sounds.All()) byName[clip->name()] = clip.get();
+  EXPECT_EQ(byName.size(), std::size(kRecorded));
+  for (const RecordedClip& want : kRecorded) {
+    SCOPED_TRACE(want.name);
+    const auto found = byName.find(want.name);
+    ASSERT_NE(found, byName.end());
+    const AudioClip& clip = *found->second;
+    EXPECT_EQ(clip.samples().size(), want.samples);
+    EXPECT_EQ(Fnv1a(clip.samples()), want.hash);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #pragma once
-// AudioClip: a sound made of PCM samples, generated in code at start-up and shared. A clip may carry
-// variants (other takes of the same sound, a little higher, lower or duller): each play then sounds
-// the clip or one of its variants, picked at random, so that a sound repeated quickly blends.
+// AudioClip: a sound made of PCM samples, generated in code and shared. A clip may carry variants
+// (other takes of the same sound, a little higher, lower or duller): each play then sounds the clip
+// or one of its variants, picked at random, so that a sound repeated quickly blends.
+//
+// A clip may also be given its length and a way to make its samples instead of the samples: it is
+// then synthesised the first time anything reads them (a real device starting it, a test), so that
+// a run with no one listening makes none. Its length is known either way.
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +19,20 @@ namespace platform {
 
 class AudioClip : public Object {
  public:
-  explicit AudioClip(std::string name, std::vector<float> samples = {}, int sampleRate = 44100, int channels = 1)
-      : Object(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate), channels_(channels) {}
+  using Samples = std::shared_ptr<const std::vector<float>>;
+  using Synthesis = std::function<Samples()>;
 
-  const std::vector<float>& samples() const { return samples_; }
+  explicit AudioClip(std::string name, std::vector<float> samples = {}, int sampleRate = 44100,
+                     int channels = 1);
+  // `sampleCount` floats (frames times channels) that `synthesise` makes when first asked for.
+  AudioClip(std::string name, std::size_t sampleCount, int sampleRate, int channels, Synthesis synthesise);
+
+  // Synthesises the clip if it has not been yet. A synthesis that makes another number of samples
+  // than the clip was given is logged, and the samples are cut or padded with silence to fit.
+  const std::vector<float>& samples() const;
+  bool synthesised() const { return samples_ != nullptr; }
+  // Frames times channels, known without synthesising.
+  std::size_t sampleCount() const { return sampleCount_; }
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
   // Other takes of this sound; whoever made them keeps them alive.
@@ -25,12 +42,14 @@ class AudioClip : public Object {
   // Seconds of sound.
   float length() const {
     return sampleRate_ > 0 && channels_ > 0
-               ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_ * channels_)
+               ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_ * channels_)
                : 0.0f;
   }
 
  private:
-  std::vector<float> samples_;
+  mutable Samples samples_;
+  mutable Synthesis synthesise_;
+  std::size_t sampleCount_;
   int sampleRate_;
   int channels_;
   std::vector<Ref<AudioClip>> variants_;

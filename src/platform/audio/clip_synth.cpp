@@ -15,7 +15,9 @@ namespace platform {
 
 namespace {
 // Made at start-up, often before any frame.
-void ReportMisuse(const std::string& text) { LogToCurrentEngine(LogLevel::Error, text); }
+void ReportMisuse(const std::string& text) {
+  LogToCurrentEngine(LogLevel::Error, text);
+}
 
 bool ValidSeconds(float seconds, const char* call) {
   if (seconds >= 0 && std::isfinite(seconds)) return true;
@@ -51,9 +53,19 @@ float Wave(Waveform wave, double phase) {
   }
   return 0;
 }
+// Set while Measure runs its recipe; one thread's dry run leaves the others' sounds alone.
+thread_local bool measuring = false;
 }  // namespace
 
-ClipSynth::ClipSynth(int sampleRate) : sampleRate_(ValidRate(sampleRate)) {}
+ClipSynth::ClipSynth(int sampleRate) : sampleRate_(ValidRate(sampleRate)), measuring_(measuring) {}
+
+ClipSynth::Extent ClipSynth::Measure(const std::function<ClipSynth()>& recipe) {
+  const bool outer = measuring;
+  measuring = true;
+  const ClipSynth dry = recipe();
+  measuring = outer;
+  return {dry.sampleCount(), dry.sampleRate_};
+}
 
 std::size_t ClipSynth::SampleCount(float seconds, int sampleRate) {
   return static_cast<std::size_t>(std::lround(static_cast<double>(seconds) * sampleRate));
@@ -61,7 +73,12 @@ std::size_t ClipSynth::SampleCount(float seconds, int sampleRate) {
 
 ClipSynth ClipSynth::Silence(float seconds, int sampleRate) {
   ClipSynth s(sampleRate);
-  if (ValidSeconds(seconds, "Silence")) s.samples_.assign(SampleCount(seconds, s.sampleRate_), 0.0f);
+  if (!ValidSeconds(seconds, "Silence")) return s;
+  if (s.measuring_) {
+    s.measuredCount_ = SampleCount(seconds, s.sampleRate_);
+  } else {
+    s.samples_.assign(SampleCount(seconds, s.sampleRate_), 0.0f);
+  }
   return s;
 }
 
@@ -76,6 +93,10 @@ ClipSynth ClipSynth::Sweep(Waveform wave, float fromHz, float toHz, float second
   if (!ValidHz(fromHz, "Sweep") || !ValidHz(toHz, "Sweep")) return Silence(seconds, sampleRate);
   ClipSynth s(sampleRate);
   const std::size_t n = SampleCount(seconds, s.sampleRate_);
+  if (s.measuring_) {
+    s.measuredCount_ = n;
+    return s;
+  }
   s.samples_.resize(n);
   // The phase is the running sum of the frequency, so a sweep glides without jumps in its wave.
   double phase = 0;
@@ -94,6 +115,10 @@ ClipSynth ClipSynth::Sweep(Waveform wave, float fromHz, float toHz, float second
 ClipSynth ClipSynth::Noise(float seconds, float amplitude, std::uint64_t seed, int sampleRate) {
   ClipSynth s(sampleRate);
   if (!ValidSeconds(seconds, "Noise")) return s;
+  if (s.measuring_) {
+    s.measuredCount_ = SampleCount(seconds, s.sampleRate_);
+    return s;
+  }
   RandomGenerator random(seed);
   s.samples_.resize(SampleCount(seconds, s.sampleRate_));
   for (float& sample : s.samples_) sample = amplitude * random.Range(-1.0f, 1.0f);
@@ -137,16 +162,22 @@ void ClipSynth::Filter(float q, CutoffAt cutoffAt) {
   // The low-pass of R. Bristow-Johnson's audio EQ cookbook, in direct form I.
   const double resonance = std::max(0.1, static_cast<double>(q));
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  // The coefficients are worked out again only when the cutoff moves (every sample of a glide,
+  // once for a fixed filter).
+  double cutoff = std::numeric_limits<double>::quiet_NaN();
+  double b0 = 0, b1 = 0, a1 = 0, a2 = 0;
   for (std::size_t i = 0; i < samples_.size(); ++i) {
-    const double cutoff = std::clamp(cutoffAt(i), 10.0, 0.45 * sampleRate_);
-    const double w0 = 2 * static_cast<double>(Mathf::PI) * cutoff / sampleRate_;
-    const double cosw = std::cos(w0);
-    const double alpha = std::sin(w0) / (2 * resonance);
-    const double a0 = 1 + alpha;
-    const double b0 = (1 - cosw) / 2 / a0;
-    const double b1 = (1 - cosw) / a0;
-    const double a1 = -2 * cosw / a0;
-    const double a2 = (1 - alpha) / a0;
+    if (const double now = std::clamp(cutoffAt(i), 10.0, 0.45 * sampleRate_); !(now == cutoff)) {
+      cutoff = now;
+      const double w0 = 2 * static_cast<double>(Mathf::PI) * cutoff / sampleRate_;
+      const double cosw = std::cos(w0);
+      const double alpha = std::sin(w0) / (2 * resonance);
+      const double a0 = 1 + alpha;
+      b0 = (1 - cosw) / 2 / a0;
+      b1 = (1 - cosw) / a0;
+      a1 = -2 * cosw / a0;
+      a2 = (1 - alpha) / a0;
+    }
     const double x0 = samples_[i];
     const double y0 = b0 * x0 + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
     x2 = x1;
@@ -185,6 +216,10 @@ ClipSynth& ClipSynth::Mix(const ClipSynth& other, float atSeconds, float gain) {
   }
   if (!ValidSeconds(atSeconds, "Mix")) return *this;
   const std::size_t offset = SampleCount(atSeconds, sampleRate_);
+  if (measuring_) {
+    measuredCount_ = std::max(measuredCount_, offset + other.sampleCount());
+    return *this;
+  }
   if (samples_.size() < offset + other.samples_.size()) samples_.resize(offset + other.samples_.size(), 0.0f);
   for (std::size_t i = 0; i < other.samples_.size(); ++i) samples_[offset + i] += gain * other.samples_[i];
   return *this;
@@ -196,7 +231,22 @@ ClipSynth& ClipSynth::Append(const ClipSynth& other) {
                              other.sampleRate_, sampleRate_));
     return *this;
   }
+  if (measuring_) {
+    measuredCount_ += other.sampleCount();
+    return *this;
+  }
   samples_.insert(samples_.end(), other.samples_.begin(), other.samples_.end());
+  return *this;
+}
+
+ClipSynth& ClipSynth::Trim(float seconds) {
+  if (!ValidSeconds(seconds, "Trim")) return *this;
+  const std::size_t keep = SampleCount(seconds, sampleRate_);
+  if (measuring_) {
+    measuredCount_ = std::min(measuredCount_, keep);
+  } else if (samples_.size() > keep) {
+    samples_.resize(keep);
+  }
   return *this;
 }
 

@@ -10,6 +10,7 @@
 // and components name them with Ref<AudioClip>. ToClip keeps peaks under -1 dBFS.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,17 +66,28 @@ class ClipSynth {
   ClipSynth& Normalize(float peakDbfs = kPeakLimitDbfs);
   // Scales the sound down only if its peak is above peakDbfs.
   ClipSynth& LimitPeak(float peakDbfs = kPeakLimitDbfs);
+  // Keeps the first `seconds` of the sound (all of it if it is shorter).
+  ClipSynth& Trim(float seconds);
 
   // ---- Reading ----
   const std::vector<float>& samples() const { return samples_; }
   int sampleRate() const { return sampleRate_; }
-  float length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+  std::size_t sampleCount() const { return measuring_ ? measuredCount_ : samples_.size(); }
+  float length() const { return static_cast<float>(sampleCount()) / static_cast<float>(sampleRate_); }
   // The largest absolute sample, and the same in dB relative to full scale (-inf for silence).
   float peak() const;
   float peakDbfs() const { return GainToDb(peak()); }
 
   // A clip of this sound with its peaks limited to kPeakLimitDbfs.
   std::shared_ptr<AudioClip> ToClip(std::string name) const;
+
+  // What `recipe` makes, found by running it dry: every sound in it is sized as it would be, and
+  // no sample is computed, so a clip can know its length long before (or without) its synthesis.
+  struct Extent {
+    std::size_t samples = 0;
+    int sampleRate = kDefaultSampleRate;
+  };
+  static Extent Measure(const std::function<ClipSynth()>& recipe);
 
   // The frequency `semitones` above A4 (440 Hz); negative goes down.
   static float NoteHz(float semitonesFromA4);
@@ -89,6 +101,9 @@ class ClipSynth {
 
   std::vector<float> samples_;
   int sampleRate_;
+  // Made inside Measure: only the count is kept, and samples_ stays empty.
+  bool measuring_ = false;
+  std::size_t measuredCount_ = 0;
 };
 
 }  // namespace platform

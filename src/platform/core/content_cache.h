@@ -2,7 +2,9 @@
 // ContentCache: the engine's store of generated content (meshes, materials, textures, sprites,
 // rigs, sets of sound clips), each made on first request under its type and name and shared from
 // then on, so that start-up builds each picture, shape and sound once however many objects use it.
-// One cache per engine: two engines in one process (tests, benchmarks) share nothing.
+// One cache per engine: two engines in one process (tests, benchmarks) share no objects. A maker
+// may still keep what it computed (pixels, samples) for the process and give each engine its own
+// object made from it, so that a second engine's first request costs a copy, not the making.
 
 #include <map>
 #include <memory>

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,104 @@ TEST(ClipSynthMisuse, IsLoggedAndLeavesASafeResult) {
   sound.Mix(ClipSynth::Silence(0.5f, 2000));
   EXPECT_EQ(sound.samples().size(), 100u);
   EXPECT_EQ(harness.Engine().log().Count("ClipSynth."), 3u);
+}
+
+// A dry run sizes a recipe exactly as its synthesis does, through every step that changes a length
+// (sources, a mix that grows the sound or sits inside it, appends, trims, misuse) and computes none
+// of its samples.
+struct MeasureCase {
+  const char* name;
+  std::function<ClipSynth()> recipe;
+};
+void PrintTo(const MeasureCase& c, std::ostream* out) { *out << c.name; }
+
+class ClipSynthMeasure : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(ClipSynthMeasure, SizesTheRecipeAsItsSynthesisDoes) {
+  platform::testing::Harness harness;
+  const ClipSynth made = GetParam().recipe();
+  const ClipSynth::Extent dry = ClipSynth::Measure(GetParam().recipe);
+  EXPECT_EQ(dry.samples, made.samples().size());
+  EXPECT_EQ(dry.sampleRate, made.sampleRate());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, ClipSynthMeasure,
+    ::testing::Values(
+        MeasureCase{"Silence", [] { return ClipSynth::Silence(0.3f, 8000); }},
+        MeasureCase{"ShapedSweep",
+                    [] {
+                      return ClipSynth::Sweep(Waveform::Saw, 200, 900, 0.21f)
+                          .LowPassSweep(3000, 300, 2)
+                          .Envelope({0.01f, 0.05f, 0.5f, 0.1f})
+                          .Normalize();
+                    }},
+        MeasureCase{"MixGrows",
+                    [] { return ClipSynth::Noise(0.1f).Mix(ClipSynth::Tone(Waveform::Sine, 440, 0.3f), 0.25f); }},
+        MeasureCase{"MixInside",
+                    [] { return ClipSynth::Silence(1).Mix(ClipSynth::Tone(Waveform::Square, 440, 0.2f), 0.1f); }},
+        MeasureCase{"Append",
+                    [] { return ClipSynth::Tone(Waveform::Triangle, 300, 0.05f).Append(ClipSynth::Noise(0.07f)); }},
+        MeasureCase{"TrimShorter", [] { return ClipSynth::Noise(0.5f).Trim(0.2f); }},
+        MeasureCase{"TrimLonger", [] { return ClipSynth::Noise(0.1f).Trim(0.2f); }},
+        MeasureCase{"Misuse",
+                    [] {
+                      return ClipSynth::Silence(0.1f, 1000)
+                          .Mix(ClipSynth::Silence(0.5f, 2000))
+                          .Append(ClipSynth::Sweep(Waveform::Sine, 100, 200, -1, 1, SweepCurve::Linear, 1000))
+                          .Trim(-2);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClipSynthMeasureDry, ComputesNoSample) {
+  std::size_t seen = 1;
+  const auto extent = ClipSynth::Measure([&] {
+    ClipSynth sound = ClipSynth::Tone(Waveform::Sine, 440, 2).Mix(ClipSynth::Noise(3));
+    seen = sound.samples().size();
+    return sound;
+  });
+  EXPECT_EQ(seen, 0u);
+  EXPECT_EQ(extent.samples, 3u * ClipSynth::kDefaultSampleRate);
+  EXPECT_EQ(ClipSynth::Tone(Waveform::Sine, 440, 0.01f).samples().size(), 441u) << "and leaves later sounds real";
+}
+
+// A clip given its length and its synthesis: the length is there at once, the synthesis runs on the
+// first read of the samples and never again, and one that makes the wrong number of samples is
+// logged and fitted.
+TEST(AudioClipSynthesis, KnowsItsLengthAtOnceAndSynthesisesOnFirstReadOnly) {
+  int runs = 0;
+  AudioClip clip("later", 4, 4, 1, [&runs] {
+    ++runs;
+    return std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f});
+  });
+  EXPECT_FLOAT_EQ(clip.length(), 1.0f);
+  EXPECT_FALSE(clip.synthesised());
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(clip.samples(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_EQ(clip.samples().size(), 4u);
+  EXPECT_TRUE(clip.synthesised());
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(AudioClipSynthesis, AMiscountedSynthesisIsLoggedAndFittedToTheLength) {
+  struct Case {
+    const char* name;
+    AudioClip::Samples made;
+    std::vector<float> heard;
+  };
+  const std::vector<Case> cases{
+      {"short", std::make_shared<const std::vector<float>>(std::vector<float>{1, 2}), {1, 2, 0}},
+      {"long", std::make_shared<const std::vector<float>>(std::vector<float>{1, 2, 3, 4}), {1, 2, 3}},
+      {"none", nullptr, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::Harness harness;
+    AudioClip clip(c.name, 3, 3, 1, [made = c.made] { return made; });
+    EXPECT_EQ(clip.samples(), c.heard);
+    EXPECT_FLOAT_EQ(clip.length(), 1.0f);
+    EXPECT_EQ(harness.Engine().log().Count("its synthesis made"), 1u);
+  }
 }
 
 }  // namespace

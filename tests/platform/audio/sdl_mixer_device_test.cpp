@@ -175,6 +175,23 @@ TEST_F(SdlMixerDevice, AStartPartWayInPlaysFromThereAndALoopWrapsRoundToItsStart
   EXPECT_FALSE(device->ChannelOf(4)) << "a one-shot past its end has nothing left to play";
 }
 
+// A clip made later (as the game's sounds are) is synthesised when the device first starts it and
+// sounds exactly as the same samples given up front.
+TEST_F(SdlMixerDevice, AClipMadeLaterIsSynthesisedOnItsFirstStartAndSoundsTheSame) {
+  const auto eager = RampClip("ramp", 0.5);
+  AudioClip later("ramp later", eager->sampleCount(), eager->sampleRate(), 1,
+                  [&] { return std::make_shared<const std::vector<float>>(eager->samples()); });
+  EXPECT_FALSE(later.synthesised());
+  device->StartVoice(1, *eager, Play(false), 1, 0);
+  device->StartVoice(2, later, Play(false), 1, 0);
+  EXPECT_TRUE(later.synthesised());
+  ASSERT_TRUE(device->ChannelOf(2)) << "nothing to play";
+  const Mix_Chunk* heard = ChunkOf(2);
+  ASSERT_GT(heard->alen, 0u);
+  ASSERT_EQ(heard->alen, ChunkOf(1)->alen);
+  EXPECT_EQ(std::memcmp(heard->abuf, ChunkOf(1)->abuf, heard->alen), 0);
+}
+
 TEST_F(SdlMixerDevice, AClipThatGoesAwayStopsItsVoicesAndLeavesTheCache) {
   auto kept = RampClip("kept", 1.0);
   auto gone = RampClip("gone", 1.0);
