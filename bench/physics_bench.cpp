@@ -149,18 +149,36 @@ struct BareOverlap final : btCollisionWorld::ContactResultCallback {
   btVector3 push{0, 0, 0};
 };
 
+// The broadphase filter the engine uses, in plain Bullet terms: the group and mask both ways, and
+// never two fixed objects (tile beside tile), which nothing could feel. Without it the pair cache of
+// this floor holds about 950 pairs instead of about 110, and the floor pays for the tile pairs that
+// the engine never sees.
+struct BareFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+      return false;
+    }
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !(a->isStaticObject() && b->isStaticObject());
+  }
+};
+
 struct BareWorld {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  BareFilter filter;
   btConvexHullShape hull;
   btCapsuleShape capsule{kRadius, kHeight - 2.0f * kRadius};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btRigidBody*> characters;
 
   BareWorld() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
     // Held by name: the points of a temporary would be gone before the loop reads them.
     const auto points = HexPrism();
     for (const Vector3& p : *points) hull.addPoint(btVector3(p.x, p.y, p.z), false);
@@ -182,7 +200,9 @@ struct BareWorld {
       info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
       bodies.push_back(std::make_unique<btRigidBody>(info));
       btRigidBody* body = bodies.back().get();
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      // A body made with no mass is filed as static: a moving one is kinematic instead, as in the engine.
+      body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                              btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setActivationState(DISABLE_DEACTIVATION);
       // Explicit filters: the defaults would never pair a kinematic body with the static tiles.
       world.addRigidBody(body, 1, -1);
