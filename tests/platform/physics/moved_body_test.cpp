@@ -121,7 +121,7 @@ void PrintTo(const WakeCase& c, std::ostream* out) {
 
 class WokenBodies : public ::testing::TestWithParam<WakeCase> {};
 
-TEST_P(WokenBodies, MoveAtTheNextStep) {
+TEST_P(WokenBodies, MoveAtTheFirstStep) {
   const WakeCase& c = GetParam();
   Harness harness(OneStepPerFrame());
   GameObject* floor = nullptr;
@@ -135,9 +135,10 @@ TEST_P(WokenBodies, MoveAtTheNextStep) {
   ASSERT_TRUE(ball->IsSleeping());
   const Vector3 rest = ball->transform().position();
   c.wake(*ball, *floor);
-  harness.Step(3);
+  harness.Step();
   EXPECT_FALSE(ball->IsSleeping());
-  EXPECT_GT(Vector3::Dot(ball->transform().position() - rest, c.direction), 0.01f);
+  // At the first step: a fall from rest is 4 mm in it.
+  EXPECT_GT(Vector3::Dot(ball->transform().position() - rest, c.direction), 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,5 +156,63 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Rigidbody&, GameObject& floor) { floor.transform().SetPosition({0.0f, -5.0f, 0.0f}); },
                  Vector3::down()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Walks along +x at 2 m/s, with its character controller or by kinematic moves of its rigid body.
+class Pusher : public Behaviour {
+ public:
+  void FixedUpdate() override {
+    const Vector3 step = Vector3{2.0f, 0.0f, 0.0f} * Time::fixedDeltaTime();
+    if (auto* controller = GetComponent<CharacterController>()) {
+      controller->Move(step + Vector3{0.0f, -0.01f, 0.0f});
+    } else {
+      GetComponent<Rigidbody>()->MovePosition(transform().position() + step);
+    }
+  }
+};
+
+struct PusherCase {
+  const char* name;
+  std::function<GameObject&(Engine&)> make;  // at x = -3, its front half a metre ahead of it
+};
+void PrintTo(const PusherCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Pushers : public ::testing::TestWithParam<PusherCase> {};
+
+TEST_P(Pushers, MeetABallWithTheirOwnSpeed) {
+  Harness harness(OneStepPerFrame());
+  ContactLog* log = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    Floor(engine);
+    GameObject& ball = Ball(engine, {0.0f, 0.5f, 0.0f});
+    log = &ball.AddComponent<ContactLog>();
+    GetParam().make(engine).AddComponent<Pusher>();
+  });
+  harness.LoadScene(0);
+  harness.Step(100);
+  const Collision* met = nullptr;
+  for (const Collision& c : log->collisions) {
+    if (c.gameObject->name() == "pusher") met = &c;
+  }
+  ASSERT_NE(met, nullptr) << "the pusher reached the ball";
+  // The ball's speed less the pusher's, as the ball sees it: the ball stood still before.
+  EXPECT_NEAR(met->relativeVelocity.x, -2.0f, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Pushers,
+                         ::testing::Values(PusherCase{"Character",
+                                                      [](Engine& engine) -> GameObject& {
+                                                        return Character(engine, {-3.0f, 0.0f, 0.0f}, "pusher");
+                                                      }},
+                                           PusherCase{"KinematicBody",
+                                                      [](Engine& engine) -> GameObject& {
+                                                        GameObject& box = engine.CreateGameObject("pusher");
+                                                        box.transform().SetPosition({-3.0f, 0.6f, 0.0f});
+                                                        box.AddComponent<BoxCollider>();
+                                                        box.AddComponent<Rigidbody>().SetIsKinematic(true);
+                                                        return box;
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
