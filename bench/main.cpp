@@ -1,6 +1,6 @@
 // The benchmarks' entry point: runs them as benchmark_main would, and when both physics step
 // benchmarks ran, prints the engine's cost over bare Bullet's so that the two need not be divided by
-// hand.
+// hand; then each arena's frame cost and the part of it that is physics.
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +36,13 @@ class CapturingReporter final : public benchmark::ConsoleReporter {
     return it == times_.end() ? -1.0 : it->second.first / it->second.second;
   }
 
+  // The names that ran, in name order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : times_) names.push_back(entry.first);
+    return names;
+  }
+
  private:
   std::map<std::string, std::pair<double, int>> times_;
 };
@@ -52,14 +59,23 @@ int main(int argc, char** argv) {
   const double engine = reporter.MeanOf("PhysicsStep_Engine");
   const double bare = reporter.MeanOf("PhysicsStep_BareBullet");
   if (engine > 0 && bare > 0) {
+    // Both halves filter the same broadphase pairs, so this is the engine's own overhead.
     std::printf("PhysicsStep_Engine / PhysicsStep_BareBullet = %.2f\n", engine / bare);
   }
-  const double frame = reporter.MeanOf("BM_ClassicArenaFrame");
-  const double step = reporter.MeanOf("BM_ClassicArenaPhysicsStep");
-  if (frame > 0 && step > 0) {
-    // A 1/60 s frame runs 5/6 of a 0.02 s physics step on average.
-    std::printf("classic arena in play: frame %.1f us, of which physics about %.1f us (%.0f %%)\n", frame,
-                step * 5.0 / 6.0, 100.0 * step * 5.0 / 6.0 / frame);
+  const std::string framePrefix = "ArenaFrame/";
+  for (const std::string& name : reporter.Names()) {
+    if (name.rfind(framePrefix, 0) != 0) continue;
+    const std::string arena = name.substr(framePrefix.size());
+    const double frame = reporter.MeanOf(name);
+    const double step = reporter.MeanOf("ArenaPhysicsStep/" + arena);
+    if (frame <= 0) continue;
+    if (step > 0) {
+      // A 1/60 s frame runs 5/6 of a 0.02 s physics step on average.
+      std::printf("%s arena in play: frame %.1f us, of which physics about %.1f us (%.0f %%)\n", arena.c_str(),
+                  frame, step * 5.0 / 6.0, 100.0 * step * 5.0 / 6.0 / frame);
+    } else {
+      std::printf("%s arena in play: frame %.1f us\n", arena.c_str(), frame);
+    }
   }
   return 0;
 }
