@@ -37,9 +37,11 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // Asked for every contact message: the components are walked in place, without a list of them.
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
-      if (rb->isActiveAndEnabled()) return rb;
+    for (const auto& component : t->gameObject().components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(component.get());
+      if (rb && rb->isActiveAndEnabled()) return rb;
     }
   }
   return nullptr;

@@ -1057,7 +1057,9 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
   }
   std::vector<Ref<Behaviour>> behaviours;
   for (GameObject* object : receivers) {
-    for (Behaviour* b : object->GetComponents<Behaviour>()) behaviours.emplace_back(b);
+    for (const auto& component : object->components()) {
+      if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
+    }
   }
   // Most of a floor's tiles have no one to tell.
   if (behaviours.empty()) return;
