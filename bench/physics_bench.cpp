@@ -60,15 +60,20 @@ Vector3 WalkMotion(float angleDegrees) {
   return Vector3{std::cos(a) * 2.0f, -3.0f, std::sin(a) * 2.0f} * kStep;
 }
 
-// Walks in a circle and looks for neighbours once a step, as the kick does.
+// Walks in a circle and looks for neighbours once a step, as the kick does. Its controller is found
+// once, as game code keeps what it finds: the bare half looks nothing up either.
 class Walker : public Behaviour {
  public:
   float angle = 0;
+  void Awake() override { controller = GetComponent<CharacterController>(); }
   void FixedUpdate() override {
     angle += 90.0f * kStep;
-    GetComponent<CharacterController>()->Move(WalkMotion(angle));
+    controller->Move(WalkMotion(angle));
     benchmark::DoNotOptimize(Physics::OverlapSphere(transform().position(), kQueryRadius));
   }
+
+ private:
+  Ref<CharacterController> controller;
 };
 
 void BuildArena(Engine& engine) {
