@@ -1,5 +1,7 @@
 #include "platform/physics/collider.h"
 
+#include <typeinfo>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -37,11 +39,13 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  // Asked for every contact message: the components are walked in place, without a list of them.
+  // Asked for every contact message, of objects with many components: they are walked in place,
+  // and told apart by their exact type (Rigidbody is final), far cheaper than a dynamic_cast each.
   for (const Transform* t = &transform(); t; t = t->parent()) {
     for (const auto& component : t->gameObject().components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(component.get());
-      if (rb && rb->isActiveAndEnabled()) return rb;
+      if (typeid(*component) != typeid(Rigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(component.get());
+      if (rb->isActiveAndEnabled()) return rb;
     }
   }
   return nullptr;
