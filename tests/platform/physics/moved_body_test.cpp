@@ -1,6 +1,7 @@
 // The step keeps track of the bodies that changed instead of visiting every body: each way of
 // changing one (its transform, a kinematic move, a collider switched off and on or given a new
-// parent, a velocity, waking from sleep) must still reach the simulation and come back from it.
+// parent, a velocity, waking from sleep) must still reach the simulation and come back from it,
+// and what moves by itself (characters, kinematic bodies) must keep its speed for the contacts.
 
 #include <gtest/gtest.h>
 
