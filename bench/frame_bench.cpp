@@ -1,8 +1,11 @@
 // Frame cost of each arena with its full cast, the cost of the same scene's physics step alone,
-// and the cost of loading its scene.
+// and the cost of loading its scene. Each arena in kArenas gets all three, named after it
+// (ArenaFrame/classic, ArenaPhysicsStep/classic, ArenaSceneLoad/classic).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+
+#include <string>
 
 #include "characters/player_controller.h"
 #include "core/game_manager.h"
@@ -14,19 +17,24 @@
 
 namespace {
 
-// The classic arena in play: the start pressed, all twelve bots on the island and wandering.
-void StartClassicRound(platform::testing::Harness& harness) {
-  scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+// The arenas measured: one line each.
+constexpr scenes::Arena kArenas[] = {
+    scenes::Arena::Classic,
+};
+
+// The arena in play: the start pressed, every bot in and moving. False when no round started.
+bool StartRound(platform::testing::Harness& harness, scenes::Arena arena) {
+  scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
   harness.StepSeconds(1.5);
   if (auto* menu = platform::FindObjectOfType<Menu>()) harness.Click(*menu->startButton);
   harness.StepSeconds(6);
+  return GameManager::Instance && GameManager::Instance->State() == GameManager::GameState::Game;
 }
 
-void BM_ClassicArenaFrame(benchmark::State& state) {
+void ArenaFrame(benchmark::State& state, scenes::Arena arena) {
   platform::testing::Harness harness;
-  StartClassicRound(harness);
-  if (!GameManager::Instance || GameManager::Instance->State() != GameManager::GameState::Game) {
+  if (!StartRound(harness, arena)) {
     state.SkipWithError("the round did not start");
     return;
   }
@@ -34,13 +42,15 @@ void BM_ClassicArenaFrame(benchmark::State& state) {
   state.SetLabel(
       fmt::format("one 1/60 s frame, {} characters", platform::FindObjectsOfType<PlayerController>().size()));
 }
-BENCHMARK(BM_ClassicArenaFrame)->Unit(benchmark::kMicrosecond);
 
 // One 0.02 s physics step of the same scene, without the game's hooks, the UI or the animators.
 // A 1/60 s frame holds 0.83 of them on average.
-void BM_ClassicArenaPhysicsStep(benchmark::State& state) {
+void ArenaPhysicsStep(benchmark::State& state, scenes::Arena arena) {
   platform::testing::Harness harness;
-  StartClassicRound(harness);
+  if (!StartRound(harness, arena)) {
+    state.SkipWithError("the round did not start");
+    return;
+  }
   auto* physics = harness.Engine().GetSystem<platform::PhysicsWorld>();
   if (!physics) {
     state.SkipWithError("no physics world");
@@ -48,17 +58,30 @@ void BM_ClassicArenaPhysicsStep(benchmark::State& state) {
   }
   for (auto _ : state) physics->FixedStep(0.02);
 }
-BENCHMARK(BM_ClassicArenaPhysicsStep)->Unit(benchmark::kMicrosecond);
 
-void BM_ClassicArenaSceneLoad(benchmark::State& state) {
+void ArenaSceneLoad(benchmark::State& state, scenes::Arena arena) {
   platform::testing::Harness harness;
-  scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+  scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
   for (auto _ : state) {
     harness.LoadScene(scenes::kArenaScene);
     harness.Step();
   }
 }
-BENCHMARK(BM_ClassicArenaSceneLoad)->Unit(benchmark::kMicrosecond);
+
+// Registered before main runs, as BENCHMARK() would.
+const bool registered = [] {
+  for (const scenes::Arena arena : kArenas) {
+    if (!scenes::ArenaAvailable(arena)) continue;
+    const std::string name(scenes::ArenaName(arena));
+    benchmark::RegisterBenchmark(("ArenaFrame/" + name).c_str(), ArenaFrame, arena)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("ArenaPhysicsStep/" + name).c_str(), ArenaPhysicsStep, arena)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("ArenaSceneLoad/" + name).c_str(), ArenaSceneLoad, arena)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -60,15 +60,20 @@ Vector3 WalkMotion(float angleDegrees) {
   return Vector3{std::cos(a) * 2.0f, -3.0f, std::sin(a) * 2.0f} * kStep;
 }
 
-// Walks in a circle and looks for neighbours once a step, as the kick does.
+// Walks in a circle and looks for neighbours once a step, as the kick does. Its controller is found
+// once, as game code keeps what it finds: the bare half looks nothing up either.
 class Walker : public Behaviour {
  public:
   float angle = 0;
+  void Awake() override { controller = GetComponent<CharacterController>(); }
   void FixedUpdate() override {
     angle += 90.0f * kStep;
-    GetComponent<CharacterController>()->Move(WalkMotion(angle));
+    controller->Move(WalkMotion(angle));
     benchmark::DoNotOptimize(Physics::OverlapSphere(transform().position(), kQueryRadius));
   }
+
+ private:
+  Ref<CharacterController> controller;
 };
 
 void BuildArena(Engine& engine) {
@@ -149,18 +154,36 @@ struct BareOverlap final : btCollisionWorld::ContactResultCallback {
   btVector3 push{0, 0, 0};
 };
 
+// The broadphase filter the engine uses, in plain Bullet terms: the group and mask both ways, and
+// never two fixed objects (tile beside tile), which nothing could feel. Without it the pair cache of
+// this floor holds about 950 pairs instead of about 110, and the floor pays for the tile pairs that
+// the engine never sees.
+struct BareFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+      return false;
+    }
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return !(a->isStaticObject() && b->isStaticObject());
+  }
+};
+
 struct BareWorld {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  BareFilter filter;
   btConvexHullShape hull;
   btCapsuleShape capsule{kRadius, kHeight - 2.0f * kRadius};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btRigidBody*> characters;
 
   BareWorld() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
     // Held by name: the points of a temporary would be gone before the loop reads them.
     const auto points = HexPrism();
     for (const Vector3& p : *points) hull.addPoint(btVector3(p.x, p.y, p.z), false);
@@ -182,7 +205,9 @@ struct BareWorld {
       info.m_startWorldTransform.setOrigin(btVector3(at.x, at.y, at.z));
       bodies.push_back(std::make_unique<btRigidBody>(info));
       btRigidBody* body = bodies.back().get();
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      // A body made with no mass is filed as static: a moving one is kinematic instead, as in the engine.
+      body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                              btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setActivationState(DISABLE_DEACTIVATION);
       // Explicit filters: the defaults would never pair a kinematic body with the static tiles.
       world.addRigidBody(body, 1, -1);

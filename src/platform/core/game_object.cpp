@@ -17,6 +17,7 @@ void GameObject::SetLayer(int layer) {
     return;
   }
   layer_ = layer;
+  ++layerChanges_;
 }
 
 bool GameObject::activeInHierarchy() const {

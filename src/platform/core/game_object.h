@@ -2,6 +2,7 @@
 // GameObject: a named thing in a scene with a tag, a layer, an active flag, one Transform and a
 // list of components. Objects are made by the engine (scene builders, templates) and owned by it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class GameObject final : public Object {
   int layer() const { return layer_; }
   // Layers are 0 to 31; anything else is refused with a log line.
   void SetLayer(int layer);
+  // Rises whenever any object's layer is set, so that a system filing objects by layer (physics)
+  // can tell at a glance that none changed.
+  static std::uint64_t layerChanges() { return layerChanges_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -87,6 +91,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline std::uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool building_ = false;
   bool destroyRequested_ = false;

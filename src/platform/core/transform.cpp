@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
   ++poseChanges_;
+  if (poseWatcher_) poseWatcher_->PoseChanged(*this);
   for (Transform* child : children_) child->MarkDirty();
 }
 

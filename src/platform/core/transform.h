@@ -74,6 +74,17 @@ class Transform final : public Component {
   // tell at a glance that none did.
   static std::uint64_t poseChanges() { return poseChanges_; }
 
+  // A system that mirrors this pose (physics) is told each time it may have changed, its own or an
+  // ancestor's, so that it keeps a list of what moved instead of comparing every pose it mirrors.
+  class PoseWatcher {
+   public:
+    virtual void PoseChanged(Transform& transform) = 0;
+
+   protected:
+    ~PoseWatcher() = default;
+  };
+  void SetPoseWatcher(PoseWatcher* watcher) { poseWatcher_ = watcher; }
+
  private:
   friend class Engine;
   void MarkDirty();
@@ -86,6 +97,7 @@ class Transform final : public Component {
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
   mutable bool dirty_ = true;
   std::uint64_t version_ = 1;
+  PoseWatcher* poseWatcher_ = nullptr;
   static inline std::uint64_t poseChanges_ = 0;
 };
 

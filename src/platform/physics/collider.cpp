@@ -1,5 +1,7 @@
 #include "platform/physics/collider.h"
 
+#include <typeinfo>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -37,8 +39,12 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // Asked for every contact message, of objects with many components: they are walked in place,
+  // and told apart by their exact type (Rigidbody is final), far cheaper than a dynamic_cast each.
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+    for (const auto& component : t->gameObject().components()) {
+      if (typeid(*component) != typeid(Rigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(component.get());
       if (rb->isActiveAndEnabled()) return rb;
     }
   }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct PhysicsBody {
   std::unique_ptr<btCollisionShape> empty;    // a rigid body without solid colliders
   std::unique_ptr<btRigidBody> object;
   int layer = 0;
+  std::uint64_t order = 0;  // rises with each body built: the passes over some bodies go in this order
   std::uint64_t transformVersion = 0;
   Vector3 scale;
   bool reportable = false;  // a rigid body or a character controller takes part: its contacts are told
@@ -50,6 +52,7 @@ struct PhysicsBody {
   bool kinematic = false;
   bool moving = false;         // a static body that has moved: kinematic from then on
   bool kinematicMove = false;  // MovePosition or MoveRotation was applied for this step
+  bool queued = false;         // in the world's list of bodies to follow at the next sync
   // Linear velocity before this step's solve and before the previous one's: after the solve,
   // bodies that met have already stopped, and the solver starts stopping them a step before the
   // shapes are close enough to count as touching.
@@ -107,7 +110,7 @@ inline Quaternion FromBt(const btQuaternion& q) {
 
 }  // namespace detail
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   // Refuses pairs that no message could come of and no body feels: two colliders without a rigid
   // body or character (a moved tile beside its neighbours), besides the layer matrix.
   struct PairFilter final : btOverlapFilterCallback {
@@ -125,6 +128,9 @@ struct PhysicsWorld::Impl {
   void WakeTouching(const btCollisionObject& object);
   void Follow(detail::PhysicsBody& body, std::vector<Ref<GameObject>>& rescaled);
   void Sync(bool stepping);
+  // The body's transform moved, or a kinematic move was asked of it: it is followed at the next sync.
+  void Queue(detail::PhysicsBody& body);
+  void PoseChanged(Transform& transform) override;
   std::shared_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const Vector3& scale);
   std::shared_ptr<btCollisionShape> HullShape(const std::shared_ptr<const std::vector<Vector3>>& points,
                                               const Vector3& scale);
@@ -162,6 +168,14 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0.0f, -9.81f, 0.0f};
 
   std::vector<std::unique_ptr<detail::PhysicsBody>> bodies;  // in the order they were built
+  std::uint64_t built = 0;                                   // bodies built so far: the next one's order
+  // Only these are visited by the per-step passes: the bodies whose transform changed since the last
+  // sync (or that have a kinematic move to make), and the rigid bodies and characters in build order.
+  // A collider without a body of its own is visited only when its transform changed.
+  std::vector<detail::PhysicsBody*> toFollow;
+  std::vector<detail::PhysicsBody*> movers;
+  std::unordered_map<const Transform*, std::vector<detail::PhysicsBody*>> byTransform;
+  std::uint64_t syncedLayers = ~0ull;  // GameObject::layerChanges() at the last step's layer check
   std::vector<Ref<GameObject>> dirty;
   std::unordered_set<std::uint64_t> dirtyIds;          // instance ids: a freed object's address may be reused
   std::map<detail::PairKey, detail::PairState> pairs;  // touching after the last step

@@ -218,10 +218,32 @@ void PhysicsWorld::Impl::Teardown(GameObject& object) {
       rb.body_ = nullptr;
     }
     for (Collider* c : body->colliders) c->body_ = nullptr;
+    PhysicsBody* gone = body.get();
+    if (gone->queued) std::erase(toFollow, gone);
+    if (gone->kind != BodyKind::Static) std::erase(movers, gone);
+    if (auto it = byTransform.find(gone->transform); it != byTransform.end()) {
+      std::erase(it->second, gone);
+      if (it->second.empty()) {
+        gone->transform->SetPoseWatcher(nullptr);
+        byTransform.erase(it);
+      }
+    }
     world.removeRigidBody(body->object.get());
     body.reset();
   }
   std::erase(bodies, nullptr);
+}
+
+void PhysicsWorld::Impl::Queue(PhysicsBody& body) {
+  if (body.queued) return;
+  body.queued = true;
+  toFollow.push_back(&body);
+}
+
+void PhysicsWorld::Impl::PoseChanged(Transform& transform) {
+  if (auto it = byTransform.find(&transform); it != byTransform.end()) {
+    for (PhysicsBody* body : it->second) Queue(*body);
+  }
 }
 
 detail::PhysicsBody& PhysicsWorld::Impl::AddBody(std::unique_ptr<PhysicsBody> body) {
@@ -232,6 +254,11 @@ detail::PhysicsBody& PhysicsWorld::Impl::AddBody(std::unique_ptr<PhysicsBody> bo
   }
   if (ref.rigidbody) ref.rigidbody->body_ = &ref;
   ref.object->setUserPointer(&ref);
+  ref.order = built++;
+  // Built last, so it goes at the end of the movers in build order.
+  if (ref.kind != BodyKind::Static) movers.push_back(&ref);
+  byTransform[ref.transform].push_back(&ref);
+  ref.transform->SetPoseWatcher(this);
   bodies.push_back(std::move(body));
   AddToWorld(ref);
   return ref;
@@ -464,8 +491,9 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::Impl::Sync(bool stepping) {
   // Queries and moves come often between steps; most find nothing changed.
   if (!stepping && !matrixChanged && dirty.empty() && Transform::poseChanges() == syncedPoses) return;
-  if (stepping) {
+  if (stepping && GameObject::layerChanges() != syncedLayers) {
     // Layers are read once a step: a layer change takes effect at the next step.
+    syncedLayers = GameObject::layerChanges();
     for (auto& body : bodies) {
       if (body->owner->layer() != body->layer) {
         world.removeRigidBody(body->object.get());
@@ -488,8 +516,17 @@ void PhysicsWorld::Impl::Sync(bool stepping) {
     for (const Ref<GameObject>& object : batch) {
       if (object) Rebuild(*object);
     }
+    // Only what moved or has a kinematic move to make, in build order as every body once was.
+    for (PhysicsBody* body : movers) {
+      if (body->rigidbody && (body->rigidbody->movePosition_ || body->rigidbody->moveRotation_)) Queue(*body);
+    }
+    std::vector<PhysicsBody*> following;
+    following.swap(toFollow);
+    std::sort(following.begin(), following.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->order < b->order; });
+    for (PhysicsBody* body : following) body->queued = false;
     std::vector<Ref<GameObject>> rescaled;
-    for (auto& body : bodies) Follow(*body, rescaled);
+    for (PhysicsBody* body : following) Follow(*body, rescaled);
     for (const Ref<GameObject>& object : rescaled) {
       if (object && dirtyIds.insert(object->GetInstanceID()).second) dirty.push_back(object);
     }
@@ -555,7 +592,10 @@ void PhysicsWorld::FixedStep(double stepSeconds) {
 }
 
 void PhysicsWorld::Impl::RememberVelocities(btScalar step) {
-  for (auto& body : bodies) {
+  // Colliders without a body of their own are left out: they only ever jump to where their
+  // transform is put, which resets the interpolation pose too, so what they travel in a step is
+  // always nothing.
+  for (PhysicsBody* body : movers) {
     const btRigidBody& o = *body->object;
     body->velocityEarlier = body->velocityBefore;
     if (body->controller) {
@@ -572,7 +612,7 @@ void PhysicsWorld::Impl::RememberVelocities(btScalar step) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  for (auto& body : bodies) {
+  for (PhysicsBody* body : movers) {
     if (body->kind != BodyKind::Dynamic) continue;
     btRigidBody& o = *body->object;
     const bool simulated = !body->kinematic && o.isActive();
@@ -1012,8 +1052,12 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
   }
   std::vector<Ref<Behaviour>> behaviours;
   for (GameObject* object : receivers) {
-    for (Behaviour* b : object->GetComponents<Behaviour>()) behaviours.emplace_back(b);
+    for (const auto& component : object->components()) {
+      if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
+    }
   }
+  // Most of a floor's tiles have no one to tell.
+  if (behaviours.empty()) return;
   Collision collision;
   if (!pair.trigger) {
     collision.collider = &other;

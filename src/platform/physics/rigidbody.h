@@ -43,7 +43,7 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
          static_cast<std::uint32_t>(flag);
 }
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   // Kilograms; must be positive.
   float mass() const { return mass_; }
