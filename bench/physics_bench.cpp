@@ -3,7 +3,6 @@
 // contact messages) and the same work done by a program on bare Bullet, the floor we compare
 // against; and one sphere query on its own.
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +16,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/sphere_overlap.h"
 #include "platform/testing/harness.h"
 
 namespace {
@@ -318,10 +318,10 @@ struct BareWorld {
     const btVector3 reach(radius, radius, radius);
     broadphase.aabbTest(centre - reach, centre + reach, collect);
     int touching = 0;
+    // The same exact narrow test as the engine's, so the ratio measures only what the engine adds.
     for (const btCollisionObject* object : collect.found) {
-      btGjkEpaSolver2::sResults results;
-      const auto* shape = static_cast<const btConvexShape*>(object->getCollisionShape());
-      if (btGjkEpaSolver2::SignedDistance(centre, radius, shape, object->getWorldTransform(), results) <= 0) {
+      if (platform::detail::SphereTouchesShape(centre, radius, *object->getCollisionShape(),
+                                               object->getWorldTransform())) {
         ++touching;
       }
     }

@@ -2,7 +2,8 @@
 // Whether a query sphere touches one simulated shape: closed forms for spheres, capsules and boxes,
 // and for other convex shapes (the hulls of tiles) a GJK distance from the sphere's centre to the
 // shape's core, less the shape's margin. Never a penetration depth: a centre inside the core is
-// simply touching. Included by the sources of src/platform/physics only.
+// simply touching. Included by the sources of src/platform/physics, and by the physics benchmark,
+// whose bare-Bullet half runs the same narrow test.
 
 #include <btBulletCollisionCommon.h>
 
