@@ -5,8 +5,10 @@
 // into OpenGL's right-handed clip space happens here and nowhere else. On request it draws the
 // physics world's debug lines over the scene. Needs a current context.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +63,10 @@ class GlRenderer final : public EngineSystem {
   // left-handed +Z forward becomes OpenGL's -Z.
   static Matrix4x4 ViewMatrix(const Matrix4x4& cameraToWorld);
   static Matrix4x4 ProjectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
+  // What the mesh shader turns object-space normals into world space with, column-major as
+  // glUniformMatrix3fv takes it: the inverse transpose of `model`'s rotation and scale, worked out
+  // once per draw rather than per vertex. Finite for any finite `model`.
+  static std::array<float, 9> NormalMatrix(const Matrix4x4& model);
 
  private:
   struct GpuMesh;
@@ -71,9 +77,10 @@ class GlRenderer final : public EngineSystem {
   const GpuMesh* Upload(const Mesh& mesh);
   unsigned TextureFor(const Texture* texture);
   // The camera's background colour is the top of the sky; it fades to the camera's horizon colour.
+  // Drawn between the opaque and the see-through meshes, behind everything.
   void DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top, Color horizon);
   // Far things fade towards `fog`, the sky's horizon colour.
-  void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, Vector3 cameraPosition,
+  void DrawItems(std::span<const DrawItem> items, const Matrix4x4& viewProjection, Vector3 cameraPosition,
                  Color fog);
   void DrawBlobShadows(const Matrix4x4& viewProjection);
   void DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld);
@@ -91,6 +98,8 @@ class GlRenderer final : public EngineSystem {
   unsigned quadVao_ = 0;
   unsigned quadVbo_ = 0;
   std::vector<float> quadScratch_;
+  std::vector<float> bonePacked_;
+  std::vector<float> boneNormalsPacked_;
   unsigned lineVao_ = 0;
   unsigned lineVbo_ = 0;
   bool physicsDebug_ = false;
