@@ -471,7 +471,7 @@ struct GlRenderer::DrawItem {
 };
 
 GlRenderer::GlRenderer(Engine& engine, Window& window)
-    : engine_(engine), window_(window), programs_(std::make_unique<Programs>()) {
+    : engine_(engine), window_(window), programs_(std::make_unique<Programs>()), samples_(window.samples()) {
   bool meshReady = true;
   for (int variant = 0; variant < kMeshVariants; ++variant) {
     if (!ValidVariant(variant)) continue;
@@ -525,6 +525,7 @@ GlRenderer::GlRenderer(Engine& engine, Window& window)
 }
 
 GlRenderer::~GlRenderer() {
+  ReleaseMultisampleTarget();
   meshes_.clear();
   textures_.clear();
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -680,12 +681,61 @@ void GlRenderer::Evict() {
   std::erase_if(textures_, stale);
 }
 
+bool GlRenderer::MultisampleTarget(int width, int height) {
+  if (samples_ <= 0) return false;
+  if (msaaFramebuffer_ && width == msaaWidth_ && height == msaaHeight_) return true;
+  ReleaseMultisampleTarget();
+  glGenFramebuffers(1, &msaaFramebuffer_);
+  glGenRenderbuffers(1, &msaaColor_);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    engine_.log().Warning(fmt::format("no {}x multisampled framebuffer on this driver; edges stay hard", samples_));
+    ReleaseMultisampleTarget();
+    samples_ = 0;
+    return false;
+  }
+  msaaWidth_ = width;
+  msaaHeight_ = height;
+  return true;
+}
+
+void GlRenderer::ReleaseMultisampleTarget() {
+  if (msaaFramebuffer_) glDeleteFramebuffers(1, &msaaFramebuffer_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  msaaFramebuffer_ = msaaColor_ = msaaDepth_ = 0;
+  msaaWidth_ = msaaHeight_ = 0;
+}
+
 void GlRenderer::Render() {
   ++frame_;
   const Vector2 size = window_.drawableSize();
   const int width = static_cast<int>(size.x);
   const int height = static_cast<int>(size.y);
   if (width <= 0 || height <= 0) return;
+  const bool multisampled = MultisampleTarget(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msaaFramebuffer_ : 0);
+  DrawScene(width, height);
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (frame_ % 60 == 0) Evict();
+}
+
+void GlRenderer::DrawScene(int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -737,7 +787,6 @@ void GlRenderer::Render() {
   glUseProgram(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (frame_ % 60 == 0) Evict();
 }
 
 void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top,

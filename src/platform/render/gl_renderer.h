@@ -1,7 +1,8 @@
 #pragma once
 // GlRenderer: draws the scene through OpenGL 3.3 core in phase 9: the sky gradient, every active
 // renderer's mesh with its materials (skinned ones posed by their bones), soft blob shadows under
-// characters and particles as camera-facing quads. The engine's world is left-handed; turning it
+// characters and particles as camera-facing quads; multisampled in a framebuffer of its own and
+// resolved into the window's when the window asks for samples. The engine's world is left-handed; turning it
 // into OpenGL's right-handed clip space happens here and nowhere else. On request it draws the
 // physics world's debug lines over the scene. Needs a current context.
 
@@ -85,6 +86,12 @@ class GlRenderer final : public EngineSystem {
   void DrawBlobShadows(const Matrix4x4& viewProjection);
   void DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld);
   void DrawPhysicsDebug(const Matrix4x4& viewProjection);
+  void DrawScene(int width, int height);
+  // The multisampled framebuffer the scene is drawn in when the window asks for samples, made or
+  // resized for the drawable; false (and drawing goes straight to the window) when the driver
+  // refuses it.
+  bool MultisampleTarget(int width, int height);
+  void ReleaseMultisampleTarget();
   void Evict();
 
   Engine& engine_;
@@ -104,6 +111,12 @@ class GlRenderer final : public EngineSystem {
   unsigned lineVbo_ = 0;
   bool physicsDebug_ = false;
   std::uint64_t frame_ = 0;
+  int samples_ = 0;
+  unsigned msaaFramebuffer_ = 0;
+  unsigned msaaColor_ = 0;
+  unsigned msaaDepth_ = 0;
+  int msaaWidth_ = 0;
+  int msaaHeight_ = 0;
 };
 
 }  // namespace platform

@@ -144,38 +144,21 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log,
     }
   }
 
-  // Opened hidden: which renderer the context runs on is known only once it exists, and a software
-  // one under Auto gets a fresh window without multisampling before anything is shown.
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   std::unique_ptr<Window> window(new Window());
   window->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const auto open = [&](int samples) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       width, height, flags);
-    if (!window->window_) return;
-    window->context_ = SDL_GL_CreateContext(window->window_);
-    if (window->context_) {
-      window->samples_ = samples;
-      return;
-    }
-    SDL_DestroyWindow(window->window_);
-    window->window_ = nullptr;
-  };
-  const auto close = [&] {
-    SDL_GL_DeleteContext(window->context_);
-    SDL_DestroyWindow(window->window_);
-    window->context_ = nullptr;
-    window->window_ = nullptr;
-  };
-  // A driver that cannot multisample still gets a plain window.
-  if (multisampling != Multisampling::Off) open(4);
-  if (!window->context_) open(0);
+  // The window's own framebuffer is never multisampled: which renderer the context runs on is known
+  // only once it exists, so the renderer multisamples in a framebuffer of its own when asked.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, flags);
   if (!window->window_) {
     return fail(fmt::format("cannot open a window on the {} video driver ({})", window->driver_, SDL_GetError()));
   }
+  window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) {
     return fail(fmt::format("no OpenGL 3.3 core context on the {} video driver ({})", window->driver_, SDL_GetError()));
   }
@@ -184,15 +167,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log,
   }
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   window->glRenderer_ = renderer ? renderer : "";
-  if (window->samples_ > 0 && !Multisampled(multisampling, window->glRenderer_)) {
-    close();
-    open(0);
-    if (!window->context_) {
-      return fail(fmt::format("no OpenGL 3.3 core context on the {} video driver ({})", window->driver_,
-                              SDL_GetError()));
-    }
-  }
-  if (settings.visible) SDL_ShowWindow(window->window_);
+  window->samples_ = Multisampled(multisampling, window->glRenderer_) ? 4 : 0;
   // Without vsync the loop runs as fast as frames can be drawn; a driver that refuses it still works.
   if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0) {
     log.Info(fmt::format("no swap interval {} on the {} video driver ({})", vsync ? 1 : 0, window->driver_,

@@ -16,8 +16,8 @@ namespace platform {
 
 class Log;
 
-// Whether the window's framebuffer is multisampled (4x) for smooth edges. Auto is on for a
-// graphics card and off on a software renderer, where it costs a large share of every frame.
+// Whether the scene is drawn multisampled (4x) for smooth edges. Auto is on for a graphics card
+// and off on a software renderer, where it costs a large share of every frame.
 enum class Multisampling { Auto, On, Off };
 
 struct WindowSettings {
@@ -53,7 +53,8 @@ class Window {
   const std::string& driver() const { return driver_; }
   // The GL_RENDERER string, for the log.
   const std::string& glRenderer() const { return glRenderer_; }
-  // Samples per pixel of the framebuffer: 0 when it is not multisampled.
+  // Samples per pixel the scene is to be drawn with (in a framebuffer of the renderer's own): 0
+  // when it is not multisampled.
   int samples() const { return samples_; }
   bool vsync() const { return vsync_; }
 
