@@ -189,8 +189,9 @@ int Run(const app::Options& requested) {
     std::string windowError;
     window = platform::Window::Create({.allowOffscreen = !options.screenshot.empty()}, *log, &windowError);
     if (window) {
-      log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}", window->driver(),
-                            window->glRenderer()));
+      log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}, {} samples per pixel, vsync {}",
+                            window->driver(), window->glRenderer(), window->samples(),
+                            window->vsync() ? "on" : "off"));
     } else if (options.screenshot.empty()) {
       // A display that is named but does not open is no display: the run that has none follows.
       log->Warning(fmt::format("{}; {}", windowError, RunWithoutADisplay(options)));

@@ -4,8 +4,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -35,103 +39,131 @@ constexpr std::uint64_t kEvictAfterFrames = 120;
 // Characters higher than this above the ground cast no blob (the blob has faded out by 8).
 constexpr float kShadowReach = 10.0f;
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+// The mesh shaders come in variants, one per combination of the defines below, so that each draw
+// runs only what its material needs: a software renderer evaluates both sides of every branch.
+//   SKINNED   posed by bones (per vertex, the bone's matrix and its normal matrix)
+//   WAVES     water: the surface bobs, its facets come from screen derivatives, the sun glints
+//   UNLIT     the material's colour as it is, no light
+//   TEXTURED  the main texture is sampled (otherwise it is plain white)
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in float aBone;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+#ifdef SKINNED
 uniform mat4 uBones[32];
-uniform bool uSkinned;
-uniform bool uWater;
+uniform mat3 uBoneNormals[32];
+#endif
+#ifdef WAVES
 uniform float uTime;
 uniform float uWaveHeight;
 uniform float uWaveSpeed;
+#endif
+#ifdef TEXTURED
 uniform vec4 uUvScaleOffset;
+out vec2 vUv;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec2 vUv;
 void main() {
-  mat4 model = uModel;
-  if (uSkinned) model = uModel * uBones[clamp(int(aBone + 0.5), 0, 31)];
-  vec4 world = model * vec4(aPosition, 1.0);
-  if (uWater) {
-    float phase = uTime * uWaveSpeed;
-    world.y += uWaveHeight * (sin(world.x * 0.7 + phase) * 0.6 + sin(world.z * 0.9 + phase * 1.3) * 0.4);
-  }
+#ifdef SKINNED
+  int bone = clamp(int(aBone + 0.5), 0, 31);
+  vec4 world = uModel * (uBones[bone] * vec4(aPosition, 1.0));
+  vNormal = uBoneNormals[bone] * aNormal;
+#else
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef WAVES
+  float phase = uTime * uWaveSpeed;
+  world.y += uWaveHeight * (sin(world.x * 0.7 + phase) * 0.6 + sin(world.z * 0.9 + phase * 1.3) * 0.4);
+#endif
   vWorld = world.xyz;
-  vNormal = mat3(transpose(inverse(model))) * aNormal;
   vColor = aColor;
+#ifdef TEXTURED
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
 uniform vec4 uColor;
-uniform sampler2D uMainTex;
 uniform bool uVertexColors;
-uniform int uShader;  // 0 lit, 1 unlit, 2 water
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
 out vec4 fragColor;
 void main() {
+  vec4 albedo = uColor;
+#ifdef TEXTURED
   // Texture rows are stored top first, while v runs up from the bottom of the picture.
-  vec4 albedo = uColor * texture(uMainTex, vec2(vUv.x, 1.0 - vUv.y));
+  albedo *= texture(uMainTex, vec2(vUv.x, 1.0 - vUv.y));
+#endif
   if (uVertexColors) albedo *= vColor;
   vec3 rgb = albedo.rgb;
-  if (uShader != 1) {
-    vec3 n = normalize(vNormal);
-    // Waved water has no stored normal of its own; the screen derivatives give its facets.
-    if (uShader == 2) n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-    if (!gl_FrontFacing) n = -n;
-    float sun = max(dot(n, -uLightDirection), 0.0);
-    // A touch of wrap keeps faces turned from the sun soft rather than flat.
-    float wrapped = sun * 0.8 + 0.2 * (dot(n, -uLightDirection) * 0.5 + 0.5);
-    vec3 sky = mix(uAmbient * 0.8, uAmbient * 1.1, n.y * 0.5 + 0.5);
-    rgb = albedo.rgb * (sky * 0.7 + uLightColor * wrapped * 0.62);
-    if (uShader == 2) {
-      vec3 toEye = normalize(uCameraPosition - vWorld);
-      float glint = pow(max(dot(reflect(uLightDirection, n), toEye), 0.0), 24.0);
-      rgb += uLightColor * glint * 0.35;
-    }
-  }
+#ifndef UNLIT
+#ifdef WAVES
+  // Waved water has no stored normal of its own; the screen derivatives give its facets.
+  vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+  vec3 n = normalize(vNormal);
+#endif
+  if (!gl_FrontFacing) n = -n;
+  float sun = max(dot(n, -uLightDirection), 0.0);
+  // A touch of wrap keeps faces turned from the sun soft rather than flat.
+  float wrapped = sun * 0.8 + 0.2 * (dot(n, -uLightDirection) * 0.5 + 0.5);
+  vec3 sky = mix(uAmbient * 0.8, uAmbient * 1.1, n.y * 0.5 + 0.5);
+  rgb = albedo.rgb * (sky * 0.7 + uLightColor * wrapped * 0.62);
+#ifdef WAVES
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  float glint = pow(max(dot(reflect(uLightDirection, n), toEye), 0.0), 24.0);
+  rgb += uLightColor * glint * 0.35;
+#endif
+#endif
   float distance = length(uCameraPosition - vWorld);
   rgb = mix(rgb, uFogColor, clamp((distance - 45.0) / 120.0, 0.0, 0.6));
   fragColor = vec4(rgb, albedo.a);
 }
 )";
 
+// Drawn after the opaque meshes at the far plane, so only what they leave open is shaded. The
+// far plane's points are an affine function of the screen position, so their direction from the
+// eye is worked out at the corners and interpolated.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = corner * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  vec2 ndc = corner * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPosition;
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
-  float up = direction.y;
+  float up = normalize(vDirection).y;
   // Pale at the horizon, deep blue both above and far below the floating islands.
   vec3 rgb = up >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.65, up))
                        : mix(uHorizon, uTop * 0.9, smoothstep(0.0, 0.7, -up));
@@ -238,33 +270,60 @@ unsigned Link(const char* vertex, const char* fragment, Log& log) {
 glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 glm::vec3 Glm(Vector3 v) { return {v.x, v.y, v.z}; }
 
-// Looks a program's uniforms up, once, when the program is linked; a name the program lacks is
-// logged (its location is -1, which GL ignores).
+// Looks a program's uniforms up, once, when the program is linked; a name the program needs but
+// lacks is logged (its location is -1, which GL ignores).
 class Locator {
  public:
-  Locator(unsigned program, const char* programName, Log& log)
-      : program_(program), programName_(programName), log_(log) {}
-  int operator()(const char* uniform) const {
+  Locator(unsigned program, std::string programName, Log& log)
+      : program_(program), programName_(std::move(programName)), log_(log) {}
+  int operator()(const char* uniform, bool needed = true) const {
     if (!program_) return -1;
     const int location = glGetUniformLocation(program_, uniform);
-    if (location < 0) log_.Error(fmt::format("the {} shader has no uniform \"{}\"", programName_, uniform));
+    if (location < 0 && needed) log_.Error(fmt::format("the {} shader has no uniform \"{}\"", programName_, uniform));
     return location;
   }
 
  private:
   unsigned program_;
-  const char* programName_;
+  std::string programName_;
   Log& log_;
 };
+
+// The mesh shader variants, by the bits of their defines.
+constexpr int kSkinnedVariant = 1;
+constexpr int kWavesVariant = 2;
+constexpr int kUnlitVariant = 4;
+constexpr int kTexturedVariant = 8;
+constexpr int kMeshVariants = 16;
+
+bool ValidVariant(int variant) { return !((variant & kWavesVariant) && (variant & kUnlitVariant)); }
+
+std::string VariantHeader(int variant) {
+  std::string header = "#version 330 core\n";
+  if (variant & kSkinnedVariant) header += "#define SKINNED\n";
+  if (variant & kWavesVariant) header += "#define WAVES\n";
+  if (variant & kUnlitVariant) header += "#define UNLIT\n";
+  if (variant & kTexturedVariant) header += "#define TEXTURED\n";
+  return header;
+}
+
+std::string VariantName(int variant) {
+  std::string name = "mesh";
+  if (variant & kSkinnedVariant) name += " skinned";
+  if (variant & kWavesVariant) name += " water";
+  if (variant & kUnlitVariant) name += " unlit";
+  if (variant & kTexturedVariant) name += " textured";
+  return name;
+}
 
 // Every uniform of each program, by location (raylib's `locs`): the draw path sets uniforms
 // through these and never by name.
 struct MeshLocations {
   int model = -1;
+  int normalMatrix = -1;
   int viewProjection = -1;
   int bones = -1;
-  int skinned = -1;
-  int water = -1;
+  int boneNormals = -1;
   int time = -1;
   int waveHeight = -1;
   int waveSpeed = -1;
@@ -272,7 +331,6 @@ struct MeshLocations {
   int color = -1;
   int mainTex = -1;
   int vertexColors = -1;
-  int shader = -1;
   int lightDirection = -1;
   int lightColor = -1;
   int ambient = -1;
@@ -280,28 +338,40 @@ struct MeshLocations {
   int fogColor = -1;
 };
 
-MeshLocations LocateMesh(const Locator& at) {
+MeshLocations LocateMesh(const Locator& at, int variant) {
+  const bool skinned = variant & kSkinnedVariant;
+  const bool waves = variant & kWavesVariant;
+  const bool lit = !(variant & kUnlitVariant);
+  const bool textured = variant & kTexturedVariant;
+  // Water and unlit variants read no stored normal, so the linker may drop its matrices.
+  const bool normals = lit && !waves;
   return {
       .model = at("uModel"),
+      .normalMatrix = at("uNormalMatrix", !skinned && normals),
       .viewProjection = at("uViewProjection"),
-      .bones = at("uBones[0]"),
-      .skinned = at("uSkinned"),
-      .water = at("uWater"),
-      .time = at("uTime"),
-      .waveHeight = at("uWaveHeight"),
-      .waveSpeed = at("uWaveSpeed"),
-      .uvScaleOffset = at("uUvScaleOffset"),
+      .bones = at("uBones[0]", skinned),
+      .boneNormals = at("uBoneNormals[0]", skinned && normals),
+      .time = at("uTime", waves),
+      .waveHeight = at("uWaveHeight", waves),
+      .waveSpeed = at("uWaveSpeed", waves),
+      .uvScaleOffset = at("uUvScaleOffset", textured),
       .color = at("uColor"),
-      .mainTex = at("uMainTex"),
+      .mainTex = at("uMainTex", textured),
       .vertexColors = at("uVertexColors"),
-      .shader = at("uShader"),
-      .lightDirection = at("uLightDirection"),
-      .lightColor = at("uLightColor"),
-      .ambient = at("uAmbient"),
+      .lightDirection = at("uLightDirection", lit),
+      .lightColor = at("uLightColor", lit),
+      .ambient = at("uAmbient", lit),
       .cameraPosition = at("uCameraPosition"),
       .fogColor = at("uFogColor"),
   };
 }
+
+// One linked mesh variant; `frame` says which frame its per-frame uniforms were last set for.
+struct MeshProgram {
+  unsigned id = 0;
+  MeshLocations at;
+  std::uint64_t frame = 0;
+};
 
 struct SkyLocations {
   int inverseViewProjection = -1;
@@ -345,17 +415,19 @@ struct WaterProperties {
 }  // namespace
 
 struct GlRenderer::Programs {
-  unsigned mesh = 0;
+  std::array<MeshProgram, kMeshVariants> mesh;
   unsigned sky = 0;
   unsigned quad = 0;
   unsigned line = 0;
-  MeshLocations meshLocations;
   SkyLocations skyLocations;
   QuadLocations quadLocations;
   LineLocations lineLocations;
   WaterProperties water;
   ~Programs() {
-    for (unsigned p : {mesh, sky, quad, line}) {
+    for (const MeshProgram& variant : mesh) {
+      if (variant.id) glDeleteProgram(variant.id);
+    }
+    for (unsigned p : {sky, quad, line}) {
       if (p) glDeleteProgram(p);
     }
   }
@@ -399,16 +471,23 @@ struct GlRenderer::DrawItem {
 };
 
 GlRenderer::GlRenderer(Engine& engine, Window& window)
-    : engine_(engine), window_(window), programs_(std::make_unique<Programs>()) {
-  programs_->mesh = Link(kMeshVertex, kMeshFragment, engine.log());
+    : engine_(engine), window_(window), programs_(std::make_unique<Programs>()), samples_(window.samples()) {
+  bool meshReady = true;
+  for (int variant = 0; variant < kMeshVariants; ++variant) {
+    if (!ValidVariant(variant)) continue;
+    const std::string header = VariantHeader(variant);
+    MeshProgram& program = programs_->mesh[static_cast<std::size_t>(variant)];
+    program.id = Link((header + kMeshVertex).c_str(), (header + kMeshFragment).c_str(), engine.log());
+    program.at = LocateMesh(Locator(program.id, VariantName(variant), engine.log()), variant);
+    meshReady = meshReady && program.id;
+  }
   programs_->sky = Link(kSkyVertex, kSkyFragment, engine.log());
   programs_->quad = Link(kQuadVertex, kQuadFragment, engine.log());
   programs_->line = Link(kLineVertex, kLineFragment, engine.log());
-  ready_ = programs_->mesh && programs_->sky && programs_->quad && programs_->line;
+  ready_ = meshReady && programs_->sky && programs_->quad && programs_->line;
   if (!ready_) {
     engine.log().Error("the renderer's shaders are missing; frames show only the sky colour");
   }
-  programs_->meshLocations = LocateMesh(Locator(programs_->mesh, "mesh", engine.log()));
   programs_->skyLocations = LocateSky(Locator(programs_->sky, "sky", engine.log()));
   programs_->quadLocations = LocateQuad(Locator(programs_->quad, "quad", engine.log()));
   programs_->lineLocations = LocateLine(Locator(programs_->line, "line", engine.log()));
@@ -446,6 +525,7 @@ GlRenderer::GlRenderer(Engine& engine, Window& window)
 }
 
 GlRenderer::~GlRenderer() {
+  ReleaseMultisampleTarget();
   meshes_.clear();
   textures_.clear();
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -479,6 +559,22 @@ Matrix4x4 GlRenderer::ViewMatrix(const Matrix4x4& cameraToWorld) {
   for (int axis = 0; axis < 3; ++axis) pose[axis] = glm::vec4(glm::normalize(glm::vec3(pose[axis])), 0.0f);
   const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
   return Matrix4x4(mirror * glm::inverse(pose));
+}
+
+std::array<float, 9> GlRenderer::NormalMatrix(const Matrix4x4& model) {
+  const glm::mat4& m = model.ToGlm();
+  const glm::vec3 a(m[0]);
+  const glm::vec3 b(m[1]);
+  const glm::vec3 c(m[2]);
+  // The inverse transpose of the upper 3x3 is its cofactor matrix over the determinant; a matrix
+  // that flattens the object (determinant 0) keeps the cofactors, which stay finite.
+  glm::mat3 cofactors(glm::cross(b, c), glm::cross(c, a), glm::cross(a, b));
+  const float determinant = glm::dot(a, cofactors[0]);
+  if (std::abs(determinant) > 1e-30f) cofactors /= determinant;
+  std::array<float, 9> out{};
+  const float* p = glm::value_ptr(cofactors);
+  std::copy(p, p + 9, out.begin());
+  return out;
 }
 
 Matrix4x4 GlRenderer::ProjectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane) {
@@ -585,12 +681,61 @@ void GlRenderer::Evict() {
   std::erase_if(textures_, stale);
 }
 
+bool GlRenderer::MultisampleTarget(int width, int height) {
+  if (samples_ <= 0) return false;
+  if (msaaFramebuffer_ && width == msaaWidth_ && height == msaaHeight_) return true;
+  ReleaseMultisampleTarget();
+  glGenFramebuffers(1, &msaaFramebuffer_);
+  glGenRenderbuffers(1, &msaaColor_);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    engine_.log().Warning(fmt::format("no {}x multisampled framebuffer on this driver; edges stay hard", samples_));
+    ReleaseMultisampleTarget();
+    samples_ = 0;
+    return false;
+  }
+  msaaWidth_ = width;
+  msaaHeight_ = height;
+  return true;
+}
+
+void GlRenderer::ReleaseMultisampleTarget() {
+  if (msaaFramebuffer_) glDeleteFramebuffers(1, &msaaFramebuffer_);
+  if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+  if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+  msaaFramebuffer_ = msaaColor_ = msaaDepth_ = 0;
+  msaaWidth_ = msaaHeight_ = 0;
+}
+
 void GlRenderer::Render() {
   ++frame_;
   const Vector2 size = window_.drawableSize();
   const int width = static_cast<int>(size.x);
   const int height = static_cast<int>(size.y);
   if (width <= 0 || height <= 0) return;
+  const bool multisampled = MultisampleTarget(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msaaFramebuffer_ : 0);
+  DrawScene(width, height);
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (frame_ % 60 == 0) Evict();
+}
+
+void GlRenderer::DrawScene(int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -607,8 +752,6 @@ void GlRenderer::Render() {
   const Matrix4x4 projection =
       ProjectionMatrix(camera->VerticalFieldOfView(aspect), aspect, camera->nearClipPlane, camera->farClipPlane);
   const Matrix4x4 viewProjection = projection * view;
-
-  DrawSky(viewProjection.inverse(), cameraPosition, camera->backgroundColor, camera->horizonColor);
 
   std::vector<DrawItem> items;
   if (auto* registry = engine_.GetSystem<RendererRegistry>()) {
@@ -632,7 +775,11 @@ void GlRenderer::Render() {
   std::stable_sort(firstTransparent, items.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-  DrawItems(items, viewProjection, cameraPosition, camera->horizonColor);
+  const auto opaque = static_cast<std::size_t>(firstTransparent - items.begin());
+  const std::span<const DrawItem> all(items);
+  DrawItems(all.first(opaque), viewProjection, cameraPosition, camera->horizonColor);
+  DrawSky(viewProjection.inverse(), cameraPosition, camera->backgroundColor, camera->horizonColor);
+  DrawItems(all.subspan(opaque), viewProjection, cameraPosition, camera->horizonColor);
   DrawBlobShadows(viewProjection);
   DrawParticles(viewProjection, cameraToWorld);
   if (physicsDebug_) DrawPhysicsDebug(viewProjection);
@@ -640,7 +787,6 @@ void GlRenderer::Render() {
   glUseProgram(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (frame_ % 60 == 0) Evict();
 }
 
 void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top,
@@ -651,28 +797,26 @@ void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraP
   glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
   glUniform3fv(at.top, 1, glm::value_ptr(Rgb(top)));
   glUniform3fv(at.horizon, 1, glm::value_ptr(Rgb(horizon)));
-  glDisable(GL_DEPTH_TEST);
+  // Only where no opaque mesh has drawn (the depth buffer still holds the far plane).
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
+void GlRenderer::DrawItems(std::span<const DrawItem> items, const Matrix4x4& viewProjection,
                            Vector3 cameraPosition, Color fog) {
-  const MeshLocations& at = programs_->meshLocations;
   const WaterProperties& waterIds = programs_->water;
-  glUseProgram(programs_->mesh);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Triangles are clockwise seen from the front in the engine's world; the mirror into OpenGL's
   // space keeps what the screen shows, so they stay clockwise there.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
-  glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
-  glUniform3fv(at.fogColor, 1, glm::value_ptr(Rgb(fog)));
-  glUniform1f(at.time, static_cast<float>(engine_.timeState().time));
-  glUniform1i(at.mainTex, 0);
+  glActiveTexture(GL_TEXTURE0);
 
   Vector3 lightDirection = Vector3(0.3f, -1.0f, 0.6f).normalized();
   Color lightColor{1.0f, 0.96f, 0.88f, 1.0f};
@@ -682,40 +826,73 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
     lightColor = light->color * light->intensity;
     ambient = light->ambientColor;
   }
-  glUniform3fv(at.lightDirection, 1, glm::value_ptr(Glm(lightDirection)));
-  glUniform3fv(at.lightColor, 1, glm::value_ptr(Rgb(lightColor)));
-  glUniform3fv(at.ambient, 1, glm::value_ptr(Rgb(ambient)));
+  const glm::mat4 viewProjectionGlm = viewProjection.ToGlm();
+  const float time = static_cast<float>(engine_.timeState().time);
 
+  // State is set only when it changes: on a software renderer every change costs a revalidation.
+  MeshProgram* program = nullptr;
   const Renderer* lastRenderer = nullptr;
-  bool blending = false;
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  const GpuMesh* boundMesh = nullptr;
+  std::optional<bool> blending;
+  std::optional<bool> culling;
+  std::optional<unsigned> boundTexture;
   for (const DrawItem& item : items) {
+    const Material* material = item.material;
+    const ShaderKind kind = material ? material->shader() : ShaderKind::Lit;
+    const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer);
+    const bool posed = skinned && !skinned->boneMatrices().empty();
+    const Texture* texture = material ? material->mainTexture().get() : nullptr;
+    const int variant = (posed ? kSkinnedVariant : 0) | (kind == ShaderKind::Water ? kWavesVariant : 0) |
+                        (kind == ShaderKind::Unlit ? kUnlitVariant : 0) | (texture ? kTexturedVariant : 0);
+    MeshProgram& wanted = programs_->mesh[static_cast<std::size_t>(variant)];
+    if (&wanted != program) {
+      program = &wanted;
+      glUseProgram(program->id);
+      lastRenderer = nullptr;
+      if (program->frame != frame_) {
+        program->frame = frame_;
+        const MeshLocations& at = program->at;
+        glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjectionGlm));
+        glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
+        glUniform3fv(at.fogColor, 1, glm::value_ptr(Rgb(fog)));
+        glUniform1f(at.time, time);
+        glUniform1i(at.mainTex, 0);
+        glUniform3fv(at.lightDirection, 1, glm::value_ptr(Glm(lightDirection)));
+        glUniform3fv(at.lightColor, 1, glm::value_ptr(Rgb(lightColor)));
+        glUniform3fv(at.ambient, 1, glm::value_ptr(Rgb(ambient)));
+      }
+    }
+    const MeshLocations& at = program->at;
     if (item.renderer != lastRenderer) {
       lastRenderer = item.renderer;
-      glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(item.renderer->localToWorldMatrix().ToGlm()));
-      const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer);
-      const bool posed = skinned && !skinned->boneMatrices().empty();
-      glUniform1i(at.skinned, posed ? 1 : 0);
+      const Matrix4x4& model = item.renderer->localToWorldMatrix();
+      glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(model.ToGlm()));
       if (posed) {
         const auto& bones = skinned->boneMatrices();
         const int count = std::min<int>(static_cast<int>(bones.size()), kMaxBones);
-        std::vector<float> packed(static_cast<std::size_t>(count) * 16);
+        bonePacked_.resize(static_cast<std::size_t>(count) * 16);
+        boneNormalsPacked_.resize(static_cast<std::size_t>(count) * 9);
         for (int b = 0; b < count; ++b) {
-          const float* m = glm::value_ptr(bones[static_cast<std::size_t>(b)].ToGlm());
-          std::copy(m, m + 16, packed.begin() + b * 16);
+          const Matrix4x4& bone = bones[static_cast<std::size_t>(b)];
+          const float* m = glm::value_ptr(bone.ToGlm());
+          std::copy(m, m + 16, bonePacked_.begin() + b * 16);
+          const std::array<float, 9> normal = NormalMatrix(model * bone);
+          std::copy(normal.begin(), normal.end(), boneNormalsPacked_.begin() + b * 9);
         }
-        glUniformMatrix4fv(at.bones, count, GL_FALSE, packed.data());
+        glUniformMatrix4fv(at.bones, count, GL_FALSE, bonePacked_.data());
+        glUniformMatrix3fv(at.boneNormals, count, GL_FALSE, boneNormalsPacked_.data());
+      } else {
+        glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, NormalMatrix(model).data());
       }
+    }
+    if (item.mesh != boundMesh) {
+      boundMesh = item.mesh;
       glBindVertexArray(item.mesh->vao);
     }
-    const Material* material = item.material;
-    const Color color = material ? material->color() : Color::white();
-    const ShaderKind kind = material ? material->shader() : ShaderKind::Lit;
     const bool transparent = material && material->transparent();
     if (transparent != blending) {
       blending = transparent;
-      if (blending) {
+      if (transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -724,32 +901,41 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
         glDepthMask(GL_TRUE);
       }
     }
-    if (material && material->doubleSided()) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
+    const bool cull = !(material && material->doubleSided());
+    if (cull != culling) {
+      culling = cull;
+      if (cull) {
+        glEnable(GL_CULL_FACE);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
     }
+    const Color color = material ? material->color() : Color::white();
     glUniform4f(at.color, color.r, color.g, color.b, color.a);
     glUniform1i(at.vertexColors, !material || material->vertexColors() ? 1 : 0);
-    glUniform1i(at.shader, kind == ShaderKind::Unlit ? 1 : kind == ShaderKind::Water ? 2 : 0);
-    const bool water = kind == ShaderKind::Water;
-    glUniform1i(at.water, water ? 1 : 0);
-    if (water) {
+    if (kind == ShaderKind::Water) {
       const int height = waterIds.waveHeight;
       const int speed = waterIds.waveSpeed;
       glUniform1f(at.waveHeight, material->HasProperty(height) ? material->GetFloat(height) : 0.0f);
       glUniform1f(at.waveSpeed, material->HasProperty(speed) ? material->GetFloat(speed) : 0.0f);
     }
-    const Vector2 scale = material ? material->mainTextureScale() : Vector2::one();
-    const Vector2 offset = material ? material->mainTextureOffset() : Vector2::zero();
-    glUniform4f(at.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(material ? material->mainTexture().get() : nullptr));
+    if (texture) {
+      const Vector2 scale = material->mainTextureScale();
+      const Vector2 offset = material->mainTextureOffset();
+      glUniform4f(at.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
+      const unsigned id = TextureFor(texture);
+      if (id != boundTexture) {
+        boundTexture = id;
+        glBindTexture(GL_TEXTURE_2D, id);
+      }
+    }
     const auto& range = item.mesh->subMeshes[static_cast<std::size_t>(item.subMesh)];
     glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
   }
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
 namespace {

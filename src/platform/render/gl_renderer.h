@@ -1,12 +1,15 @@
 #pragma once
 // GlRenderer: draws the scene through OpenGL 3.3 core in phase 9: the sky gradient, every active
 // renderer's mesh with its materials (skinned ones posed by their bones), soft blob shadows under
-// characters and particles as camera-facing quads. The engine's world is left-handed; turning it
+// characters and particles as camera-facing quads; multisampled in a framebuffer of its own and
+// resolved into the window's when the window asks for samples. The engine's world is left-handed; turning it
 // into OpenGL's right-handed clip space happens here and nowhere else. On request it draws the
 // physics world's debug lines over the scene. Needs a current context.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +64,10 @@ class GlRenderer final : public EngineSystem {
   // left-handed +Z forward becomes OpenGL's -Z.
   static Matrix4x4 ViewMatrix(const Matrix4x4& cameraToWorld);
   static Matrix4x4 ProjectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
+  // What the mesh shader turns object-space normals into world space with, column-major as
+  // glUniformMatrix3fv takes it: the inverse transpose of `model`'s rotation and scale, worked out
+  // once per draw rather than per vertex. Finite for any finite `model`.
+  static std::array<float, 9> NormalMatrix(const Matrix4x4& model);
 
  private:
   struct GpuMesh;
@@ -71,13 +78,20 @@ class GlRenderer final : public EngineSystem {
   const GpuMesh* Upload(const Mesh& mesh);
   unsigned TextureFor(const Texture* texture);
   // The camera's background colour is the top of the sky; it fades to the camera's horizon colour.
+  // Drawn between the opaque and the see-through meshes, behind everything.
   void DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraPosition, Color top, Color horizon);
   // Far things fade towards `fog`, the sky's horizon colour.
-  void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection, Vector3 cameraPosition,
+  void DrawItems(std::span<const DrawItem> items, const Matrix4x4& viewProjection, Vector3 cameraPosition,
                  Color fog);
   void DrawBlobShadows(const Matrix4x4& viewProjection);
   void DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld);
   void DrawPhysicsDebug(const Matrix4x4& viewProjection);
+  void DrawScene(int width, int height);
+  // The multisampled framebuffer the scene is drawn in when the window asks for samples, made or
+  // resized for the drawable; false (and drawing goes straight to the window) when the driver
+  // refuses it.
+  bool MultisampleTarget(int width, int height);
+  void ReleaseMultisampleTarget();
   void Evict();
 
   Engine& engine_;
@@ -91,10 +105,18 @@ class GlRenderer final : public EngineSystem {
   unsigned quadVao_ = 0;
   unsigned quadVbo_ = 0;
   std::vector<float> quadScratch_;
+  std::vector<float> bonePacked_;
+  std::vector<float> boneNormalsPacked_;
   unsigned lineVao_ = 0;
   unsigned lineVbo_ = 0;
   bool physicsDebug_ = false;
   std::uint64_t frame_ = 0;
+  int samples_ = 0;
+  unsigned msaaFramebuffer_ = 0;
+  unsigned msaaColor_ = 0;
+  unsigned msaaDepth_ = 0;
+  int msaaWidth_ = 0;
+  int msaaHeight_ = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -21,7 +24,49 @@ void ReleaseSdlIfUnused() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
 }  // namespace
+
+bool Window::SoftwareRenderer(std::string_view glRenderer) {
+  // "llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer" (swrast), "Apple Software
+  // Renderer", "D3D12 (Microsoft Basic Render Driver)"; a card driven through LLVM (radeonsi's
+  // "AMD Radeon ... LLVM 15.0.6") is hardware.
+  const std::string name = Lower(glRenderer);
+  constexpr std::array<std::string_view, 6> kSoftware = {"llvmpipe", "softpipe", "swrast", "software rasterizer",
+                                                         "software renderer", "basic render driver"};
+  return std::any_of(kSoftware.begin(), kSoftware.end(),
+                     [&](std::string_view word) { return name.find(word) != std::string::npos; });
+}
+
+bool Window::Multisampled(Multisampling choice, std::string_view glRenderer) {
+  switch (choice) {
+    case Multisampling::On:
+      return true;
+    case Multisampling::Off:
+      return false;
+    case Multisampling::Auto:
+      break;
+  }
+  return !SoftwareRenderer(glRenderer);
+}
+
+std::optional<Multisampling> Window::ParseMultisampling(std::string_view text) {
+  if (Lower(text) == "auto") return Multisampling::Auto;
+  if (const std::optional<bool> on = ParseSwitch(text)) return *on ? Multisampling::On : Multisampling::Off;
+  return std::nullopt;
+}
+
+std::optional<bool> Window::ParseSwitch(std::string_view text) {
+  const std::string word = Lower(text);
+  if (word == "on" || word == "1" || word == "true") return true;
+  if (word == "off" || word == "0" || word == "false") return false;
+  return std::nullopt;
+}
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log, std::string* error) {
   auto fail = [&](std::string reason) -> std::unique_ptr<Window> {
@@ -82,38 +127,54 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log,
     }
   }
 
+  Multisampling multisampling = settings.multisampling;
+  if (const char* text = std::getenv("ZUMBLY_MSAA")) {
+    if (const auto parsed = ParseMultisampling(text)) {
+      multisampling = *parsed;
+    } else {
+      log.Warning(fmt::format("ZUMBLY_MSAA '{}' is not auto, on or off; using the window's setting", text));
+    }
+  }
+  bool vsync = settings.vsync;
+  if (const char* text = std::getenv("ZUMBLY_VSYNC")) {
+    if (const auto parsed = ParseSwitch(text)) {
+      vsync = *parsed;
+    } else {
+      log.Warning(fmt::format("ZUMBLY_VSYNC '{}' is not on or off; using the window's setting", text));
+    }
+  }
+
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   std::unique_ptr<Window> window(new Window());
   window->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  // Smooth edges suit the toy look; a driver that cannot multisample still gets a plain window.
-  for (int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       width, height, flags);
-    if (!window->window_) continue;
-    window->context_ = SDL_GL_CreateContext(window->window_);
-    if (window->context_) break;
-    SDL_DestroyWindow(window->window_);
-    window->window_ = nullptr;
-  }
+  // The window's own framebuffer is never multisampled: which renderer the context runs on is known
+  // only once it exists, so the renderer multisamples in a framebuffer of its own when asked.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, flags);
   if (!window->window_) {
     return fail(fmt::format("cannot open a window on the {} video driver ({})", window->driver_, SDL_GetError()));
   }
+  window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) {
     return fail(fmt::format("no OpenGL 3.3 core context on the {} video driver ({})", window->driver_, SDL_GetError()));
   }
   if (epoxy_gl_version() < 33) {
     return fail(fmt::format("the OpenGL context is version {}, older than 3.3", epoxy_gl_version()));
   }
-  // Without vsync the loop would spin the CPU; a driver that refuses it still works.
-  if (settings.vsync && SDL_GL_SetSwapInterval(1) != 0) {
-    log.Info(fmt::format("no vsync on the {} video driver ({})", window->driver_, SDL_GetError()));
-  }
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   window->glRenderer_ = renderer ? renderer : "";
+  window->samples_ = Multisampled(multisampling, window->glRenderer_) ? 4 : 0;
+  // Without vsync the loop runs as fast as frames can be drawn; a driver that refuses it still works.
+  if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0) {
+    log.Info(fmt::format("no swap interval {} on the {} video driver ({})", vsync ? 1 : 0, window->driver_,
+                         SDL_GetError()));
+  } else {
+    window->vsync_ = vsync;
+  }
   return window;
 }
 
