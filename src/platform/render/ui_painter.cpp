@@ -13,6 +13,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/window.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/canvas.h"
@@ -103,11 +104,8 @@ unsigned UiPainter::TextureFor(const Sprite& sprite) {
   slot->version = sprite.version();
   slot->lastUsed = frame_;
   glBindTexture(GL_TEXTURE_2D, slot->id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows from the top, as ImGui's texture coordinates count them.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width(), sprite.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               sprite.pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadWithMips(sprite.pixels(), sprite.width(), sprite.height());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
