@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "content/game_sounds.h"
 #include "content/palette.h"
 #include "core/audio_manager.h"
