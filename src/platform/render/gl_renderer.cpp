@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/math/glm_convert.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -475,17 +476,17 @@ std::vector<float> GlRenderer::DebugLineVertices(const std::vector<PhysicsDebugL
 }
 
 Matrix4x4 GlRenderer::ViewMatrix(const Matrix4x4& cameraToWorld) {
-  glm::mat4 pose = cameraToWorld.ToGlm();
+  glm::mat4 pose = ToGlm(cameraToWorld);
   for (int axis = 0; axis < 3; ++axis) pose[axis] = glm::vec4(glm::normalize(glm::vec3(pose[axis])), 0.0f);
   const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-  return Matrix4x4(mirror * glm::inverse(pose));
+  return FromGlm(mirror * glm::inverse(pose));
 }
 
 Matrix4x4 GlRenderer::ProjectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane) {
   const float fov = std::clamp(fieldOfViewDegrees, 1.0f, 179.0f);
   const float n = std::max(nearPlane, 1e-4f);
   const float f = std::max(farPlane, n * 1.001f);
-  return Matrix4x4(glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, n, f));
+  return FromGlm(glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, n, f));
 }
 
 const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
@@ -647,7 +648,7 @@ void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraP
                          Color horizon) {
   const SkyLocations& at = programs_->skyLocations;
   glUseProgram(programs_->sky);
-  glUniformMatrix4fv(at.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseViewProjection.ToGlm()));
+  glUniformMatrix4fv(at.inverseViewProjection, 1, GL_FALSE, inverseViewProjection.data());
   glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
   glUniform3fv(at.top, 1, glm::value_ptr(Rgb(top)));
   glUniform3fv(at.horizon, 1, glm::value_ptr(Rgb(horizon)));
@@ -668,7 +669,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
   // space keeps what the screen shows, so they stay clockwise there.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
   glUniform3fv(at.fogColor, 1, glm::value_ptr(Rgb(fog)));
   glUniform1f(at.time, static_cast<float>(engine_.timeState().time));
@@ -693,7 +694,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
   for (const DrawItem& item : items) {
     if (item.renderer != lastRenderer) {
       lastRenderer = item.renderer;
-      glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(item.renderer->localToWorldMatrix().ToGlm()));
+      glUniformMatrix4fv(at.model, 1, GL_FALSE, item.renderer->localToWorldMatrix().data());
       const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(item.renderer);
       const bool posed = skinned && !skinned->boneMatrices().empty();
       glUniform1i(at.skinned, posed ? 1 : 0);
@@ -702,7 +703,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
         const int count = std::min<int>(static_cast<int>(bones.size()), kMaxBones);
         std::vector<float> packed(static_cast<std::size_t>(count) * 16);
         for (int b = 0; b < count; ++b) {
-          const float* m = glm::value_ptr(bones[static_cast<std::size_t>(b)].ToGlm());
+          const float* m = bones[static_cast<std::size_t>(b)].data();
           std::copy(m, m + 16, packed.begin() + b * 16);
         }
         glUniformMatrix4fv(at.bones, count, GL_FALSE, packed.data());
@@ -803,7 +804,7 @@ void GlRenderer::DrawBlobShadows(const Matrix4x4& viewProjection) {
   if (quadScratch_.empty()) return;
   const QuadLocations& at = programs_->quadLocations;
   glUseProgram(programs_->quad);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform1i(at.blob, 1);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -840,7 +841,7 @@ void GlRenderer::DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4&
   if (quadScratch_.empty()) return;
   const QuadLocations& at = programs_->quadLocations;
   glUseProgram(programs_->quad);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform1i(at.blob, 0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -860,7 +861,7 @@ void GlRenderer::DrawPhysicsDebug(const Matrix4x4& viewProjection) {
   if (vertices.empty()) return;
   const LineLocations& at = programs_->lineLocations;
   glUseProgram(programs_->line);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The lines are an overlay: they must not hide one another or anything drawn after them.
