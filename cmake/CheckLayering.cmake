@@ -4,6 +4,9 @@
 # - only platform/render, platform/ui, platform/audio and app/ include SDL, OpenGL or ImGui headers;
 # - only platform/physics includes Bullet headers or platform/physics/physics_internal.h;
 # - game folders include neither scenes/, tools/ nor app/; tools/ includes neither scenes/ nor app/;
+# - no header includes GLM (but platform/math/glm_convert.h), fmt, the whole of nlohmann-json or
+#   CLI11, and only app/command_line.cpp includes CLI11: headers reach almost every source, and these
+#   libraries each add seconds to every source that sees them;
 # - with -DPLATFORM_INCLUDES_FILE=<file listing the engine target's exported include folders>, no
 #   folder the engine exports holds a game folder.
 # Every breach is printed as file:line and the check fails.
@@ -15,6 +18,7 @@ endif()
 set(game_folders core characters arenas bots ui services scenery content)
 set(game_prefixes core/ characters/ arenas/ bots/ ui/ services/ scenery/ content/ scenes/ tools/ app/)
 set(media_pattern "^(SDL|GL/|epoxy/|imgui|backends/imgui)")
+set(heavy_pattern "^(glm/|fmt/|nlohmann/json\\.hpp|CLI/)")
 set(bullet_pattern "^(bt[A-Z]|Bullet|LinearMath/|BulletCollision/|BulletDynamics/|bullet/|platform/physics/physics_internal\\.h)")
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
@@ -49,6 +53,12 @@ foreach(file IN LISTS files)
     endif()
     if(header MATCHES "${bullet_pattern}" AND NOT area STREQUAL "platform/physics")
       set(why "only platform/physics includes Bullet and physics_internal.h")
+    endif()
+    if(header MATCHES "${heavy_pattern}" AND file MATCHES "\\.h$" AND NOT file STREQUAL "platform/math/glm_convert.h")
+      set(why "headers include neither GLM (but glm_convert.h), fmt, nlohmann/json.hpp nor CLI11")
+    endif()
+    if(header MATCHES "^CLI/" AND NOT file STREQUAL "app/command_line.cpp")
+      set(why "only app/command_line.cpp includes CLI11")
     endif()
     list(FIND game_folders "${top}" game_index)
     if(game_index GREATER_EQUAL 0 AND header MATCHES "^(scenes|tools|app)/")

@@ -11,6 +11,9 @@
 #include <iostream>
 #include <memory>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
 #include "app/report.h"
 #include "platform/audio/audio_system.h"

@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 
+#include <fmt/format.h>
+
 #include "content/game_sounds.h"
 #include "content/palette.h"
 #include "core/audio_manager.h"

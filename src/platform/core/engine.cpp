@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "platform/store/memory_settings_store.h"
 
 namespace platform {

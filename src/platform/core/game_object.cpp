@@ -1,5 +1,7 @@
 #include "platform/core/game_object.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/engine.h"
 
 namespace platform {

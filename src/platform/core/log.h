@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
 namespace platform {
 
 enum class LogLevel { Info, Warning, Error };

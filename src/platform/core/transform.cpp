@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include <glm/vec4.hpp>
-
 #include "platform/math/mathf.h"
 
 namespace platform {
@@ -37,9 +35,6 @@ struct Color {
   // Parses "#RRGGBB" or "#RRGGBBAA" (the '#' may be left out, digits in either case); alpha is 1
   // when not given. Anything else gives no colour.
   static std::optional<Color> FromHex(std::string_view text);
-
-  glm::vec4 ToGlm() const { return {r, g, b, a}; }
-  static constexpr Color FromGlm(const glm::vec4& c) { return {c.r, c.g, c.b, c.a}; }
 
   // Exact comparison, channel by channel.
   constexpr bool operator==(const Color&) const = default;

@@ -1,10 +1,9 @@
 #pragma once
 // A 4x4 transform matrix for local-to-world transforms and their inverses. Stored column-major
-// like GLM (and OpenGL) and applied to column vectors: (a * b) applies b first.
+// like GLM (and OpenGL) and applied to column vectors: (a * b) applies b first. The GLM
+// conversions live in glm_convert.h, for the few sources that compute with GLM.
 
 #include <iosfwd>
-
-#include <glm/mat4x4.hpp>
 
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -24,10 +23,9 @@ struct Vector4 {
 struct Matrix4x4 {
   // Default-constructed matrices are the identity: a zero matrix is never a useful transform.
   Matrix4x4() = default;
-  explicit Matrix4x4(const glm::mat4& m) : m_(m) {}
 
   static Matrix4x4 identity() { return Matrix4x4(); }
-  static Matrix4x4 zero() { return Matrix4x4(glm::mat4(0.0f)); }
+  static Matrix4x4 zero();
   // Scales, then rotates, then translates.
   static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
   static Matrix4x4 Translate(Vector3 position) {
@@ -37,12 +35,12 @@ struct Matrix4x4 {
   static Matrix4x4 Scale(Vector3 scale) { return TRS(Vector3::zero(), Quaternion::identity(), scale); }
 
   // Row and column indices run 0 to 3; they are masked into range so a bad index stays inside.
-  float operator()(int row, int column) const { return m_[column & 3][row & 3]; }
-  float& operator()(int row, int column) { return m_[column & 3][row & 3]; }
+  float operator()(int row, int column) const { return m_[(column & 3) * 4 + (row & 3)]; }
+  float& operator()(int row, int column) { return m_[(column & 3) * 4 + (row & 3)]; }
   Vector4 GetColumn(int index) const;
   Vector4 GetRow(int index) const;
   void SetColumn(int index, Vector4 column);
-  Vector3 GetPosition() const { return {m_[3][0], m_[3][1], m_[3][2]}; }
+  Vector3 GetPosition() const { return {m_[12], m_[13], m_[14]}; }
 
   // Full transform with the divide by w, for projections. A point that maps to w = 0 has no
   // projection; its undivided coordinates are returned rather than infinities.
@@ -57,14 +55,15 @@ struct Matrix4x4 {
   Matrix4x4 transpose() const;
   float determinant() const;
 
-  const glm::mat4& ToGlm() const { return m_; }
-  static Matrix4x4 FromGlm(const glm::mat4& m) { return Matrix4x4(m); }
+  // The sixteen elements column by column, as OpenGL takes them.
+  const float* data() const { return m_; }
+  float* data() { return m_; }
 
   // Exact comparison, element by element.
-  bool operator==(const Matrix4x4& other) const { return m_ == other.m_; }
+  bool operator==(const Matrix4x4& other) const;
 
  private:
-  glm::mat4 m_{1.0f};
+  float m_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);

@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/math/glm_convert.h"
+
 namespace platform {
 
 namespace {
@@ -83,7 +85,7 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   if (r == Vector3::zero()) return FromToRotation(Vector3::forward(), f);
   const Vector3 u = Vector3::Cross(f, r);
   // The basis (right, up, forward) is the image of (+X, +Y, +Z): the columns of the rotation.
-  const glm::mat3 basis(r.ToGlm(), u.ToGlm(), f.ToGlm());
+  const glm::mat3 basis(ToGlm(r), ToGlm(u), ToGlm(f));
   return FromGlm(glm::quat_cast(basis)).normalized();
 }
 

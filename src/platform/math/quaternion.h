@@ -4,8 +4,6 @@
 
 #include <iosfwd>
 
-#include <glm/ext/quaternion_float.hpp>
-
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -51,9 +49,6 @@ struct Quaternion {
   // Unit length; the identity for a zero quaternion.
   Quaternion normalized() const;
   void Normalize() { *this = normalized(); }
-
-  glm::quat ToGlm() const { return glm::quat(w, x, y, z); }
-  static constexpr Quaternion FromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 };
 
 // (a * b) rotates by b first, then by a: (a * b) * v == a * (b * v).

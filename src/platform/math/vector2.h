@@ -4,8 +4,6 @@
 #include <cmath>
 #include <iosfwd>
 
-#include <glm/vec2.hpp>
-
 #include "platform/math/mathf.h"
 
 namespace platform {
@@ -38,9 +36,6 @@ struct Vector2 {
   // Steps at most maxDistanceDelta towards target and returns target exactly once within reach.
   static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
   static Vector2 ClampMagnitude(Vector2 vector, float maxLength);
-
-  glm::vec2 ToGlm() const { return {x, y}; }
-  static constexpr Vector2 FromGlm(const glm::vec2& v) { return {v.x, v.y}; }
 
   constexpr Vector2& operator+=(Vector2 o) {
     x += o.x;

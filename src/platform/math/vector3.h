@@ -5,8 +5,6 @@
 #include <cmath>
 #include <iosfwd>
 
-#include <glm/vec3.hpp>
-
 #include "platform/math/mathf.h"
 
 namespace platform {
@@ -71,9 +69,6 @@ struct Vector3 {
   // Critically damped spring towards target (see Mathf::SmoothDamp); never overshoots it.
   static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                             float deltaTime, float maxSpeed = Mathf::Infinity);
-
-  glm::vec3 ToGlm() const { return {x, y, z}; }
-  static constexpr Vector3 FromGlm(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
   constexpr Vector3& operator+=(Vector3 o) {
     x += o.x;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "platform/core/engine.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/physics_internal.h"

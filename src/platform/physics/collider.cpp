@@ -1,5 +1,7 @@
 #include "platform/physics/collider.h"
 
+#include <fmt/format.h>
+
 #include <typeinfo>
 
 #include "platform/core/engine.h"

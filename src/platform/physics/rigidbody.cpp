@@ -1,5 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"

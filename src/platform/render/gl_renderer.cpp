@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/math/glm_convert.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -556,14 +557,14 @@ std::vector<float> GlRenderer::DebugLineVertices(const std::vector<PhysicsDebugL
 }
 
 Matrix4x4 GlRenderer::ViewMatrix(const Matrix4x4& cameraToWorld) {
-  glm::mat4 pose = cameraToWorld.ToGlm();
+  glm::mat4 pose = ToGlm(cameraToWorld);
   for (int axis = 0; axis < 3; ++axis) pose[axis] = glm::vec4(glm::normalize(glm::vec3(pose[axis])), 0.0f);
   const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-  return Matrix4x4(mirror * glm::inverse(pose));
+  return FromGlm(mirror * glm::inverse(pose));
 }
 
 std::array<float, 9> GlRenderer::NormalMatrix(const Matrix4x4& model) {
-  const glm::mat4& m = model.ToGlm();
+  const glm::mat4 m = ToGlm(model);
   const glm::vec3 a(m[0]);
   const glm::vec3 b(m[1]);
   const glm::vec3 c(m[2]);
@@ -582,7 +583,7 @@ Matrix4x4 GlRenderer::ProjectionMatrix(float fieldOfViewDegrees, float aspect, f
   const float fov = std::clamp(fieldOfViewDegrees, 1.0f, 179.0f);
   const float n = std::max(nearPlane, 1e-4f);
   const float f = std::max(farPlane, n * 1.001f);
-  return Matrix4x4(glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, n, f));
+  return FromGlm(glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, n, f));
 }
 
 const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
@@ -798,7 +799,7 @@ void GlRenderer::DrawSky(const Matrix4x4& inverseViewProjection, Vector3 cameraP
                          Color horizon) {
   const SkyLocations& at = programs_->skyLocations;
   glUseProgram(programs_->sky);
-  glUniformMatrix4fv(at.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseViewProjection.ToGlm()));
+  glUniformMatrix4fv(at.inverseViewProjection, 1, GL_FALSE, inverseViewProjection.data());
   glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
   glUniform3fv(at.top, 1, glm::value_ptr(Rgb(top)));
   glUniform3fv(at.horizon, 1, glm::value_ptr(Rgb(horizon)));
@@ -831,7 +832,6 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, const Matrix4x4& vie
     lightColor = light->color * light->intensity;
     ambient = light->ambientColor;
   }
-  const glm::mat4 viewProjectionGlm = viewProjection.ToGlm();
   const float time = static_cast<float>(engine_.timeState().time);
 
   // State is set only when it changes: on a software renderer every change costs a revalidation.
@@ -857,7 +857,7 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, const Matrix4x4& vie
       if (program->frame != frame_) {
         program->frame = frame_;
         const MeshLocations& at = program->at;
-        glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjectionGlm));
+        glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
         glUniform3fv(at.cameraPosition, 1, glm::value_ptr(Glm(cameraPosition)));
         glUniform3fv(at.fogColor, 1, glm::value_ptr(Rgb(fog)));
         glUniform1f(at.time, time);
@@ -871,7 +871,7 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, const Matrix4x4& vie
     if (item.renderer != lastRenderer) {
       lastRenderer = item.renderer;
       const Matrix4x4& model = item.renderer->localToWorldMatrix();
-      glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(model.ToGlm()));
+      glUniformMatrix4fv(at.model, 1, GL_FALSE, model.data());
       if (posed) {
         const auto& bones = skinned->boneMatrices();
         const int count = std::min<int>(static_cast<int>(bones.size()), kMaxBones);
@@ -879,7 +879,7 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, const Matrix4x4& vie
         boneNormalsPacked_.resize(static_cast<std::size_t>(count) * 9);
         for (int b = 0; b < count; ++b) {
           const Matrix4x4& bone = bones[static_cast<std::size_t>(b)];
-          const float* m = glm::value_ptr(bone.ToGlm());
+          const float* m = bone.data();
           std::copy(m, m + 16, bonePacked_.begin() + b * 16);
           const std::array<float, 9> normal = NormalMatrix(model * bone);
           std::copy(normal.begin(), normal.end(), boneNormalsPacked_.begin() + b * 9);
@@ -994,7 +994,7 @@ void GlRenderer::DrawBlobShadows(const Matrix4x4& viewProjection) {
   if (quadScratch_.empty()) return;
   const QuadLocations& at = programs_->quadLocations;
   glUseProgram(programs_->quad);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform1i(at.blob, 1);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -1031,7 +1031,7 @@ void GlRenderer::DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4&
   if (quadScratch_.empty()) return;
   const QuadLocations& at = programs_->quadLocations;
   glUseProgram(programs_->quad);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform1i(at.blob, 0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -1051,7 +1051,7 @@ void GlRenderer::DrawPhysicsDebug(const Matrix4x4& viewProjection) {
   if (vertices.empty()) return;
   const LineLocations& at = programs_->lineLocations;
   glUseProgram(programs_->line);
-  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection.ToGlm()));
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, viewProjection.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The lines are an overlay: they must not hide one another or anything drawn after them.

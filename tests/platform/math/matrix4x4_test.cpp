@@ -4,6 +4,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "math_test_helpers.h"
+#include "platform/math/glm_convert.h"
 
 namespace platform {
 namespace {
@@ -80,7 +81,7 @@ TEST(Matrix4x4, MultiplyPointDividesByWAndMultiplyPoint3x4DoesNot) {
 }
 
 TEST(Matrix4x4, ElementsAreRowColumnOverColumnMajorStorage) {
-  const Matrix4x4 m = Matrix4x4::FromGlm(glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3)));
+  const Matrix4x4 m = FromGlm(glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3)));
   EXPECT_EQ(m(0, 3), 1.0f);
   EXPECT_EQ(m(1, 3), 2.0f);
   EXPECT_EQ(m(2, 3), 3.0f);
@@ -88,7 +89,9 @@ TEST(Matrix4x4, ElementsAreRowColumnOverColumnMajorStorage) {
   EXPECT_EQ(m.GetColumn(3), (Vector4{1, 2, 3, 1}));
   EXPECT_EQ(m.GetRow(0), (Vector4{1, 0, 0, 1}));
   EXPECT_EQ(m.GetPosition(), Vector3(1, 2, 3));
-  EXPECT_EQ(m.ToGlm()[3][0], 1.0f);
+  EXPECT_EQ(ToGlm(m)[3][0], 1.0f);
+  EXPECT_EQ(m.data()[12], 1.0f);
+  EXPECT_EQ(FromGlm(ToGlm(m)), m);
 
   const Matrix4x4 t = m.transpose();
   EXPECT_EQ(t(3, 0), 1.0f);

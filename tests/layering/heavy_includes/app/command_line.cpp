@@ -1,0 +1,2 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json_fwd.hpp>

@@ -1,0 +1,3 @@
+#include "app/report.h"
+#include <nlohmann/json.hpp>
+#include <fmt/format.h>
