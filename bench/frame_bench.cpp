@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 
 #include "characters/player_controller.h"
@@ -32,15 +33,31 @@ bool StartRound(platform::testing::Harness& harness, scenes::Arena arena) {
   return GameManager::Instance && GameManager::Instance->State() == GameManager::GameState::Game;
 }
 
+// Frames of the first five seconds of a round, while the whole cast is on the island: the round is
+// started again (outside the timing) every 300 frames, so the figure never drifts towards an
+// emptier island as bots fall off.
 void ArenaFrame(benchmark::State& state, scenes::Arena arena) {
-  platform::testing::Harness harness;
-  if (!StartRound(harness, arena)) {
+  constexpr int kWindowFrames = 300;
+  auto harness = std::make_unique<platform::testing::Harness>();
+  if (!StartRound(*harness, arena)) {
     state.SkipWithError("the round did not start");
     return;
   }
-  for (auto _ : state) harness.Step();
-  state.SetLabel(
-      fmt::format("one 1/60 s frame, {} characters", platform::FindObjectsOfType<PlayerController>().size()));
+  const std::size_t cast = platform::FindObjectsOfType<PlayerController>().size();
+  int frames = 0;
+  for (auto _ : state) {
+    if (frames == kWindowFrames) {
+      state.PauseTiming();
+      harness.reset();
+      harness = std::make_unique<platform::testing::Harness>();
+      StartRound(*harness, arena);
+      frames = 0;
+      state.ResumeTiming();
+    }
+    harness->Step();
+    ++frames;
+  }
+  state.SetLabel(fmt::format("one 1/60 s frame, the first 5 s of a round, {} characters", cast));
 }
 
 // One 0.02 s physics step of the same scene, without the game's hooks, the UI or the animators.
