@@ -148,12 +148,22 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   enum class Phase { Enter, Stay, Exit };
   void Deliver(Phase phase, const detail::PairState& pair);
   void Notify(Phase phase, Collider& self, Collider& other, const detail::PairState& pair, bool selfIsA);
+  // The object's behaviours, found once and kept until a component joins or leaves it. Shared, so
+  // that a handler tearing the object down cannot free the list being walked.
+  std::shared_ptr<const std::vector<Ref<Behaviour>>> BehavioursOf(GameObject& object);
   // Calls visit(collider, shape, transform) for every collider whose box meets [min, max] on
   // `mask`; stops when visit returns false.
   template <class Visit>
   void ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask, Visit&& visit);
   bool SphereTouches(const Vector3& center, float radius, const btCollisionShape& shape,
                      const btTransform& transform) const;
+  struct NearCandidate {
+    std::uint64_t id;  // the collider's instance id: the order results come in
+    Collider* collider;
+    const detail::PhysicsBody* body;
+    int index;
+  };
+  std::vector<NearCandidate> nearCandidates;  // ForEachNear's, reused by every query
 
   Engine& engine;
   btDefaultCollisionConfiguration configuration;
@@ -183,6 +193,14 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   int delivering = 0;  // depth of contact messages being handed out
   std::vector<detail::PairState> endedDuringDelivery;
   std::map<std::tuple<const void*, float, float, float>, std::weak_ptr<btCollisionShape>> hulls;
+  // Behaviours per object that contact messages go to. An entry holds while the object's component
+  // list keeps its length and its last component: a component added goes at the end with a new id.
+  struct Receivers {
+    std::size_t components = 0;
+    std::uint64_t lastComponent = 0;
+    std::shared_ptr<const std::vector<Ref<Behaviour>>> behaviours;
+  };
+  std::unordered_map<const GameObject*, Receivers> receivers;
 };
 
 }  // namespace platform

@@ -232,6 +232,7 @@ void PhysicsWorld::Impl::Teardown(GameObject& object) {
     body.reset();
   }
   std::erase(bodies, nullptr);
+  receivers.erase(&object);
 }
 
 void PhysicsWorld::Impl::Queue(PhysicsBody& body) {
@@ -714,31 +715,32 @@ void PhysicsWorld::SetSleeping(Rigidbody& body, bool sleeping) {
 template <class Visit>
 void PhysicsWorld::Impl::ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask,
                                      Visit&& visit) {
+  // The candidates go into a buffer kept from query to query: queries come by the dozen each step.
   struct Collect final : btBroadphaseAabbCallback {
-    int mask = 0;
-    std::vector<const PhysicsBody*> found;
+    Collect(int mask, std::vector<NearCandidate>& found) : mask(mask), found(found) {}
+    int mask;
+    std::vector<NearCandidate>& found;
     bool process(const btBroadphaseProxy* proxy) override {
       // One way: the query's mask picks the layers; the other side's matrix row does not matter.
       if (!(proxy->m_collisionFilterGroup & mask)) return true;
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer())) found.push_back(body);
+      const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+      if (!body) return true;
+      for (std::size_t i = 0; i < body->colliders.size(); ++i) {
+        found.push_back({body->colliders[i]->GetInstanceID(), body->colliders[i], body, static_cast<int>(i)});
+      }
       return true;
     }
-  } collect;
-  collect.mask = static_cast<int>(mask.value);
+  };
+  std::vector<NearCandidate>& candidates = nearCandidates;
+  candidates.clear();
+  Collect collect(static_cast<int>(mask.value), candidates);
   broadphase.aabbTest(min, max, collect);
-  std::vector<std::pair<Collider*, std::pair<const PhysicsBody*, int>>> candidates;
-  for (const PhysicsBody* body : collect.found) {
-    for (std::size_t i = 0; i < body->colliders.size(); ++i) {
-      candidates.push_back({body->colliders[i], {body, static_cast<int>(i)}});
-    }
-  }
   // Creation order, whatever order the broadphase keeps.
   std::sort(candidates.begin(), candidates.end(),
-            [](const auto& x, const auto& y) { return x.first->GetInstanceID() < y.first->GetInstanceID(); });
-  for (const auto& [collider, where] : candidates) {
-    const auto [body, index] = where;
-    if (!visit(*collider, *body->shapes[static_cast<std::size_t>(index)], body->ShapeTransform(index)))
+            [](const NearCandidate& x, const NearCandidate& y) { return x.id < y.id; });
+  for (const NearCandidate& c : candidates) {
+    if (!visit(*c.collider, *c.body->shapes[static_cast<std::size_t>(c.index)], c.body->ShapeTransform(c.index)))
       return;
   }
 }
@@ -1044,20 +1046,32 @@ void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
   }
 }
 
+std::shared_ptr<const std::vector<Ref<Behaviour>>> PhysicsWorld::Impl::BehavioursOf(GameObject& object) {
+  const auto& components = object.components();
+  const std::uint64_t last = components.empty() ? 0 : components.back()->GetInstanceID();
+  Receivers& entry = receivers[&object];
+  if (entry.behaviours && entry.components == components.size() && entry.lastComponent == last) {
+    return entry.behaviours;
+  }
+  auto found = std::make_shared<std::vector<Ref<Behaviour>>>();
+  for (const auto& component : components) {
+    if (auto* b = dynamic_cast<Behaviour*>(component.get())) found->emplace_back(b);
+  }
+  entry.components = components.size();
+  entry.lastComponent = last;
+  entry.behaviours = std::move(found);
+  return entry.behaviours;
+}
+
 void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, const PairState& pair,
                                 bool selfIsA) {
-  std::vector<GameObject*> receivers{&self.gameObject()};
+  std::shared_ptr<const std::vector<Ref<Behaviour>>> lists[2] = {BehavioursOf(self.gameObject()), nullptr};
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) {
-    receivers.push_back(&rb->gameObject());
-  }
-  std::vector<Ref<Behaviour>> behaviours;
-  for (GameObject* object : receivers) {
-    for (const auto& component : object->components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
-    }
+    lists[1] = BehavioursOf(rb->gameObject());
   }
   // Most of a floor's tiles have no one to tell.
-  if (behaviours.empty()) return;
+  const bool anyone = !lists[0]->empty() || (lists[1] && !lists[1]->empty());
+  if (!anyone) return;
   Collision collision;
   if (!pair.trigger) {
     collision.collider = &other;
@@ -1074,32 +1088,35 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
   }
   const Ref<Collider> selfRef(self);
   const Ref<Collider> otherRef(other);
-  for (const Ref<Behaviour>& b : behaviours) {
-    if (!selfRef || !otherRef) return;
-    if (!b || !b->isActiveAndEnabled()) continue;
-    if (pair.trigger) {
-      switch (phase) {
-        case Phase::Enter:
-          b->OnTriggerEnter(other);
-          break;
-        case Phase::Stay:
-          b->OnTriggerStay(other);
-          break;
-        case Phase::Exit:
-          b->OnTriggerExit(other);
-          break;
-      }
-    } else {
-      switch (phase) {
-        case Phase::Enter:
-          b->OnCollisionEnter(collision);
-          break;
-        case Phase::Stay:
-          b->OnCollisionStay(collision);
-          break;
-        case Phase::Exit:
-          b->OnCollisionExit(collision);
-          break;
+  for (const auto& list : lists) {
+    if (!list) continue;
+    for (const Ref<Behaviour>& b : *list) {
+      if (!selfRef || !otherRef) return;
+      if (!b || !b->isActiveAndEnabled()) continue;
+      if (pair.trigger) {
+        switch (phase) {
+          case Phase::Enter:
+            b->OnTriggerEnter(other);
+            break;
+          case Phase::Stay:
+            b->OnTriggerStay(other);
+            break;
+          case Phase::Exit:
+            b->OnTriggerExit(other);
+            break;
+        }
+      } else {
+        switch (phase) {
+          case Phase::Enter:
+            b->OnCollisionEnter(collision);
+            break;
+          case Phase::Stay:
+            b->OnCollisionStay(collision);
+            break;
+          case Phase::Exit:
+            b->OnCollisionExit(collision);
+            break;
+        }
       }
     }
   }
