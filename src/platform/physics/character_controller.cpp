@@ -176,7 +176,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, cons
     result.normal = FromBt(callback.m_hitNormalWorld.normalized());
     result.point = FromBt(callback.m_hitPointWorld);
     result.collider = other ? other->ColliderAt(callback.child) : nullptr;
-    if (result.collider) m.RecordCharacterHit({controller, *result.collider, result.point, result.normal});
+    if (result.collider) m.RecordCharacterHit(controller, *result.collider, result.point, result.normal);
     return result;
   };
 
