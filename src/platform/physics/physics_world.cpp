@@ -217,7 +217,10 @@ void PhysicsWorld::Impl::Teardown(GameObject& object) {
       }
       rb.body_ = nullptr;
     }
-    for (Collider* c : body->colliders) c->body_ = nullptr;
+    for (Collider* c : body->colliders) {
+      c->body_ = nullptr;
+      receivers.erase(&c->gameObject());
+    }
     PhysicsBody* gone = body.get();
     if (gone->queued) std::erase(toFollow, gone);
     if (gone->kind != BodyKind::Static) std::erase(movers, gone);
