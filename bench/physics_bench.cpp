@@ -329,23 +329,26 @@ struct BareWorld {
   }
 };
 
+// One step of the bare half. A function of its own, as Harness::Step is for the engine's half, so
+// that an instruction profile can count each step's cost by name.
+[[gnu::noinline]] void StepBare(BareWorld& bare, std::vector<float>& angles) {
+  for (int i = 0; i < kCharacters; ++i) {
+    angles[static_cast<std::size_t>(i)] += 90.0f * kStep;
+    btRigidBody& body = *bare.characters[static_cast<std::size_t>(i)];
+    bare.Move(body, WalkMotion(angles[static_cast<std::size_t>(i)]));
+    // At the feet, as the engine's walkers ask.
+    const btVector3 feet = body.getWorldTransform().getOrigin() - btVector3(0, kHeight * 0.5f, 0);
+    benchmark::DoNotOptimize(bare.OverlapSphere(feet, kQueryRadius));
+  }
+  bare.world.stepSimulation(kStep, 1, kStep);
+}
+
 void PhysicsStep_BareBullet(benchmark::State& state) {
   BareWorld bare;
   std::vector<float> angles;
   for (int i = 0; i < kCharacters; ++i) angles.push_back(static_cast<float>(i) * 12.0f);
-  auto step = [&] {
-    for (int i = 0; i < kCharacters; ++i) {
-      angles[static_cast<std::size_t>(i)] += 90.0f * kStep;
-      btRigidBody& body = *bare.characters[static_cast<std::size_t>(i)];
-      bare.Move(body, WalkMotion(angles[static_cast<std::size_t>(i)]));
-      // At the feet, as the engine's walkers ask.
-      const btVector3 feet = body.getWorldTransform().getOrigin() - btVector3(0, kHeight * 0.5f, 0);
-      benchmark::DoNotOptimize(bare.OverlapSphere(feet, kQueryRadius));
-    }
-    bare.world.stepSimulation(kStep, 1, kStep);
-  };
-  for (int i = 0; i < 50; ++i) step();
-  for (auto _ : state) step();
+  for (int i = 0; i < 50; ++i) StepBare(bare, angles);
+  for (auto _ : state) StepBare(bare, angles);
   state.SetLabel("the same bodies, moves and queries on Bullet alone, one step");
 }
 BENCHMARK(PhysicsStep_BareBullet)->Unit(benchmark::kMicrosecond);

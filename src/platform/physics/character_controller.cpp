@@ -178,7 +178,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, cons
     result.normal = FromBt(callback.m_hitNormalWorld.normalized());
     result.point = FromBt(callback.m_hitPointWorld);
     result.collider = other ? other->ColliderAt(callback.child) : nullptr;
-    if (result.collider) m.RecordCharacterHit({controller, *result.collider, result.point, result.normal});
+    if (result.collider) m.RecordCharacterHit(controller, *result.collider, result.point, result.normal);
     return result;
   };
 
@@ -200,9 +200,11 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, cons
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= walkable;
   };
 
-  // 1. Out of anything it overlaps: a sweep that starts inside a shape cannot leave it.
+  // 1. Out of anything it overlaps: a sweep that starts inside a shape cannot leave it. The test
+  // reads the capsule's own pose, not its broadphase box, and the sweeps skip the capsule: its box
+  // is brought up to date once, where the move ends.
   for (int i = 0; i < 4; ++i) {
-    place(position);
+    self.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
     OverlapCallback overlap(&self, group, mask);
     m.world.contactTest(&self, overlap);
     if (overlap.push.isZero()) break;

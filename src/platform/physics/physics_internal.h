@@ -138,22 +138,33 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   void RememberVelocities(btScalar step);
   void WriteBack();
   void Evaluate();
-  void AddContact(std::map<detail::PairKey, detail::PairState>& pairs, Collider& a, Collider& b,
-                  const Vector3& point, const Vector3& normalTowardsA, float separation,
-                  const Vector3& impulseOnA);
+  // Takes down one touching point of a and b for this step's pairs.
+  void AddContact(Collider& a, Collider& b, const Vector3& point, const Vector3& normalTowardsA,
+                  float separation, const Vector3& impulseOnA);
+  bool Touching(const detail::PairKey& key) const;
   void EndContactsOf(const Collider& collider);
   // Keeps the latest hit of each character and collider until the next step reads them: moves
   // made while no step runs (time stopped) do not pile up.
-  void RecordCharacterHit(detail::CharacterHit hit);
+  void RecordCharacterHit(Collider& controller, Collider& other, const Vector3& point, const Vector3& normal);
   enum class Phase { Enter, Stay, Exit };
   void Deliver(Phase phase, const detail::PairState& pair);
   void Notify(Phase phase, Collider& self, Collider& other, const detail::PairState& pair, bool selfIsA);
+  // The object's behaviours, found once and kept until a component joins or leaves it. Shared, so
+  // that a handler tearing the object down cannot free the list being walked.
+  std::shared_ptr<const std::vector<Ref<Behaviour>>> BehavioursOf(GameObject& object);
   // Calls visit(collider, shape, transform) for every collider whose box meets [min, max] on
-  // `mask`; stops when visit returns false.
+  // `mask`, in the broadphase's order; stops when visit returns false.
   template <class Visit>
   void ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask, Visit&& visit);
   bool SphereTouches(const Vector3& center, float radius, const btCollisionShape& shape,
                      const btTransform& transform) const;
+  struct NearCandidate {
+    Collider* collider;
+    const detail::PhysicsBody* body;
+    int index;
+  };
+  std::vector<NearCandidate> nearCandidates;  // ForEachNear's, reused by every query
+  std::vector<Collider*> nearHits;            // OverlapSphere's, before they are sorted
 
   Engine& engine;
   btDefaultCollisionConfiguration configuration;
@@ -178,11 +189,36 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   std::uint64_t syncedLayers = ~0ull;  // GameObject::layerChanges() at the last step's layer check
   std::vector<Ref<GameObject>> dirty;
   std::unordered_set<std::uint64_t> dirtyIds;          // instance ids: a freed object's address may be reused
-  std::map<detail::PairKey, detail::PairState> pairs;  // touching after the last step
+  // Touching after the last step, sorted by key. Flat, and built afresh from kept buffers each step.
+  std::vector<std::pair<detail::PairKey, detail::PairState>> pairs;
+  std::vector<std::pair<detail::PairKey, detail::PairState>> nextPairs;
+  // This step's touching points, as found; sorted by pair (and kept in the order found within one)
+  // before they are gathered into pairs.
+  struct Touch {
+    detail::PairKey key;
+    std::uint32_t order;
+    Collider* a;  // the collider of the two made first
+    Collider* b;
+    Vector3 point;
+    Vector3 normal;  // towards a
+    float separation;
+    Vector3 impulseOnA;
+  };
+  std::vector<Touch> touches;
   std::vector<detail::CharacterHit> characterHits;
   int delivering = 0;  // depth of contact messages being handed out
   std::vector<detail::PairState> endedDuringDelivery;
   std::map<std::tuple<const void*, float, float, float>, std::weak_ptr<btCollisionShape>> hulls;
+  // Behaviours per object that contact messages go to. An entry holds while the object's component
+  // list keeps its length and its last component: a component added goes at the end with a new id.
+  struct Receivers {
+    std::size_t components = 0;
+    std::uint64_t lastComponent = 0;
+    std::shared_ptr<const std::vector<Ref<Behaviour>>> behaviours;
+  };
+  std::unordered_map<const GameObject*, Receivers> receivers;
+  Collision collisionScratch;  // what Notify tells a behaviour, reused from message to message
+  bool collisionInUse = false;
 };
 
 }  // namespace platform

@@ -219,7 +219,10 @@ void PhysicsWorld::Impl::Teardown(GameObject& object) {
       }
       rb.body_ = nullptr;
     }
-    for (Collider* c : body->colliders) c->body_ = nullptr;
+    for (Collider* c : body->colliders) {
+      c->body_ = nullptr;
+      receivers.erase(&c->gameObject());
+    }
     PhysicsBody* gone = body.get();
     if (gone->queued) std::erase(toFollow, gone);
     if (gone->kind != BodyKind::Static) std::erase(movers, gone);
@@ -234,6 +237,7 @@ void PhysicsWorld::Impl::Teardown(GameObject& object) {
     body.reset();
   }
   std::erase(bodies, nullptr);
+  receivers.erase(&object);
 }
 
 void PhysicsWorld::Impl::Queue(PhysicsBody& body) {
@@ -716,31 +720,29 @@ void PhysicsWorld::SetSleeping(Rigidbody& body, bool sleeping) {
 template <class Visit>
 void PhysicsWorld::Impl::ForEachNear(const btVector3& min, const btVector3& max, LayerMask mask,
                                      Visit&& visit) {
+  // The candidates go into a buffer kept from query to query: queries come by the dozen each step.
   struct Collect final : btBroadphaseAabbCallback {
-    int mask = 0;
-    std::vector<const PhysicsBody*> found;
+    Collect(int mask, std::vector<NearCandidate>& found) : mask(mask), found(found) {}
+    int mask;
+    std::vector<NearCandidate>& found;
     bool process(const btBroadphaseProxy* proxy) override {
       // One way: the query's mask picks the layers; the other side's matrix row does not matter.
       if (!(proxy->m_collisionFilterGroup & mask)) return true;
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer())) found.push_back(body);
+      const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+      if (!body) return true;
+      for (std::size_t i = 0; i < body->colliders.size(); ++i) {
+        found.push_back({body->colliders[i], body, static_cast<int>(i)});
+      }
       return true;
     }
-  } collect;
-  collect.mask = static_cast<int>(mask.value);
+  };
+  std::vector<NearCandidate>& candidates = nearCandidates;
+  candidates.clear();
+  Collect collect(static_cast<int>(mask.value), candidates);
   broadphase.aabbTest(min, max, collect);
-  std::vector<std::pair<Collider*, std::pair<const PhysicsBody*, int>>> candidates;
-  for (const PhysicsBody* body : collect.found) {
-    for (std::size_t i = 0; i < body->colliders.size(); ++i) {
-      candidates.push_back({body->colliders[i], {body, static_cast<int>(i)}});
-    }
-  }
-  // Creation order, whatever order the broadphase keeps.
-  std::sort(candidates.begin(), candidates.end(),
-            [](const auto& x, const auto& y) { return x.first->GetInstanceID() < y.first->GetInstanceID(); });
-  for (const auto& [collider, where] : candidates) {
-    const auto [body, index] = where;
-    if (!visit(*collider, *body->shapes[static_cast<std::size_t>(index)], body->ShapeTransform(index)))
+  for (const NearCandidate& c : candidates) {
+    if (!visit(*c.collider, *c.body->shapes[static_cast<std::size_t>(c.index)], c.body->ShapeTransform(c.index)))
       return;
   }
 }
@@ -753,15 +755,19 @@ bool PhysicsWorld::Impl::SphereTouches(const Vector3& center, float radius, cons
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
                                                    QueryTriggerInteraction triggers) {
   Sync();
-  std::vector<Collider*> found;
+  std::vector<Collider*>& touching = impl_->nearHits;
+  touching.clear();
   const btVector3 reach(radius, radius, radius);
   impl_->ForEachNear(ToBt(center) - reach, ToBt(center) + reach, mask,
                      [&](Collider& c, const btCollisionShape& shape, const btTransform& transform) {
                        if (c.isTrigger() && triggers == QueryTriggerInteraction::Ignore) return true;
-                       if (impl_->SphereTouches(center, radius, shape, transform)) found.push_back(&c);
+                       if (impl_->SphereTouches(center, radius, shape, transform)) touching.push_back(&c);
                        return true;
                      });
-  return found;
+  // Creation order, whatever order the broadphase keeps: only the few found need sorting.
+  std::sort(touching.begin(), touching.end(),
+            [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+  return {touching.begin(), touching.end()};
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, LayerMask mask,
@@ -925,33 +931,27 @@ std::vector<PhysicsDebugLine> PhysicsWorld::DebugLines() {
 
 // ---------------------------------------------------------------- contacts
 
-void PhysicsWorld::Impl::AddContact(std::map<PairKey, PairState>& into, Collider& a, Collider& b,
-                                    const Vector3& point, const Vector3& normalTowardsA, float separation,
+void PhysicsWorld::Impl::AddContact(Collider& a, Collider& b, const Vector3& point,
+                                    const Vector3& normalTowardsA, float separation,
                                     const Vector3& impulseOnA) {
   if (&a == &b) return;
   const bool swap = a.GetInstanceID() > b.GetInstanceID();
   Collider& first = swap ? b : a;
   Collider& second = swap ? a : b;
-  PairState& state = into[PairKey{first.GetInstanceID(), second.GetInstanceID()}];
-  if (!state.a) {
-    state.a = first;
-    state.b = second;
-    state.trigger = first.isTrigger() || second.isTrigger();
-    if (first.body_ && second.body_) {
-      // How fast they met: the faster of the two steps that brought them together.
-      const Vector3 now = first.body_->velocityBefore - second.body_->velocityBefore;
-      const Vector3 earlier = first.body_->velocityEarlier - second.body_->velocityEarlier;
-      state.velocityOfA = earlier.sqrMagnitude() > now.sqrMagnitude() ? earlier : now;
-    }
-  }
-  if (state.trigger) return;
-  const Vector3 normal = swap ? normalTowardsA * -1.0f : normalTowardsA;
-  state.contacts.push_back(ContactPoint{point, normal, separation, &first, &second});
-  state.impulseOnA += swap ? impulseOnA * -1.0f : impulseOnA;
+  touches.push_back({PairKey{first.GetInstanceID(), second.GetInstanceID()},
+                     static_cast<std::uint32_t>(touches.size()), &first, &second, point,
+                     swap ? normalTowardsA * -1.0f : normalTowardsA, separation,
+                     swap ? impulseOnA * -1.0f : impulseOnA});
+}
+
+bool PhysicsWorld::Impl::Touching(const PairKey& key) const {
+  const auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const auto& entry, const PairKey& k) { return entry.first < k; });
+  return it != pairs.end() && it->first == key;
 }
 
 void PhysicsWorld::Impl::Evaluate() {
-  std::map<PairKey, PairState> current;
+  touches.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const auto* b0 = static_cast<const PhysicsBody*>(m->getBody0()->getUserPointer());
@@ -968,25 +968,57 @@ void PhysicsWorld::Impl::Evaluate() {
       if (!c0 || !c1) continue;
       const Vector3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
       const Vector3 normal = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
-      AddContact(current, *c0, *c1, point, normal, p.getDistance(), normal * p.getAppliedImpulse());
+      AddContact(*c0, *c1, point, normal, p.getDistance(), normal * p.getAppliedImpulse());
     }
   }
   for (const detail::CharacterHit& hit : characterHits) {
     Collider* controller = hit.controller.get();
     Collider* other = hit.other.get();
     if (!controller || !other || !controller->registered_ || !other->registered_) continue;
-    AddContact(current, *controller, *other, hit.point, hit.normal, 0.0f, Vector3::zero());
+    AddContact(*controller, *other, hit.point, hit.normal, 0.0f, Vector3::zero());
   }
   characterHits.clear();
 
+  std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  });
+  std::vector<std::pair<PairKey, PairState>>& current = nextPairs;
+  current.clear();
+  for (const Touch& t : touches) {
+    if (current.empty() || current.back().first != t.key) {
+      PairState& state = current.emplace_back(t.key, PairState{}).second;
+      state.a = *t.a;
+      state.b = *t.b;
+      state.trigger = t.a->isTrigger() || t.b->isTrigger();
+      if (t.a->body_ && t.b->body_) {
+        // How fast they met: the faster of the two steps that brought them together.
+        const Vector3 now = t.a->body_->velocityBefore - t.b->body_->velocityBefore;
+        const Vector3 earlier = t.a->body_->velocityEarlier - t.b->body_->velocityEarlier;
+        state.velocityOfA = earlier.sqrMagnitude() > now.sqrMagnitude() ? earlier : now;
+      }
+    }
+    PairState& state = current.back().second;
+    if (state.trigger) continue;
+    state.contacts.push_back(ContactPoint{t.point, t.normal, t.separation, t.a, t.b});
+    state.impulseOnA += t.impulseOnA;
+  }
+
+  // Both lists are sorted: one walk finds what ended, what lasts and what began.
   std::vector<std::pair<Phase, PairState>> events;
+  events.reserve(pairs.size() + current.size());
+  std::size_t j = 0;
   for (auto& [key, state] : pairs) {
-    if (!current.contains(key)) events.emplace_back(Phase::Exit, std::move(state));
+    while (j < current.size() && current[j].first < key) ++j;
+    if (j == current.size() || current[j].first != key) events.emplace_back(Phase::Exit, std::move(state));
   }
+  std::size_t k = 0;
   for (const auto& [key, state] : current) {
-    events.emplace_back(pairs.contains(key) ? Phase::Stay : Phase::Enter, state);
+    while (k < pairs.size() && pairs[k].first < key) ++k;
+    const bool lasting = k < pairs.size() && pairs[k].first == key;
+    events.emplace_back(lasting ? Phase::Stay : Phase::Enter, state);
   }
-  pairs = std::move(current);
+  pairs.swap(current);
+  current.clear();
   for (const auto& [phase, state] : events) Deliver(phase, state);
 }
 
@@ -995,7 +1027,7 @@ void PhysicsWorld::Impl::Deliver(Phase phase, const PairState& pair) {
   Collider* b = pair.b.get();
   if (!a || !b) return;
   // A handler earlier in this step's messages may have taken one of the two out of the world.
-  if (phase != Phase::Exit && !pairs.contains(PairKey{a->GetInstanceID(), b->GetInstanceID()})) return;
+  if (phase != Phase::Exit && !Touching(PairKey{a->GetInstanceID(), b->GetInstanceID()})) return;
   // Contacts ended by a handler are told after both sides have heard this message, so that
   // neither side hears an exit before the matching enter.
   ++delivering;
@@ -1011,14 +1043,17 @@ void PhysicsWorld::Impl::Deliver(Phase phase, const PairState& pair) {
   }
 }
 
-void PhysicsWorld::Impl::RecordCharacterHit(detail::CharacterHit hit) {
+void PhysicsWorld::Impl::RecordCharacterHit(Collider& controller, Collider& other, const Vector3& point,
+                                            const Vector3& normal) {
+  // Compared by address, with no handle made: a kept hit's handles name these same live colliders.
   for (detail::CharacterHit& kept : characterHits) {
-    if (kept.controller == hit.controller && kept.other == hit.other) {
-      kept = std::move(hit);
+    if (kept.controller.get() == &controller && kept.other.get() == &other) {
+      kept.point = point;
+      kept.normal = normal;
       return;
     }
   }
-  characterHits.push_back(std::move(hit));
+  characterHits.push_back({controller, other, point, normal});
 }
 
 void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
@@ -1027,14 +1062,11 @@ void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
     return h.controller.get() == &collider || h.other.get() == &collider;
   });
   std::vector<PairState> ended;
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->first.a == id || it->first.b == id) {
-      ended.push_back(std::move(it->second));
-      it = pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(pairs, [&](auto& entry) {
+    if (entry.first.a != id && entry.first.b != id) return false;
+    ended.push_back(std::move(entry.second));
+    return true;
+  });
   if (engine.shuttingDown()) return;
   for (PairState& state : ended) {
     state.contacts.clear();
@@ -1046,21 +1078,52 @@ void PhysicsWorld::Impl::EndContactsOf(const Collider& collider) {
   }
 }
 
+std::shared_ptr<const std::vector<Ref<Behaviour>>> PhysicsWorld::Impl::BehavioursOf(GameObject& object) {
+  const auto& components = object.components();
+  const std::uint64_t last = components.empty() ? 0 : components.back()->GetInstanceID();
+  Receivers& entry = receivers[&object];
+  if (entry.behaviours && entry.components == components.size() && entry.lastComponent == last) {
+    return entry.behaviours;
+  }
+  auto found = std::make_shared<std::vector<Ref<Behaviour>>>();
+  for (const auto& component : components) {
+    if (auto* b = dynamic_cast<Behaviour*>(component.get())) found->emplace_back(b);
+  }
+  entry.components = components.size();
+  entry.lastComponent = last;
+  entry.behaviours = std::move(found);
+  return entry.behaviours;
+}
+
 void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, const PairState& pair,
                                 bool selfIsA) {
-  std::vector<GameObject*> receivers{&self.gameObject()};
+  std::shared_ptr<const std::vector<Ref<Behaviour>>> lists[2] = {BehavioursOf(self.gameObject()), nullptr};
   if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) {
-    receivers.push_back(&rb->gameObject());
-  }
-  std::vector<Ref<Behaviour>> behaviours;
-  for (GameObject* object : receivers) {
-    for (const auto& component : object->components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
-    }
+    lists[1] = BehavioursOf(rb->gameObject());
   }
   // Most of a floor's tiles have no one to tell.
-  if (behaviours.empty()) return;
-  Collision collision;
+  const bool anyone = !lists[0]->empty() || (lists[1] && !lists[1]->empty());
+  if (!anyone) return;
+  // One message is never handed out inside another (exits that a handler causes wait until the
+  // message ends), so one Collision and its contact buffer serve them all; a nested one, should a
+  // handler step the world, gets its own.
+  Collision nested;
+  Collision& collision = collisionInUse ? nested : collisionScratch;
+  struct Claim {
+    bool& inUse;
+    bool claimed;
+    ~Claim() {
+      if (claimed) inUse = false;
+    }
+  } claim{collisionInUse, !collisionInUse};
+  collisionInUse = true;
+  collision.collider = nullptr;
+  collision.rigidbody = nullptr;
+  collision.gameObject = nullptr;
+  collision.transform = nullptr;
+  collision.impulse = Vector3::zero();
+  collision.relativeVelocity = Vector3::zero();
+  collision.contacts.clear();
   if (!pair.trigger) {
     collision.collider = &other;
     collision.rigidbody = other.attachedRigidbody();
@@ -1076,32 +1139,35 @@ void PhysicsWorld::Impl::Notify(Phase phase, Collider& self, Collider& other, co
   }
   const Ref<Collider> selfRef(self);
   const Ref<Collider> otherRef(other);
-  for (const Ref<Behaviour>& b : behaviours) {
-    if (!selfRef || !otherRef) return;
-    if (!b || !b->isActiveAndEnabled()) continue;
-    if (pair.trigger) {
-      switch (phase) {
-        case Phase::Enter:
-          b->OnTriggerEnter(other);
-          break;
-        case Phase::Stay:
-          b->OnTriggerStay(other);
-          break;
-        case Phase::Exit:
-          b->OnTriggerExit(other);
-          break;
-      }
-    } else {
-      switch (phase) {
-        case Phase::Enter:
-          b->OnCollisionEnter(collision);
-          break;
-        case Phase::Stay:
-          b->OnCollisionStay(collision);
-          break;
-        case Phase::Exit:
-          b->OnCollisionExit(collision);
-          break;
+  for (const auto& list : lists) {
+    if (!list) continue;
+    for (const Ref<Behaviour>& b : *list) {
+      if (!selfRef || !otherRef) return;
+      if (!b || !b->isActiveAndEnabled()) continue;
+      if (pair.trigger) {
+        switch (phase) {
+          case Phase::Enter:
+            b->OnTriggerEnter(other);
+            break;
+          case Phase::Stay:
+            b->OnTriggerStay(other);
+            break;
+          case Phase::Exit:
+            b->OnTriggerExit(other);
+            break;
+        }
+      } else {
+        switch (phase) {
+          case Phase::Enter:
+            b->OnCollisionEnter(collision);
+            break;
+          case Phase::Stay:
+            b->OnCollisionStay(collision);
+            break;
+          case Phase::Exit:
+            b->OnCollisionExit(collision);
+            break;
+        }
       }
     }
   }

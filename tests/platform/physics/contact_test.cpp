@@ -212,6 +212,50 @@ TEST_P(LeavingTheWorld, EndsATouchOfSolidsWithAnExitToWhatStaysBehind) {
   EXPECT_EQ(floorLog->entries.back().what, "Exit:ball");
 }
 
+// A behaviour that joins an object whose contacts are already being told, on its own or in the
+// place of one destroyed (the object then has as many components as before), hears what follows.
+struct JoiningCase {
+  const char* name;
+  bool replacesOne;
+};
+
+void PrintTo(const JoiningCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AListenerJoiningLater : public ::testing::TestWithParam<JoiningCase> {};
+
+TEST_P(AListenerJoiningLater, HearsTheContactsThatFollow) {
+  Harness harness(OneStepPerFrame());
+  GameObject* floor = nullptr;
+  ContactLog* first = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    floor = &Floor(engine);
+    if (GetParam().replacesOne) first = &floor->AddComponent<ContactLog>();
+    Ball(engine, {0.0f, 0.5f, 0.0f}, 0.5f, "resting");
+  });
+  harness.LoadScene(0);
+  harness.Step(20);  // the resting ball's touch of the floor is told every step from here on
+  const std::size_t components = floor->components().size();
+  if (first) {
+    ASSERT_GT(first->Count("Stay:resting"), 0);
+    harness.Engine().Destroy(*first);
+    harness.Step();  // told once more, then carried out at the end of the frame
+  }
+  ContactLog& joined = floor->AddComponent<ContactLog>();
+  if (first) {
+    ASSERT_EQ(floor->components().size(), components) << "as many components as before";
+  }
+  Ball(harness.Engine(), {3.0f, 1.5f, 0.0f}, 0.5f, "dropped");
+  harness.Step(60);
+  EXPECT_GT(joined.Count("Stay:resting"), 50);
+  EXPECT_EQ(joined.Count("Enter:dropped"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AListenerJoiningLater,
+                         ::testing::Values(JoiningCase{"Added", false}, JoiningCase{"InPlaceOfADestroyedOne", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ContactMessages, AHandlerMayTakeTheOtherSideOutOfTheWorld) {
   Harness harness(OneStepPerFrame());
   ContactLog* ballLog = nullptr;
