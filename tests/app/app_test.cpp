@@ -27,6 +27,7 @@
 #include "platform/core/log.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_settings_store.h"
+#include "support/game_process.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -35,18 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Outcome = testing_support::GameRun;
+using testing_support::ReadAll;
 
 fs::path FreshDir(const std::string& name) {
   const fs::path dir = fs::path(ZUMBLY_TEST_TMP) / "app" / name;
@@ -57,28 +48,7 @@ fs::path FreshDir(const std::string& name) {
 
 // Runs the built game with these arguments, no shell involved, and collects what it printed.
 Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch) {
-  const std::string outPath = (scratch / "stdout.txt").string();
-  const std::string errPath = (scratch / "stderr.txt").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> argvStrings{ZUMBLY_BINARY};
-  argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : argvStrings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  Outcome outcome;
-  if (posix_spawn(&pid, ZUMBLY_BINARY, &actions, nullptr, argv.data(), environ) != 0) return outcome;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.out = ReadAll(outPath);
-  outcome.err = ReadAll(errPath);
-  return outcome;
+  return testing_support::RunGameIn(ZUMBLY_BINARY, args, scratch);
 }
 
 int LineCount(const std::string& text) {

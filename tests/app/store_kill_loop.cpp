@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include "core/constants.h"
+#include "support/game_process.h"
 #include "support/scratch_dir.h"
 #include "ui/loose.h"
 #include "ui/win.h"
@@ -102,20 +103,9 @@ std::string Inconsistency(const Tally& before, const Tally& after) {
 
 pid_t StartGame(const std::string& binary, const fs::path& dataDir, const fs::path& output,
                 const std::vector<std::string>& extra) {
-  std::vector<std::string> args{binary, "--headless", "--autoplay", "--data-dir", dataDir.string()};
+  std::vector<std::string> args{"--headless", "--autoplay", "--data-dir", dataDir.string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return testing_support::SpawnGame(binary, args, {.out = {}, .err = output, .appendErr = true});
 }
 
 int EnvInt(const char* name, int fallback) {

@@ -20,49 +20,19 @@
 
 #include "platform/core/log.h"
 #include "platform/store/sqlite_settings_store.h"
+#include "support/game_process.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::GameRun;
 
 GameRun RunGame(const fs::path& dataDir) {
-  const fs::path outPath = dataDir.parent_path() / "stdout.txt";
-  const fs::path errPath = dataDir.parent_path() / "stderr.txt";
-  std::vector<std::string> args{ZUMBLY_BINARY, "--headless", "--autoplay", "--seconds",     "90",
-                                "--report",    "json",       "--data-dir", dataDir.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  GameRun run;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, ZUMBLY_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(outPath);
-  run.err = ReadAll(errPath);
-  return run;
+  return testing_support::RunGameIn(
+      ZUMBLY_BINARY, {"--headless", "--autoplay", "--seconds", "90", "--report", "json", "--data-dir", dataDir.string()},
+      dataDir.parent_path());
 }
 
 struct Progress {
