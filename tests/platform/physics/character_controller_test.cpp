@@ -8,6 +8,7 @@
 
 #include "physics_test_scene.h"
 #include "platform/math/mathf.h"
+#include "support/hex_prism.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -242,16 +243,7 @@ TEST_F(CharacterTest, WalksOffAnEdgeAndFalls) {
   EXPECT_LE(Feet().y, character->skinWidth() + 1e-3f) << "landed on the floor";
 }
 
-// A hexagonal prism of radius 1 and height 0.4, as the hexagon tiles are.
-std::shared_ptr<const std::vector<Vector3>> HexPrism() {
-  auto points = std::make_shared<std::vector<Vector3>>();
-  for (int i = 0; i < 6; ++i) {
-    const float a = static_cast<float>(i) * 60.0f * Mathf::Deg2Rad;
-    points->push_back({std::cos(a), 0.2f, std::sin(a)});
-    points->push_back({std::cos(a), -0.2f, std::sin(a)});
-  }
-  return points;
-}
+using testing_support::HexPrism;
 
 TEST(CharacterOnATile, GoesDownWithATileWhoseParentShrinks) {
   Harness harness(OneStepPerFrame());

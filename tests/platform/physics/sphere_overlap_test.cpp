@@ -21,6 +21,7 @@
 
 #include "physics_test_scene.h"
 #include "platform/math/mathf.h"
+#include "support/hex_prism.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -210,15 +211,7 @@ Reference Hull(const GameObject& o, const MeshCollider& c) {
   return r;
 }
 
-std::shared_ptr<const std::vector<Vector3>> HexPrism() {
-  auto points = std::make_shared<std::vector<Vector3>>();
-  for (int i = 0; i < 6; ++i) {
-    const float a = static_cast<float>(i) * 60.0f * Mathf::Deg2Rad;
-    points->push_back({std::cos(a), 0.2f, std::sin(a)});
-    points->push_back({std::cos(a), -0.2f, std::sin(a)});
-  }
-  return points;
-}
+using testing_support::HexPrism;
 
 // A flat many-sided slab a metre deep, as the classic arena's island collides.
 std::shared_ptr<const std::vector<Vector3>> IslandSlab() {
