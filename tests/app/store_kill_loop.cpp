@@ -71,7 +71,7 @@ std::string ReadTally(const fs::path& file, Tally& tally) {
                                                         {"SessionsCount", &tally.rounds}};
   for (const auto& [key, value] : keys) {
     sqlite3_stmt* select = nullptr;
-    // A table not made yet (a kill before the first write) holds nothing.
+    // A kill before the first write leaves no table: that counts as nothing stored.
     if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, nullptr) !=
         SQLITE_OK)
       break;

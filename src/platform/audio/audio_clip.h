@@ -27,7 +27,7 @@ class AudioClip : public Object {
   // `sampleCount` floats (frames times channels) that `synthesise` makes when first asked for.
   AudioClip(std::string name, std::size_t sampleCount, int sampleRate, int channels, Synthesis synthesise);
 
-  // Synthesises the clip if it has not been yet. A synthesis that makes another number of samples
+  // The samples, synthesised on the first call. A synthesis that makes another number of samples
   // than the clip was given is logged, and the samples are cut or padded with silence to fit.
   const std::vector<float>& samples() const;
   bool synthesised() const { return samples_ != nullptr; }

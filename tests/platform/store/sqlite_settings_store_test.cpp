@@ -29,6 +29,7 @@
 
 #include <fmt/format.h>
 
+#include "support/full_disk.h"
 #include "support/scratch_dir.h"
 #include "platform/core/log.h"
 #include "platform/store/sqlite_settings_store.h"
@@ -450,18 +451,7 @@ TEST_F(SqliteStoreTest, FileSizeLimitKeepsValuesInMemoryUntilLifted) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
-// Fills the file system holding `file` to the last byte.
-void FillUp(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  for (std::size_t chunk : {std::size_t{65536}, std::size_t{4096}, std::size_t{1}}) {
-    const std::string bytes(chunk, 'f');
-    while (::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) {
-    }
-  }
-  EXPECT_EQ(errno, ENOSPC);
-  ::close(fd);
-}
+using testing_support::FillUp;
 
 TEST_F(SqliteStoreTest, FullFileSystemKeepsValuesInMemoryUntilSpaceReturns) {
   const fs::path mountPoint = dir / "small";

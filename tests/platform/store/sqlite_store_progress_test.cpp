@@ -29,6 +29,7 @@
 #include "platform/core/log.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/testing/harness.h"
+#include "support/full_disk.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -166,17 +167,7 @@ class FullDisk final : public Blocker {
     mountPoint_ = at;
     return at / "settings.db";
   }
-  void Block() override {
-    const int fd = ::open((mountPoint_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    for (std::size_t chunk : {std::size_t{65536}, std::size_t{4096}, std::size_t{1}}) {
-      const std::string bytes(chunk, 'f');
-      while (::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())) {
-      }
-    }
-    EXPECT_EQ(errno, ENOSPC);
-    ::close(fd);
-  }
+  void Block() override { testing_support::FillUp(mountPoint_ / "filler"); }
   void Release() override { fs::remove(mountPoint_ / "filler"); }
 
  private:
