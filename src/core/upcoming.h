@@ -1,6 +1,6 @@
 #pragma once
-// Requests into subsystems this build does not have: analytics, skins, adverts, daily rewards, the
-// tile-seeking bots and the round HUD. Each is the one call site of its subsystem; here a request
+// Requests into subsystems this build does not have: analytics, skins, adverts, daily rewards,
+// power-ups and the tile-seeking bots. Each is the one call site of its subsystem; here a request
 // does nothing and nothing in the game depends on its effect. The two queries answer through a
 // replaceable function, so that tests can stand in for the subsystem behind them.
 
@@ -22,6 +22,20 @@ namespace upcoming {
 // The player's look on the character model (mesh and materials of the named skin).
 inline void InitializeCharacterSkin(platform::GameObject& /*character*/, const std::string& /*skinName*/,
                                     Constants::CharacterPacks /*pack*/) {}
+
+// The skin by index on a rigid-body character: a random look for its model family, and the
+// player's stored skin.
+inline void InitializeRandomSkin(platform::GameObject& /*character*/, Constants::CharacterPacks /*pack*/) {}
+inline void ApplySkin(platform::GameObject& /*character*/, int /*skinIndex*/) {}
+// Whether a character's power-up makes it immune to kicks; no power-ups in this build.
+inline std::function<bool(const platform::GameObject&)> kickImmune = [](const platform::GameObject&) {
+  return false;
+};
+inline bool KickImmune(const platform::GameObject& character) { return kickImmune && kickImmune(character); }
+// The interstitial pacer: a finished round of the round HUD (which may schedule the session-ad
+// offer), and a new round that may end with an interstitial again.
+inline void UpdateGameSession() {}
+inline void ClearRewardedVideoWatched() {}
 
 // The daily reward calendar's answer to whether a reward is waiting; none in this build.
 inline std::function<bool()> dailyRewardAvailable = [] { return false; };
