@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include "arenas/hex_manager.h"
+#include "arenas/preset.h"
 #include "characters/name.h"
 #include "characters/name_ui.h"
 #include "core/audio_manager.h"
@@ -227,5 +229,7 @@ void UIManager::UpdateNamesSprite() {
 }
 
 void UIManager::ChangeTheme(int val) {
+  if (val >= 0 && val <= 4 && Preset::instance) Preset::instance->themeColor = static_cast<Constants::Presets>(val);
   if (FXManager::instance) FXManager::instance->splashNum = val;
+  if (HexManager::instance) HexManager::instance->SetPresetColors();
 }

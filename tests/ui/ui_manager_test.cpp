@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "arenas/hex_manager.h"
+#include "arenas/preset.h"
 #include "characters/controls.h"
 #include "characters/name.h"
 #include "characters/name_ui.h"
@@ -18,6 +20,8 @@
 #include "platform/core/scene_api.h"
 #include "platform/render/animator.h"
 #include "platform/render/animator_controller.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -289,5 +293,50 @@ TEST(UIManagerTest, TheSessionAdOfferHoldsTheButtonsAndShowsAfterItsDelay) {
   scene.harness.StepSeconds(1.05);
   EXPECT_TRUE(scene.adPanel->activeSelf());
 }
+
+struct ThemeCase {
+  const char* name;
+  int val;
+  Constants::Presets theme;  // the floor's theme after the change
+};
+
+void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
+
+class Theme : public ::testing::TestWithParam<ThemeCase> {};
+
+// The floor starts on LAVA; a theme change sets the preset (0-4 only) and the splash index, and
+// recolours the tiles.
+TEST_P(Theme, SetsTheFloorsPresetAndTheSplashThenRecolours) {
+  const ThemeCase& c = GetParam();
+  HudScene scene;
+  Engine& engine = scene.Engine();
+  auto& preset = engine.CreateGameObject("Preset").AddComponent<Preset>();
+  preset.themeColor = Constants::Presets::LAVA;
+  for (int i = 0; i < 5; ++i) {
+    const float v = 0.1f * static_cast<float>(i + 1);
+    preset.hexBaseColors.push_back({v, 0, 0, 1});
+    preset.hexOutlineColors.push_back({0, v, 0, 1});
+  }
+  GameObject& tile = engine.CreateGameObject("Tile");
+  auto& renderer = tile.AddComponent<MeshRenderer>();
+  renderer.SetSharedMaterials({std::make_shared<Material>("body"), std::make_shared<Material>("outline")});
+  auto& floor = engine.CreateGameObject("HexManager").AddComponent<HexManager>();
+  floor.preset = preset;
+  floor.hexMeshes = {renderer};
+  scene.harness.Step();
+
+  scene.hud->ChangeTheme(c.val);
+  EXPECT_EQ(preset.themeColor, c.theme);
+  EXPECT_EQ(FXManager::instance->splashNum, c.val);
+  const int colour = Preset::ColorIndex(c.theme);
+  EXPECT_EQ(renderer.sharedMaterials()[0]->color(), preset.hexBaseColors[static_cast<std::size_t>(colour)]);
+  EXPECT_EQ(renderer.sharedMaterials()[1]->color(), preset.hexOutlineColors[static_cast<std::size_t>(colour)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Theme,
+                         ::testing::Values(ThemeCase{"Slime", 1, Constants::Presets::SLIME},
+                                           ThemeCase{"HexGround", 4, Constants::Presets::HEX_GROUND},
+                                           ThemeCase{"SevenSplashesOnly", 7, Constants::Presets::LAVA}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
