@@ -72,7 +72,9 @@ void Controls::OnMessage(std::string_view method) {
   if (method == "Kick") Kick();
 }
 
-void Controls::OnGameStarted() { canMove = true; }
+void Controls::OnGameStarted() {
+  canMove = true;
+}
 
 void Controls::OnWin() {
   if (!isPlayer_) return;

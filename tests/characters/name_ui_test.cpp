@@ -26,7 +26,9 @@ struct ShowCase {
   bool namesOn;
 };
 
-void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NameTag : public ::testing::TestWithParam<ShowCase> {};
 
@@ -70,7 +72,9 @@ struct DrawCase {
   std::set<std::string> drawn;  // every name that comes up in forty draws, and nothing else
 };
 
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RandomName : public ::testing::TestWithParam<DrawCase> {};
 
@@ -92,11 +96,11 @@ TEST_P(RandomName, DrawsFromAllButTheLastEntry) {
   EXPECT_EQ(drawn, GetParam().drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, RandomName,
-                         ::testing::Values(DrawCase{"OneEntryIsAlwaysShown", "Solo", {"Solo"}},
-                                           DrawCase{"TheEmptyPieceAfterTheLastLineFeedNever", "Ann\nBo\n",
-                                                    {"Ann", "Bo"}},
-                                           DrawCase{"TheLastNameNever", "Ann\nBo\nCy", {"Ann", "Bo"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RandomName,
+    ::testing::Values(DrawCase{"OneEntryIsAlwaysShown", "Solo", {"Solo"}},
+                      DrawCase{"TheEmptyPieceAfterTheLastLineFeedNever", "Ann\nBo\n", {"Ann", "Bo"}},
+                      DrawCase{"TheLastNameNever", "Ann\nBo\nCy", {"Ann", "Bo"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

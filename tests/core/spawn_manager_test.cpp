@@ -40,7 +40,9 @@ struct UnicolorCase {
   bool unicolor;
 };
 
-void PrintTo(const UnicolorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnicolorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Spawner : public ::testing::TestWithParam<UnicolorCase> {};
 
@@ -87,12 +89,14 @@ TEST_P(Spawner, PlayerAtTheStartBotsAtTheCountdownFromTheStoredTemplates) {
   spawner.SpawnBots();
   const std::vector<GameObject*> more = FindGameObjectsWithTag("Bot");
   ASSERT_EQ(more.size(), 6u);
-  EXPECT_EQ(more.back()->name(), c.unicolor ? "Bot" : "BotOneColour") << "the switch holds for what comes next";
+  EXPECT_EQ(more.back()->name(), c.unicolor ? "Bot" : "BotOneColour")
+      << "the switch holds for what comes next";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, Spawner,
                          ::testing::Values(UnicolorCase{"NeverStored", -1, false},
-                                           UnicolorCase{"StoredZero", 0, false}, UnicolorCase{"StoredOne", 1, true},
+                                           UnicolorCase{"StoredZero", 0, false},
+                                           UnicolorCase{"StoredOne", 1, true},
                                            UnicolorCase{"StoredTwo", 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -149,7 +149,9 @@ struct PlaceCase {
   const char* text;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class Placement : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -175,7 +177,9 @@ struct RestartCase {
   int credit;
 };
 
-void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RestartCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Restart : public ::testing::TestWithParam<RestartCase> {};
 
@@ -208,7 +212,9 @@ struct NamesCase {
   std::vector<std::string> names;
 };
 
-void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NamesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NamesFile : public ::testing::TestWithParam<NamesCase> {};
 
@@ -220,12 +226,12 @@ TEST_P(NamesFile, SplitsAtEveryLineFeed) {
   EXPECT_EQ(scene.hud->names, GetParam().names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, NamesFile,
-    ::testing::Values(NamesCase{"TrailingLineFeed", "Ann\nBo\n", {"Ann", "Bo", ""}},
-                      NamesCase{"CarriageReturnsKept", "Ann\r\nBo", {"Ann\r", "Bo"}},
-                      NamesCase{"OneName", "Solo", {"Solo"}}, NamesCase{"Empty", "", {""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, NamesFile,
+                         ::testing::Values(NamesCase{"TrailingLineFeed", "Ann\nBo\n", {"Ann", "Bo", ""}},
+                                           NamesCase{"CarriageReturnsKept", "Ann\r\nBo", {"Ann\r", "Bo"}},
+                                           NamesCase{"OneName", "Solo", {"Solo"}},
+                                           NamesCase{"Empty", "", {""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A tag as the classic characters carry it: a "Name"-tagged object whose Name shows a label.
 Name& Tag(Engine& engine, Color colour) {
@@ -300,7 +306,9 @@ struct ThemeCase {
   Constants::Presets theme;  // the floor's theme after the change
 };
 
-void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ThemeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Theme : public ::testing::TestWithParam<ThemeCase> {};
 
@@ -330,7 +338,8 @@ TEST_P(Theme, SetsTheFloorsPresetAndTheSplashThenRecolours) {
   EXPECT_EQ(FXManager::instance->splashNum, c.val);
   const int colour = Preset::ColorIndex(c.theme);
   EXPECT_EQ(renderer.sharedMaterials()[0]->color(), preset.hexBaseColors[static_cast<std::size_t>(colour)]);
-  EXPECT_EQ(renderer.sharedMaterials()[1]->color(), preset.hexOutlineColors[static_cast<std::size_t>(colour)]);
+  EXPECT_EQ(renderer.sharedMaterials()[1]->color(),
+            preset.hexOutlineColors[static_cast<std::size_t>(colour)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Theme,
