@@ -34,10 +34,10 @@ namespace {
 const TextStyle kInk{.size = 26, .color = palette::Ink, .outline = 0};
 const Color kDimmed = palette::Hex(0x1A1A2E, 0.45f);
 constexpr Vector2 kRoundSize{90, 90};
-// The four round buttons, 20 apart, centred over START.
+// The three round buttons, 20 apart, centred over START.
 constexpr float kRoundRowY = 250;
 constexpr Vector2 RoundButtonAt(int column) {
-  return {-165.0f + 110.0f * static_cast<float>(column), kRoundRowY};
+  return {-110.0f + 110.0f * static_cast<float>(column), kRoundRowY};
 }
 
 // "3", "2", "1" a second apart after half a second's pause, "GO!" as the round starts.
@@ -73,12 +73,22 @@ Text& CoinCounter(Transform& canvas) {
                  .style = {.size = 40, .outline = 3, .alignment = TextAnchor::MiddleLeft}});
 }
 
-Button& RoundButton(Transform& parent, const std::string& name, const std::shared_ptr<Sprite>& face, int column) {
-  return UiButton(parent, name, {.face = face, .anchor = {0.5f, 0}, .pos = RoundButtonAt(column), .size = kRoundSize});
+// The round faces' nine-slice borders are made for the 1080 x 1920 canvas and would swallow the
+// icon at half that: they are drawn whole, scaled to the button.
+Button& RoundButton(Transform& parent, const std::string& name, const std::shared_ptr<Sprite>& face,
+                    Vector2 anchor, Vector2 pos, Vector2 size = kRoundSize) {
+  Button& button = UiButton(parent, name, {.face = face, .anchor = anchor, .pos = pos, .size = size});
+  button.GetComponent<Image>()->type = ImageType::Simple;
+  return button;
 }
 
-// The card at the top of the start screen: the player's name, and the rank ladder under it
-// (start trophy, five dots, end trophy). Hidden with the start buttons when the countdown begins.
+Button& RoundButton(Transform& parent, const std::string& name, const std::shared_ptr<Sprite>& face, int column) {
+  return RoundButton(parent, name, face, {0.5f, 0}, RoundButtonAt(column));
+}
+
+// The card at the top of the start screen: the player's name with the single-colour switch beside
+// it, and the rank ladder under them (start trophy, five dots, end trophy). Hidden with the start
+// buttons when the countdown begins.
 void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& rankOut) {
   Image& card = UiImage(panel, "Rank",
                         {.sprite = PanelSprite(engine),
@@ -88,25 +98,40 @@ void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& r
                          .type = ImageType::Sliced});
   Transform& face = card.transform();
   hud.rank = card.gameObject();
+  // The title goes with the card, out of the countdown's way.
+  UiText(face, "Title",
+         {.text = "ZUMBLY",
+          .anchor = {0.5f, 1},
+          .pos = {0, 85},
+          .size = {500, 90},
+          .style = {.size = 72, .color = palette::Yellow, .outline = 5}});
 
   Image& field = UiImage(face, "Name input",
                          {.sprite = PanelSprite(engine),
                           .anchor = {0.5f, 1},
-                          .pos = {0, -50},
-                          .size = {400, 64},
+                          .pos = {-45, -50},
+                          .size = {320, 64},
                           .type = ImageType::Sliced,
                           .color = palette::Hex(0xDCE6F5)});
   auto& input = field.gameObject().AddComponent<InputField>();
   input.SetCharacterLimit(16);
-  Text& typed = UiText(field.transform(), "Name", {.size = {380, 60}, .style = {.size = 28, .color = palette::Ink, .outline = 0}});
+  Text& typed = UiText(field.transform(), "Name", {.size = {300, 60}, .style = {.size = 28, .color = palette::Ink, .outline = 0}});
   Text& placeholder =
-      UiText(field.transform(), "Name placeholder", {.size = {380, 60}, .style = {.size = 28, .color = kDimmed, .outline = 0}});
+      UiText(field.transform(), "Name placeholder", {.size = {300, 60}, .style = {.size = 28, .color = kDimmed, .outline = 0}});
   input.textComponent = typed;
   input.placeholder = placeholder;
   hud.playerNameText = typed;
   hud.playerPlaceholderText = placeholder;
   input.onEndEdit.AddPersistentListener([h = Ref<UIManager>(hud)](const std::string& text) {
     if (h) h->OnEndEditName(text);
+  });
+
+  // Everybody in one plain colour from the next spawn on; the spawner keeps the choice.
+  Button& unicolor = RoundButton(face, "Single colour",
+                                 RoundIconButtonSprite(engine, "Single Colour Button", BotIconSprite(engine)),
+                                 {0.5f, 1}, {175, -50}, {72, 72});
+  unicolor.onClick.AddPersistentListener([] {
+    if (SpawnManager::instance) SpawnManager::instance->UniColorButton();
   });
 
   UiText(face, "Rank label",
@@ -130,6 +155,7 @@ void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& r
                                          .anchor = {0.5f, 0},
                                          .pos = {-100.0f + 50.0f * static_cast<float>(i), 55},
                                          .size = {32, 32},
+                                         .color = palette::PrimaryGreen,
                                          .raycastTarget = false}));
   }
   ladder.silverTrophySpr = TrophySprite(engine, Constants::Ranks::Silver).get();
@@ -143,12 +169,6 @@ void BuildStartPanel(Engine& engine, Transform& canvas, UIManager& hud, Rank*& r
   GameObject& panel = UiFill(canvas, "Start panel").gameObject();
   hud.startPanel = panel;
   Transform& screen = panel.transform();
-  UiText(screen, "Title",
-         {.text = "ZUMBLY",
-          .anchor = {0.5f, 1},
-          .pos = {0, -160},
-          .size = {500, 90},
-          .style = {.size = 72, .color = palette::Yellow, .outline = 5}});
   BuildProfileCard(engine, screen, hud, rankOut);
 
   const auto namesOn = RoundIconButtonSprite(engine, "Names On Button", NamesOnIconSprite(engine));
@@ -159,12 +179,6 @@ void BuildStartPanel(Engine& engine, Transform& canvas, UIManager& hud, Rank*& r
   hud.namesButton = RoundButton(screen, "Names", namesOn, 2);
   hud.showNamesSpr = namesOn.get();
   hud.hideNamesSpr = namesOff.get();
-  // Everybody in one plain colour from the next spawn on; the spawner keeps the choice.
-  Button& unicolor =
-      RoundButton(screen, "Single colour", RoundIconButtonSprite(engine, "Single Colour Button", BotIconSprite(engine)), 3);
-  unicolor.onClick.AddPersistentListener([] {
-    if (SpawnManager::instance) SpawnManager::instance->UniColorButton();
-  });
 
   hud.startBtn = UiButton(screen, "Start",
                           {.label = "START",
