@@ -118,6 +118,7 @@ TEST_F(HexagonArena, TheSceneHoldsOnePlayerTwelveSpawnsACentreAndOneOfThreeFloor
 }
 
 TEST_F(HexagonArena, StartCountsDownSpawnsTheBotsAndThenTheFloorAndEverybodyGoLive) {
+  ASSERT_TRUE(hud().startBtn);
   ClickOn(*hud().startBtn);
   const auto bots = FindGameObjectsWithTag("Bot");
   ASSERT_EQ(bots.size(), static_cast<std::size_t>(scenes::kHexBotCount));
@@ -180,6 +181,7 @@ TEST_F(HexagonArena, AFallOpensTheDeathPanelWhoseRestartComesBackToTheArenaWithT
   EXPECT_EQ(hud().placeText.front()->text, "11TH");
   const int coins = ProfileManager::instance->cash;
 
+  ASSERT_TRUE(hud().restartBtn);
   ClickOn(*hud().restartBtn);
   Seconds(0.5 + scenes::kBootSeconds + 0.3);
   ASSERT_EQ(harness->Engine().activeSceneIndex(), scenes::kArenaScene);
