@@ -42,6 +42,8 @@ namespace {
 // Characters start on a ring well in from the edge (the outermost tiles are 14 to 16.5 from the
 // middle), twelve places 30 degrees apart; the player's is the one nearest the camera.
 constexpr float kSpawnRing = 8.0f;
+// Degrees the bots' spawns are turned off the middle: their walk-in passes 8 * sin 35 = 4.6 from it.
+constexpr float kBotSwirl = 35.0f;
 // Dropped from a hand's breadth so that nobody starts inside a tile.
 constexpr float kSpawnLift = 0.1f;
 
@@ -148,14 +150,17 @@ GameObject& BuildSpawns(Engine& engine) {
   spawner.playerPrefab = {HexPlayerTemplate(), HexUnicolorPlayerTemplate()};
   spawner.botPrefab = {HexBotTemplate(), HexUnicolorBotTemplate()};
   for (int i = 0; i <= kHexBotCount; ++i) {
-    // Slot 0 at -Z, nearest the camera; the others on round, every one facing the middle.
+    // Slot 0 at -Z, nearest the camera, facing the middle; the bots on round face inwards turned
+    // aside, every one the same way, so that they swirl past the middle instead of meeting there
+    // in one heap of kicks.
     const float yaw = 180.0f + 360.0f * static_cast<float>(i) / static_cast<float>(kHexBotCount + 1);
     const float radians = yaw * Mathf::Deg2Rad;
+    const float facing = yaw + 180.0f + (i == 0 ? 0.0f : kBotSwirl);
     GameObject& point = engine.CreateGameObject(i == 0 ? std::string("Player spawn") : fmt::format("Bot spawn {}", i));
     point.transform().SetParent(&holder.transform(), false);
     point.transform().SetLocalPosition(Vector3{std::sin(radians), 0, std::cos(radians)} * kSpawnRing +
                                        Vector3{0, kSpawnLift, 0});
-    point.transform().SetLocalEulerAngles({0, yaw + 180.0f, 0});
+    point.transform().SetLocalEulerAngles({0, facing, 0});
     spawner.spawnPoints.emplace_back(point.transform());
   }
   return holder;

@@ -299,12 +299,14 @@ void BuildAdPanel(Engine& engine, Transform& canvas, UIManager& hud) {
   GameObject& panel = UiFill(canvas, "Ad panel").gameObject();
   panel.AddComponent<Image>().color = kDimmed;
   Image& card = UiImage(panel.transform(), "Ad panel card",
-                        {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 380}, .type = ImageType::Sliced});
+                        {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 440}, .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
   UiText(card.transform(), "Title",
          {.text = "FREE SKIN!", .anchor = {0.5f, 1}, .pos = {0, -55}, .size = {420, 70}, .style = {.size = 50, .color = palette::Ink, .outline = 0}});
   UiText(card.transform(), "Offer",
          {.text = "Watch a video for a new look", .anchor = {0.5f, 1}, .pos = {0, -135}, .size = {420, 50}, .style = kInk});
+  UiImage(card.transform(), "New look",
+          {.sprite = BotIconSprite(engine), .anchor = {0.5f, 1}, .pos = {0, -230}, .size = {100, 100}, .raycastTarget = false});
   hud.loseItButton = CardButton(card.transform(), "Lose it", "NO THANKS", ButtonStyle::Secondary);
   hud.adPanel = panel;
   panel.SetActive(false);

@@ -23,6 +23,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sdl_input.h"
@@ -188,6 +189,26 @@ TEST_F(HexagonArena, AFallOpensTheDeathPanelWhoseRestartComesBackToTheArenaWithT
   EXPECT_TRUE(UIManager::instance->startPanel->activeInHierarchy());
   EXPECT_EQ(ProfileManager::instance->cash, coins + UIManager::kDeathCash);
   EXPECT_EQ(FindGameObjectsWithTag("Player").size(), 1u);
+}
+
+// The single-colour switch on the start screen: stored at once, and the bots START spawns are all
+// in the one plain look.
+TEST_F(HexagonArena, TheSingleColourSwitchDressesTheNextBotsAlike) {
+  Button* unicolor = nullptr;
+  for (Button* button : FindObjectsOfType<Button>()) {
+    if (button->gameObject().name() == "Single colour") unicolor = button;
+  }
+  ASSERT_NE(unicolor, nullptr);
+  ClickOn(*unicolor);
+  EXPECT_EQ(harness->Store().GetInt("UnicolorValue", 0), 1);
+  ClickOn(*hud().startBtn);
+  const auto bots = FindGameObjectsWithTag("Bot");
+  ASSERT_FALSE(bots.empty());
+  for (GameObject* bot : bots) {
+    const auto& materials = bot->GetComponentInChildren<SkinnedMeshRenderer>()->sharedMaterials();
+    ASSERT_FALSE(materials.empty());
+    EXPECT_EQ(materials.front()->color(), Color::white()) << bot->name();
+  }
 }
 
 // A character's feel, on a small floor of the arena's tiles that stay up (no round runs): the
