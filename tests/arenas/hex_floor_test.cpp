@@ -14,6 +14,7 @@
 #include "core/events_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/testing/harness.h"
@@ -161,5 +162,39 @@ INSTANTIATE_TEST_SUITE_P(, HexFloorPhysics,
                          ::testing::Values(HeightCase{"Top6", 6.0f}, HeightCase{"Top8", 8.0f},
                                            HeightCase{"Top10", 10.0f}),
                          [](const ::testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
+
+// A small fast body (a projectile, a character deep in a fall) is swept against what lies ahead of
+// it; a sinking tile's collider is made anew at each new height. Thrown down at sinking tiles from
+// many heights, the bodies land on them or go past, and the world steps on.
+TEST(HexFloorPhysics, FastBodiesMeetingSinkingTilesAreSteppedSafely) {
+  Harness harness;
+  scenes::HexFloor floor;
+  std::vector<Ref<Rigidbody>> balls;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    engine.CreateGameObject("EventsManager").AddComponent<EventsManager>();
+    floor = scenes::BuildHexFloor(engine, {.top = 6.0f, .rings = 1, .speed = 3.0f});
+    for (int i = 0; i < 24; ++i) {
+      const Vector3 at = floor.tiles[static_cast<std::size_t>(i % 7)]->transform().position();
+      GameObject& ball = engine.CreateGameObject("ball");
+      ball.transform().SetPosition(at + Vector3{0.1f * static_cast<float>(i % 3), 7.0f + 0.37f * static_cast<float>(i), 0});
+      ball.AddComponent<SphereCollider>().SetRadius(0.1f);
+      balls.emplace_back(&ball.AddComponent<Rigidbody>());
+    }
+  });
+  harness.LoadScene(0);
+  harness.Step();
+  GameObject& player = harness.Engine().CreateGameObject("Player");
+  player.SetTag("Player");
+  EventsManager::instance->StartGame();
+  Collision touch;
+  touch.gameObject = &player;
+  for (const Ref<Hex>& tile : floor.tiles) tile->OnCollisionStay(touch);
+  harness.StepSeconds(1.0);
+  for (const Ref<Rigidbody>& ball : balls) ball->SetVelocity({0, -25.0f, 0});
+  int below = 0;
+  for (int frame = 0; frame < 120; ++frame) harness.Step();
+  for (const Ref<Rigidbody>& ball : balls) below += ball->transform().position().y < 2.0f ? 1 : 0;
+  EXPECT_EQ(below, 24);
+}
 
 }  // namespace

@@ -108,6 +108,14 @@ inline Quaternion FromBt(const btQuaternion& q) {
   return {q.x(), q.y(), q.z(), q.w()};
 }
 
+// Bullet's world, able to let go of the contacts it predicts for swept (fast) bodies. Those name
+// the object a sweep met and live until the next step begins, after its pre-tick pass has read
+// them: an object taken out of the world before then must not leave one behind.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void ReleasePredictiveContacts() { releasePredictiveContacts(); }
+};
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl final : Transform::PoseWatcher {
@@ -171,7 +179,7 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   std::array<std::uint32_t, Layers::kCount> matrix;
   bool matrixChanged = false;

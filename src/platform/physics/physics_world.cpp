@@ -207,6 +207,9 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& object) {
 }
 
 void PhysicsWorld::Impl::Teardown(GameObject& object) {
+  // The last step's predicted contacts have served; one naming a body freed here would be read by
+  // the next step's pre-tick pass (a tile rebuilt at its new height under a falling body).
+  world.ReleasePredictiveContacts();
   for (auto& body : bodies) {
     if (body->owner != &object) continue;
     WakeTouching(*body->object);
