@@ -86,6 +86,27 @@ TEST(HexFloorLayout, TwoHundredSeventyOneTilesEdgeToEdgeWithSmallGapsAndNoHoles)
   EXPECT_NEAR(Vector3::Distance(centre->transform().position(), {0, 8, 0}), 0.0f, 1e-5f);
 }
 
+// What is drawn is what is stood on: the pillar's mesh and its collider fill the same box, the
+// top at the floor's height and the foot at the root under the water.
+TEST(HexFloorLayout, EachPillarIsDrawnWhereItsColliderIs) {
+  for (float top : scenes::kHexFloorTops) {
+    Harness harness;
+    scenes::HexFloor floor;
+    harness.RegisterScene(0, [&](Engine& engine) { floor = scenes::BuildHexFloor(engine, {.top = top, .rings = 1}); });
+    harness.LoadScene(0);
+    harness.Step();
+    for (std::size_t i = 0; i < floor.tiles.size(); ++i) {
+      const Bounds drawn = floor.renderers[i]->bounds();
+      const Bounds solid = floor.tiles[i]->GetComponent<MeshCollider>()->bounds();
+      EXPECT_NEAR(drawn.max().y, top, 1e-4f);
+      EXPECT_NEAR(drawn.min().y, 0.0f, 1e-4f);
+      // The collider's box carries the physics' small margin round the hull.
+      EXPECT_NEAR(Vector3::Distance(drawn.min(), solid.min()), 0.0f, 0.1f) << top << " tile " << i;
+      EXPECT_NEAR(Vector3::Distance(drawn.max(), solid.max()), 0.0f, 0.1f) << top << " tile " << i;
+    }
+  }
+}
+
 // ---- Rigid bodies on a small floor (the middle tile and one ring) at each height.
 
 GameObject& Body(Engine& engine, const char* tag, Vector3 feet) {
@@ -166,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(, HexFloorPhysics,
 // A small fast body (a projectile, a character deep in a fall) is swept against what lies ahead of
 // it; a sinking tile's collider is made anew at each new height. Thrown down at sinking tiles from
 // many heights, the bodies land on them or go past, and the world steps on.
-TEST(HexFloorPhysics, FastBodiesMeetingSinkingTilesAreSteppedSafely) {
+TEST(HexFloorSweeps, FastBodiesMeetingSinkingTilesAreSteppedSafely) {
   Harness harness;
   scenes::HexFloor floor;
   std::vector<Ref<Rigidbody>> balls;
