@@ -392,7 +392,7 @@ BENCHMARK(BM_OverlapSphereAroundCharacter)->Unit(benchmark::kMicrosecond);
 
 // ---- The sinking floor: 271 pillar tiles as the scene builds them, a dozen rigid-body characters
 // standing on them, and `animating` tiles flattening and growing back without pause, as tiles do
-// under a crowd. Each tile whose scale changed has its collider rebuilt at the new size before the
+// under a crowd (a dozen characters running over the floor keep about fifty moving at once). Each tile whose scale changed has its collider rebuilt at the new size before the
 // step, which is what the figure is about.
 
 constexpr int kFloorStanders = 12;
@@ -421,9 +421,16 @@ void HexFloorStep(benchmark::State& state) {
   harness.RegisterScene(0, [&](Engine& engine) {
     const scenes::HexFloor floor = scenes::BuildHexFloor(engine, {.top = 8.0f});
     auto& pump = engine.CreateGameObject("pump").AddComponent<TilePump>();
-    // Tiles spread over the floor pump; the characters stand on others.
+    // Tiles spread over the floor pump; the characters stand on others (every 21st from the 10th).
+    const std::size_t stride = animating ? floor.tiles.size() / animating : 1;
     for (std::size_t i = 0; i < animating; ++i) {
-      pump.roots.emplace_back(floor.tiles[7 + i * 21]->transform().parent());
+      std::size_t at = 1 + i * stride;
+      if (at >= 10 && (at - 10) % 21 == 0) ++at;
+      Transform& root = *floor.tiles[at]->transform().parent();
+      // Each at a height of its own, as tiles touched at different moments are: no two share a
+      // collider size (which the physics would build once for both).
+      root.SetLocalScale({1.0f, 0.025f + std::fmod(0.37f * static_cast<float>(i), 0.975f), 1.0f});
+      pump.roots.emplace_back(&root);
       pump.heading.push_back(i % 2 ? 1.0f : -1.0f);
     }
     for (int i = 0; i < kFloorStanders; ++i) {
@@ -440,6 +447,6 @@ void HexFloorStep(benchmark::State& state) {
   for (auto _ : state) harness.Step();
   state.SetLabel(fmt::format("271 tiles, {} animating, 12 bodies: one 0.02 s frame with its step", animating));
 }
-BENCHMARK(HexFloorStep)->Arg(0)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HexFloorStep)->Arg(0)->Arg(12)->Arg(48)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
