@@ -78,4 +78,14 @@ class Controls : public platform::Behaviour {
   void GroundCheck();
   void DetectParticipants();
   platform::Routine KickTrigger();
+
+  // The tag, read once at start: the user's character runs and turns, bots walk.
+  bool isPlayer_ = false;
+  // Animator parameter ids, resolved once at start.
+  int isMovingId_ = -1;
+  int isFallingId_ = -1;
+  int isJumpingId_ = -1;
+  int landToGroundId_ = -1;
+  int kickId_ = -1;
+  int danceId_ = -1;
 };

@@ -24,6 +24,10 @@
 #include "platform/testing/harness.h"
 #include "platform/ui/text.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
@@ -335,3 +339,5 @@ TEST(BotRoster, DrawsNamesFromItsPool) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT
