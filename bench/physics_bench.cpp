@@ -392,8 +392,9 @@ BENCHMARK(BM_OverlapSphereAroundCharacter)->Unit(benchmark::kMicrosecond);
 
 // ---- The sinking floor: 271 pillar tiles as the scene builds them, a dozen rigid-body characters
 // standing on them, and `animating` tiles flattening and growing back without pause, as tiles do
-// under a crowd (a dozen characters running over the floor keep about fifty moving at once). Each tile whose scale changed has its collider rebuilt at the new size before the
-// step, which is what the figure is about.
+// under a crowd (a dozen characters running over the floor keep about fifty moving at once). Each
+// tile whose scale changed has its collider rebuilt at the new size before the step, which is what
+// the figure is about.
 
 constexpr int kFloorStanders = 12;
 
@@ -445,7 +446,8 @@ void HexFloorStep(benchmark::State& state) {
   harness.LoadScene(0);
   harness.Step(50);
   for (auto _ : state) harness.Step();
-  state.SetLabel(fmt::format("271 tiles, {} animating, 12 bodies: one 0.02 s frame with its step", animating));
+  state.SetLabel(
+      fmt::format("271 tiles, {} animating, 12 bodies: one 0.02 s frame with its step", animating));
 }
 BENCHMARK(HexFloorStep)->Arg(0)->Arg(12)->Arg(48)->Unit(benchmark::kMicrosecond);
 

@@ -26,6 +26,10 @@
 #include "platform/testing/harness.h"
 #include "scenes/hex_floor.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
@@ -57,8 +61,12 @@ struct FloorScene {
   Preset& preset() { return *water.preset; }
 };
 
-Color TileTop(const Ref<MeshRenderer>& r) { return r->MaterialFor(0)->color(); }
-Color TileOutline(const Ref<MeshRenderer>& r) { return r->MaterialFor(1)->color(); }
+Color TileTop(const Ref<MeshRenderer>& r) {
+  return r->MaterialFor(0)->color();
+}
+Color TileOutline(const Ref<MeshRenderer>& r) {
+  return r->MaterialFor(1)->color();
+}
 
 TEST(PresetDraw, IsLavaToDarkWaterNeverGroundAndBecomesTheSplash) {
   std::set<int> seen;
@@ -99,7 +107,9 @@ struct ThemeCase {
   int colour;
   int water;
 };
-void PrintTo(const ThemeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ThemeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HexThemes : public ::testing::TestWithParam<ThemeCase> {};
 
@@ -125,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(, HexThemes,
                                            ThemeCase{"Water", Presets::WATER, 2, 2},
                                            ThemeCase{"DarkWater", Presets::WATER_DARK, 3, 2},
                                            ThemeCase{"Ground", Presets::HEX_GROUND, 4, 3}),
-                         [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ThemeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(HexThemeLimits, ThemeOutsideZeroToFourChangesNothing) {
   FloorScene scene;
@@ -158,7 +170,8 @@ TEST(HexThemeLimits, RecolouringLeavesTheMaterialsTheTilesWereBuiltWithAlone) {
   // Each tile has copies of its own: one tile's colour is not another's.
   const Color ground = TileTop(scene.floor.renderers[1]);
   scene.floor.renderers[0]->material()->SetColor(Color::black());
-  for (std::size_t i = 1; i < scene.floor.renderers.size(); ++i) EXPECT_EQ(TileTop(scene.floor.renderers[i]), ground);
+  for (std::size_t i = 1; i < scene.floor.renderers.size(); ++i)
+    EXPECT_EQ(TileTop(scene.floor.renderers[i]), ground);
 }
 
 // ---- The tile sound and the cue of a tile going down.
@@ -221,3 +234,5 @@ TEST(HexSinkCue, SoundsAndPuffsWhenTilesStartToSinkNotWhenTouched) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -20,6 +20,10 @@
 #include "platform/testing/harness.h"
 #include "scenes/hex_floor.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -92,7 +96,8 @@ TEST(HexFloorLayout, EachPillarIsDrawnWhereItsColliderIs) {
   for (float top : scenes::kHexFloorTops) {
     Harness harness;
     scenes::HexFloor floor;
-    harness.RegisterScene(0, [&](Engine& engine) { floor = scenes::BuildHexFloor(engine, {.top = top, .rings = 1}); });
+    harness.RegisterScene(
+        0, [&](Engine& engine) { floor = scenes::BuildHexFloor(engine, {.top = top, .rings = 1}); });
     harness.LoadScene(0);
     harness.Step();
     for (std::size_t i = 0; i < floor.tiles.size(); ++i) {
@@ -125,7 +130,9 @@ struct HeightCase {
   const char* name;
   float top;
 };
-void PrintTo(const HeightCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HeightCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HexFloorPhysics : public ::testing::TestWithParam<HeightCase> {};
 
@@ -182,7 +189,9 @@ TEST_P(HexFloorPhysics, BodyOnATouchedTileFallsInAndTheOneBesideItStaysPut) {
 INSTANTIATE_TEST_SUITE_P(, HexFloorPhysics,
                          ::testing::Values(HeightCase{"Top6", 6.0f}, HeightCase{"Top8", 8.0f},
                                            HeightCase{"Top10", 10.0f}),
-                         [](const ::testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HeightCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A small fast body (a projectile, a character deep in a fall) is swept against what lies ahead of
 // it; a sinking tile's collider is made anew at each new height. Thrown down at sinking tiles from
@@ -197,7 +206,8 @@ TEST(HexFloorSweeps, FastBodiesMeetingSinkingTilesAreSteppedSafely) {
     for (int i = 0; i < 24; ++i) {
       const Vector3 at = floor.tiles[static_cast<std::size_t>(i % 7)]->transform().position();
       GameObject& ball = engine.CreateGameObject("ball");
-      ball.transform().SetPosition(at + Vector3{0.1f * static_cast<float>(i % 3), 7.0f + 0.37f * static_cast<float>(i), 0});
+      ball.transform().SetPosition(
+          at + Vector3{0.1f * static_cast<float>(i % 3), 7.0f + 0.37f * static_cast<float>(i), 0});
       ball.AddComponent<SphereCollider>().SetRadius(0.1f);
       balls.emplace_back(&ball.AddComponent<Rigidbody>());
     }
@@ -219,3 +229,5 @@ TEST(HexFloorSweeps, FastBodiesMeetingSinkingTilesAreSteppedSafely) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT
