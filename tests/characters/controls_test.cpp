@@ -16,6 +16,10 @@
 #include "platform/render/animator.h"
 #include "support/hud_scene.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using hud_test::CharacterDef;
 using hud_test::HudScene;
@@ -325,3 +329,5 @@ TEST(ControlsTest, TheWinStopsOnlyThePlayer) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -19,6 +19,10 @@
 #include "scenes/scene_kit.h"
 #include "support/sdl_events.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -94,3 +98,5 @@ TEST_F(PlayerKeys, TurnKeysActOnceTheJoystickShows) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

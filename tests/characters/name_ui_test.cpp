@@ -16,6 +16,10 @@
 #include "platform/ui/text.h"
 #include "support/hud_scene.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using hud_test::HudScene;
 
@@ -104,3 +108,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

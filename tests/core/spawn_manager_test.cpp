@@ -19,6 +19,10 @@
 #include "platform/ui/text.h"
 #include "support/hud_scene.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using hud_test::HudScene;
 
@@ -148,3 +152,5 @@ TEST(LevelManagerTest, MovesTheSpawnPointsToTheDrawnHeightAndShowsThatFloor) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

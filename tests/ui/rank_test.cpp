@@ -16,6 +16,10 @@
 #include "support/hud_scene.h"
 #include "ui/rank.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using hud_test::HudScene;
 
@@ -94,3 +98,5 @@ INSTANTIATE_TEST_SUITE_P(Points, RankLadder,
                          [](const auto& info) { return std::to_string(info.param.points) + "Points"; });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -28,6 +28,10 @@
 #include "support/hud_scene.h"
 #include "ui/ui_manager.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using hud_test::CharacterDef;
 using hud_test::HudScene;
@@ -349,3 +353,5 @@ INSTANTIATE_TEST_SUITE_P(Values, Theme,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT
