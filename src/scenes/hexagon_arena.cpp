@@ -139,7 +139,6 @@ void BuildServices(Engine& engine) {
   fx.cashFX = MoneyParticlePrefab();
   fx.magicPoofFX = SpawnBotEffectPrefab();
   for (TileTheme theme : kSplashThemes) fx.splashFX.push_back(SplashPrefab(theme));
-
 }
 
 // The spawn points ride on one object that LevelManager lifts to the round's floor top.
@@ -156,7 +155,8 @@ GameObject& BuildSpawns(Engine& engine) {
     const float yaw = 180.0f + 360.0f * static_cast<float>(i) / static_cast<float>(kHexBotCount + 1);
     const float radians = yaw * Mathf::Deg2Rad;
     const float facing = yaw + 180.0f + (i == 0 ? 0.0f : kBotSwirl);
-    GameObject& point = engine.CreateGameObject(i == 0 ? std::string("Player spawn") : fmt::format("Bot spawn {}", i));
+    GameObject& point =
+        engine.CreateGameObject(i == 0 ? std::string("Player spawn") : fmt::format("Bot spawn {}", i));
     point.transform().SetParent(&holder.transform(), false);
     point.transform().SetLocalPosition(Vector3{std::sin(radians), 0, std::cos(radians)} * kSpawnRing +
                                        Vector3{0, kSpawnLift, 0});
@@ -197,7 +197,8 @@ void BuildHexagonArena(Engine& engine) {
   std::vector<Ref<MeshRenderer>> renderers;
   std::vector<Ref<GameObject>> floors;
   for (float top : kHexFloorTops) {
-    HexFloor floor = BuildHexFloor(engine, {.name = fmt::format("Floor {}", static_cast<int>(top)), .top = top});
+    HexFloor floor =
+        BuildHexFloor(engine, {.name = fmt::format("Floor {}", static_cast<int>(top)), .top = top});
     renderers.insert(renderers.end(), floor.renderers.begin(), floor.renderers.end());
     floor.root->SetActive(false);
     floors.push_back(floor.root);
@@ -212,7 +213,8 @@ void BuildHexagonArena(Engine& engine) {
   // The camera rides on the spawns' holder, which LevelManager lifts to the round's floor, until it
   // finds the player to follow.
   camera.transform().SetParent(&spawns.transform(), false);
-  camera.transform().SetLocalPosition(Vector3{0, 0, -kSpawnRing} + Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
+  camera.transform().SetLocalPosition(Vector3{0, 0, -kSpawnRing} +
+                                      Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
 
   BuildHexagonHud(engine);
 }
