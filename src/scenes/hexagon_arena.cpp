@@ -179,8 +179,9 @@ void BuildHexagonArena(Engine& engine) {
   sun.transform().SetEulerAngles({55, 30, 0});
   sun.AddComponent<Light>();
 
-  // Behind and above the player, square on and looking down steeply, so that the floor's edges
-  // left and right stay in view in a portrait window and most of the bots ahead.
+  // Behind and above the player, square on and looking down steeply: near enough that a bean reads
+  // at phone size in a portrait window, high enough to see about twelve units across, the holes
+  // two or three tiles ahead and most of the bots in front; an edge shows as the player nears it.
   GameObject& camera = engine.CreateGameObject("Main Camera");
   auto& follow = camera.AddComponent<CameraFollow>();
   follow.xOffset = 0;
