@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
+#include "scenes/bot_brains.h"
 
 using namespace platform;
 using platform::testing::Harness;
@@ -111,6 +112,23 @@ TEST(TipToeBrain, TheSuicideTimerStartsFromItsValueRaisedByTheRankPoints) {
     EXPECT_EQ(floor.brain->hexCenter, (Vector3{3, 1, 7}));
     EXPECT_TRUE(floor.brain->canMove);
     EXPECT_TRUE(floor.body->canMove);
+  }
+}
+
+// The arena's start values: fewer bots give up as the player wins rounds, none from eight points.
+TEST(TipToeBrain, TheArenasBotsGiveUpLessAsThePlayerRanksUp) {
+  struct Case {
+    int rank;
+    int givingUp;
+  };
+  for (const Case c : {Case{0, 2}, Case{2, 2}, Case{3, 1}, Case{7, 1}, Case{8, 0}, Case{40, 0}}) {
+    int givingUp = 0;
+    for (std::size_t spawn = 0; spawn < 11; ++spawn) {
+      TipToeFloor floor({.rank = c.rank, .suicideTimer = scenes::TipToeSuicideTimer(spawn)});
+      floor.StartRound();
+      givingUp += floor.brain->suicideTimer < AITipToe::kNeverGiveUpTimer;
+    }
+    EXPECT_EQ(givingUp, c.givingUp) << c.rank << " rank points";
   }
 }
 
