@@ -27,6 +27,10 @@
 #include "platform/ui/text.h"
 #include "scenes/characters.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
@@ -373,3 +377,5 @@ TEST(BotRoster, DrawsNamesFromItsPool) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT
