@@ -14,6 +14,10 @@
 #include "platform/testing/harness.h"
 #include "scenes/bot_brains.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using namespace brain_floor;
@@ -87,7 +91,8 @@ struct TipToeFloor {
 };
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what) {
-  EXPECT_NEAR(Vector3::Distance(actual, expected), 0, tolerance) << what << ": " << actual << " vs " << expected;
+  EXPECT_NEAR(Vector3::Distance(actual, expected), 0, tolerance)
+      << what << ": " << actual << " vs " << expected;
 }
 
 TEST(TipToeBrain, TheSuicideTimerStartsFromItsValueRaisedByTheRankPoints) {
@@ -203,7 +208,8 @@ TEST(TipToeBrain, AimsAtARandomPointOfTheTileAtTheHeightOfItsFeet) {
     highest = std::max(highest, p.y);
     const Vector3 at = floor.bot->transform().position();
     const Vector3 goal{p.x, Feet(*floor.bot).position().y, p.z};
-    ExpectNear(floor.brain->directionToMove, (goal - at).normalized(), 1e-5f, "toward the goal at foot height");
+    ExpectNear(floor.brain->directionToMove, (goal - at).normalized(), 1e-5f,
+               "toward the goal at foot height");
   }
   EXPECT_GT(highest - lowest, 5) << "the drawn points use the tile's whole height";
 }
@@ -270,3 +276,5 @@ TEST(TipToeBrain, DirectionsOfAnglesFollowTheBotsYawUnlessGlobal) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

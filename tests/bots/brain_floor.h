@@ -49,7 +49,8 @@ inline EventsManager& AddHub(platform::Engine& engine) {
 
 // A bot body standing on the floor at (x, z), turned by `yaw`, with its feet point on the floor.
 // It has no rigid body: it moves only as its body and brain move it.
-inline platform::GameObject& AddBot(platform::Engine& engine, float x, float z, float yaw = 0, float speed = 0) {
+inline platform::GameObject& AddBot(platform::Engine& engine, float x, float z, float yaw = 0,
+                                    float speed = 0) {
   using namespace platform;
   GameObject& bot = engine.CreateGameObject("bot");
   bot.SetTag("Bot");
@@ -64,6 +65,8 @@ inline platform::GameObject& AddBot(platform::Engine& engine, float x, float z, 
   return bot;
 }
 
-inline platform::Transform& Feet(const platform::GameObject& bot) { return *bot.transform().Find("feet"); }
+inline platform::Transform& Feet(const platform::GameObject& bot) {
+  return *bot.transform().Find("feet");
+}
 
 }  // namespace brain_floor
