@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +106,8 @@ TEST(TipToeBrain, TheSuicideTimerStartsFromItsValueRaisedByTheRankPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << " + " << c.rank << " rank points");
     TipToeFloor floor({.rank = c.rank, .suicideTimer = c.start, .center = {3, 1, 7}});
+    // The body would let itself move at the round start too; here only the brain does.
+    floor.hub->OnGameStart.UnsubscribeAll(Listener::Of(floor.body, &Controls::OnGameStarted));
     floor.harness.StepSeconds(0.5);
     EXPECT_FALSE(floor.brain->canMove);
     EXPECT_FALSE(floor.body->canMove);
