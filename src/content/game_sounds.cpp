@@ -224,7 +224,7 @@ GameSounds GameSounds::Make() {
   s.countdownBeep = Deferred("countdown_beep", [] { return MakeBeep(A4, 0.18f); });
   s.countdownGo = Deferred("countdown_go", [] { return MakeBeep(A4 + 12, 0.45f); });
   s.countdown = Deferred("countdown", [] {
-    auto sequence = ClipSynth::Silence(4.0f);
+    auto sequence = ClipSynth::Silence(4.2f);
     for (float at : {0.5f, 1.5f, 2.5f}) sequence.Mix(MakeBeep(A4, 0.18f), at);
     sequence.Mix(MakeBeep(A4 + 12, 0.45f), 3.5f);
     return sequence;

@@ -114,6 +114,7 @@ std::uint64_t Fnv1a(const std::vector<float>& samples) {
 
 constexpr RecordedClip kRecorded[] = {
   {"click", 1764, 0x55f2cd2660d9f3c4ull},
+  {"countdown", 185220, 0xb2ae2c799b498192ull},
   {"countdown_beep", 7938, 0xc01ccea9f8dfc370ull},
   {"countdown_go", 19845, 0xdd63f8c73f9972c7ull},
   {"death", 39690, 0xfc2021665f4fbab6ull},
