@@ -137,3 +137,55 @@ TEST(AutopilotSlipsTest, OverSteerAtTheRingRunsThePlayerOffTheIsland) {
 }
 
 }  // namespace
+
+// The runner's turn on a sinking floor: a field of tiles two units apart (inner radius 1) in rows
+// along z, the runner at the origin heading along +z (yaw 0, so a positive turn is to the right, +x).
+namespace {
+std::vector<tools::Autopilot::FloorTile> Field(float halfWidth, float halfDepth) {
+  std::vector<tools::Autopilot::FloorTile> tiles;
+  for (float x = -halfWidth; x <= halfWidth; x += 2)
+    for (float z = -halfDepth; z <= halfDepth; z += 2) tiles.push_back({x, z, true});
+  return tiles;
+}
+void Sink(std::vector<tools::Autopilot::FloorTile>& tiles, float minX, float maxX, float minZ, float maxZ) {
+  for (auto& t : tiles)
+    if (t.x >= minX && t.x <= maxX && t.z >= minZ && t.z <= maxZ) t.live = false;
+}
+}  // namespace
+
+TEST(AutopilotRunnerTest, TurnsAwayFromHolesAndTheRimAndOtherwiseRunsStraight) {
+  using platform::Vector3;
+  constexpr float kFloor = 30;  // far rim: the middle plays no part unless said
+  {
+    auto tiles = Field(20, 20);
+    EXPECT_FLOAT_EQ(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "live floor all round: straight on";
+  }
+  {
+    auto tiles = Field(20, 20);
+    Sink(tiles, -20, 1, 1, 20);  // everything ahead and to the left has sunk
+    EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "a hole ahead and to the left: turn right";
+  }
+  {
+    auto tiles = Field(20, 20);
+    Sink(tiles, -1, 20, 1, 20);  // ahead and to the right
+    EXPECT_LT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "a hole ahead and to the right: turn left";
+  }
+  {
+    // The floor ends 3 units ahead: the rim is a hole like any other.
+    std::vector<tools::Autopilot::FloorTile> tiles;
+    for (auto& t : Field(20, 20))
+      if (t.z <= 2 || t.x > 2) tiles.push_back(t);
+    EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "water ahead, floor to the right";
+  }
+  {
+    // Near the rim of a small floor, heading outward (+z) with the middle behind to the left: it
+    // turns back toward the middle although the floor ahead still holds.
+    auto tiles = Field(20, 20);
+    const float turn = tools::Autopilot::Turn(Vector3::zero(), 0, {-6, 0, -6}, 10, 1, tiles);
+    EXPECT_LT(turn, 0);
+  }
+}
