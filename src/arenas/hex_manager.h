@@ -22,6 +22,8 @@ class HexManager : public platform::Behaviour {
   platform::Ref<Preset> preset;
 
   void Awake() override;
+  // Applies the preset's theme once, so that the theme drawn for the round shows from the start.
+  void Start() override;
 
   // Applies the preset's current theme to every mesh in hexMeshes and to the water.
   void SetPresetColors();

@@ -78,4 +78,12 @@ class Controls : public platform::Behaviour {
   void GroundCheck();
   void DetectParticipants();
   platform::Routine KickTrigger();
+
+  // Animator parameter ids, resolved once at start.
+  int isMovingId_ = -1;
+  int isFallingId_ = -1;
+  int isJumpingId_ = -1;
+  int landToGroundId_ = -1;
+  int kickId_ = -1;
+  int danceId_ = -1;
 };

@@ -68,6 +68,36 @@ std::shared_ptr<Mesh> BuildHexPrism(float radius, float height) {
   return b.Build(fmt::format("HexTile {:.2f}x{:.2f}", radius, height));
 }
 
+std::shared_ptr<Mesh> BuildHexPillar(float radius, float height) {
+  radius = std::max(radius, 0.01f);
+  height = std::max(height, 0.01f);
+  const float collar = std::min(kPillarCollar, height * 0.5f);
+  const std::vector<Vector3> outer = HexRing(radius, 0.0f);
+  const Vector3 top{0, 0, 0};
+  const Vector3 base{0, -height, 0};
+  MeshBuilder b(2);
+  b.SubMesh(kTileTopSubMesh);
+  for (std::size_t i = 0; i < 6; ++i) {
+    const std::size_t j = (i + 1) % 6;
+    b.Triangle(top, outer[j] * kTileTopInset, outer[i] * kTileTopInset);
+  }
+  b.SubMesh(kTileOutlineSubMesh);
+  for (std::size_t i = 0; i < 6; ++i) {
+    const std::size_t j = (i + 1) % 6;
+    const Vector3 collarI = outer[i] + Vector3{0, -collar, 0};
+    const Vector3 collarJ = outer[j] + Vector3{0, -collar, 0};
+    const Vector3 bottomI{outer[i].x, -height, outer[i].z};
+    const Vector3 bottomJ{outer[j].x, -height, outer[j].z};
+    b.Paint(Color::white());
+    b.Quad(outer[i] * kTileTopInset, outer[j] * kTileTopInset, outer[j], outer[i]);
+    b.Quad(outer[i], outer[j], collarJ, collarI);
+    b.Paint(palette::Shade(Color::white(), -0.22f));
+    b.Quad(collarI, collarJ, bottomJ, bottomI);
+    b.Triangle(base, bottomI, bottomJ);
+  }
+  return b.Build(fmt::format("HexPillar {:.2f}x{:.2f}", radius, height));
+}
+
 std::vector<Vector3> HexPrismHullPoints(float radius, float height) {
   radius = std::max(radius, 0.01f);
   height = std::max(height, 0.01f);
@@ -162,6 +192,11 @@ TileColors ColorsFor(TileTheme theme) {
 std::shared_ptr<Mesh> HexTileMesh(Engine& engine, float radius, float height) {
   return ContentCache::Of(engine).Get<Mesh>(fmt::format("HexTile {:.3f}x{:.3f}", radius, height),
                                             [&] { return BuildHexPrism(radius, height); });
+}
+
+std::shared_ptr<Mesh> HexPillarMesh(Engine& engine, float radius, float height) {
+  return ContentCache::Of(engine).Get<Mesh>(fmt::format("HexPillar {:.3f}x{:.3f}", radius, height),
+                                            [&] { return BuildHexPillar(radius, height); });
 }
 
 std::shared_ptr<Mesh> SquareTileMesh(Engine& engine, float size, float height) {

@@ -27,7 +27,12 @@ inline constexpr float kTileTopInset = 0.86f;
 // is 2 * radius wide corner to corner along X and sqrt(3) * radius deep along Z. The top is at
 // y = 0, where feet stand, and the bottom at y = -height.
 std::shared_ptr<platform::Mesh> BuildHexPrism(float radius, float height);
-// Its 12 corners, top six first, for the physics layer's convex hull.
+// A hexagon pillar for the sinking floors: the prism above, with the same corners and sub-meshes,
+// its outline band running kPillarCollar down the sides and the sides below painted a shade darker
+// (through vertex colours), so that a floor of tall pillars reads as tops over columns.
+std::shared_ptr<platform::Mesh> BuildHexPillar(float radius, float height);
+inline constexpr float kPillarCollar = 0.3f;
+// Its 12 corners, top six first, for the physics layer's convex hull (pillars have the same).
 std::vector<platform::Vector3> HexPrismHullPoints(float radius, float height);
 // A square tile of that side, top at y = 0, with the same two sub-meshes.
 std::shared_ptr<platform::Mesh> BuildSquareTile(float size, float height);
@@ -45,6 +50,7 @@ struct TileColors {
 TileColors ColorsFor(TileTheme theme);
 
 std::shared_ptr<platform::Mesh> HexTileMesh(platform::Engine& engine, float radius = 1.0f, float height = 0.5f);
+std::shared_ptr<platform::Mesh> HexPillarMesh(platform::Engine& engine, float radius, float height);
 std::shared_ptr<platform::Mesh> SquareTileMesh(platform::Engine& engine, float size = 2.0f, float height = 0.5f);
 std::shared_ptr<platform::Mesh> IslandMesh(platform::Engine& engine, float radius = 8.0f, float depth = 5.0f, unsigned seed = 1);
 // Top and outline materials for the theme's tiles, in sub-mesh order.

@@ -3,8 +3,8 @@
 #include "core/constants.h"
 #include "core/event_manager.h"
 #include "core/saturating.h"
-#include "core/upcoming.h"
 #include "platform/core/scene_api.h"
+#include "ui/ui_manager.h"
 
 using namespace platform;
 
@@ -18,6 +18,6 @@ void ProfileManager::Awake() {
 void ProfileManager::AddCash(int value) {
   cash = SaturatingAdd(cash, value);
   Prefs::SetInt(Constants::cashString, cash);
-  upcoming::RefreshRoundHudCash();
+  if (UIManager::instance) UIManager::instance->UpdateCash();
   EventManager::Trigger(EventKind::UPDATE_MONEY);
 }

@@ -60,8 +60,6 @@ inline void SendLevelStartEvent() {}
 inline void SendLevelFinishEvent(std::string_view /*result*/) {}
 inline void SendAnalyticsEvent(std::string_view /*name*/) {}
 inline void SendRoundsPlayed(int /*sessionsCount*/) {}
-// The round HUD's cash label.
-inline void RefreshRoundHudCash() {}
 
 // For tests: gives one of the answers above another function while it lives, then restores it.
 template <class Signature>
