@@ -163,21 +163,23 @@ TEST(AutopilotRunnerTest, TurnsAwayFromHolesAndTheRimAndOtherwiseRunsStraight) {
   }
   {
     auto tiles = Field(20, 20);
-    Sink(tiles, -20, 1, 1, 20);  // everything ahead and to the left has sunk
+    Sink(tiles, -20, 1, 1, 20);  // ahead and ahead-left, and the whole left side further out
+    Sink(tiles, -20, -3, -20, 20);
     EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
         << "a hole ahead and to the left: turn right";
   }
   {
     auto tiles = Field(20, 20);
-    Sink(tiles, -1, 20, 1, 20);  // ahead and to the right
+    Sink(tiles, -1, 20, 1, 20);  // the mirror image
+    Sink(tiles, 3, 20, -20, 20);
     EXPECT_LT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
         << "a hole ahead and to the right: turn left";
   }
   {
-    // The floor ends 3 units ahead: the rim is a hole like any other.
+    // The floor ends 3 units ahead and 3 to the left: the rim is a hole like any other.
     std::vector<tools::Autopilot::FloorTile> tiles;
     for (auto& t : Field(20, 20))
-      if (t.z <= 2 || t.x > 2) tiles.push_back(t);
+      if ((t.z <= 2 && t.x >= -2) || t.x > 2) tiles.push_back(t);
     EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
         << "water ahead, floor to the right";
   }
