@@ -223,6 +223,12 @@ GameSounds GameSounds::Make() {
   s.click = Deferred("click", MakeClick);
   s.countdownBeep = Deferred("countdown_beep", [] { return MakeBeep(A4, 0.18f); });
   s.countdownGo = Deferred("countdown_go", [] { return MakeBeep(A4 + 12, 0.45f); });
+  s.countdown = Deferred("countdown", [] {
+    auto sequence = ClipSynth::Silence(4.0f);
+    for (float at : {0.5f, 1.5f, 2.5f}) sequence.Mix(MakeBeep(A4, 0.18f), at);
+    sequence.Mix(MakeBeep(A4 + 12, 0.45f), 3.5f);
+    return sequence;
+  });
   s.whoosh = Deferred("whoosh", MakeWhoosh);
   s.jump = Deferred("jump", MakeJump);
   s.wohoo = Deferred("wohoo", MakeWohoo);
@@ -268,7 +274,7 @@ const GameSounds& GameSounds::Of(Engine& engine) {
 }
 
 std::vector<std::shared_ptr<AudioClip>> GameSounds::All() const {
-  std::vector<std::shared_ptr<AudioClip>> all{click, countdownBeep, countdownGo, whoosh, jump,      wohoo,
+  std::vector<std::shared_ptr<AudioClip>> all{click, countdownBeep, countdownGo, countdown, whoosh, jump,      wohoo,
                                               kick,  splash,        pickup,      grow,   shrink,    hit,
                                               win,   death,         tileVanish,  music,  menuMusic, spawnBot};
   all.insert(all.end(), spawnBotTakes.begin(), spawnBotTakes.end());

@@ -21,6 +21,8 @@ struct GameSounds {
   std::shared_ptr<platform::AudioClip> click;          // buttons
   std::shared_ptr<platform::AudioClip> countdownBeep;  // 3, 2, 1
   std::shared_ptr<platform::AudioClip> countdownGo;    // go!
+  // The whole "3, 2, 1, go!" in one clip: a beep at 0.5, 1.5 and 2.5 s and the go at 3.5 s.
+  std::shared_ptr<platform::AudioClip> countdown;
   std::shared_ptr<platform::AudioClip> whoosh;         // panels, the round starting
   std::shared_ptr<platform::AudioClip> jump;
   std::shared_ptr<platform::AudioClip> wohoo;          // the little cheer of a hop

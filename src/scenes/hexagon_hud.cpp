@@ -1,0 +1,339 @@
+#include "scenes/hexagon_hud.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/game_sounds.h"
+#include "content/names_list.h"
+#include "content/palette.h"
+#include "content/sprite_art.h"
+#include "core/constants.h"
+#include "core/spawn_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/render/animator.h"
+#include "platform/render/animator_controller.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/floating_joystick.h"
+#include "platform/ui/input_field.h"
+#include "scenes/scene_kit.h"
+#include "ui/count_down_text.h"
+#include "ui/pop_in.h"
+#include "ui/rank.h"
+#include "ui/ui_manager.h"
+
+using namespace platform;
+using namespace content;
+
+namespace scenes {
+
+namespace {
+
+// Half the 1080 x 1920 layout of the classic screens: sizes here are on the 540 x 960 canvas, so
+// the art direction's least text height of 36 is 18 here and a primary button at least 180 x 70.
+const TextStyle kInk{.size = 26, .color = palette::Ink, .outline = 0};
+const Color kDimmed = palette::Hex(0x1A1A2E, 0.45f);
+constexpr Vector2 kRoundSize{90, 90};
+// The four round buttons, 20 apart, centred over START.
+constexpr float kRoundRowY = 250;
+constexpr Vector2 RoundButtonAt(int column) {
+  return {-165.0f + 110.0f * static_cast<float>(column), kRoundRowY};
+}
+
+// "3", "2", "1" a second apart after half a second's pause, "GO!" as the round starts.
+std::shared_ptr<const AnimatorController> CountdownAnimator() {
+  static const std::shared_ptr<const AnimatorController> controller = [] {
+    AnimatorControllerBuilder b("round countdown");
+    b.Trigger("count");
+    b.State("Hidden", 1).State("Ready", 0.5f, false);
+    b.State("Three", 1, false).State("Two", 1, false).State("One", 1, false).State("Go", 0.8f, false);
+    b.Event("Hidden", 0, "Hide");
+    b.Event("Three", 0, "Show 3").Event("Two", 0, "Show 2").Event("One", 0, "Show 1").Event("Go", 0, "Show GO!");
+    b.Transition("Hidden", "Ready").If("count");
+    b.Transition("Ready", "Three").ExitTime(1);
+    b.Transition("Three", "Two").ExitTime(1);
+    b.Transition("Two", "One").ExitTime(1);
+    b.Transition("One", "Go").ExitTime(1);
+    b.Transition("Go", "Hidden").ExitTime(1);
+    return b.Build();
+  }();
+  return controller;
+}
+
+// Coin icon and balance at the top-left corner.
+Text& CoinCounter(Transform& canvas) {
+  Engine& engine = canvas.gameObject().engine();
+  UiImage(canvas, "Coin icon",
+          {.sprite = CoinIconSprite(engine), .anchor = {0, 1}, .pos = {50, -50}, .size = {54, 54}, .raycastTarget = false});
+  return UiText(canvas, "Coins",
+                {.text = "0",
+                 .anchor = {0, 1},
+                 .pos = {175, -50},
+                 .size = {180, 60},
+                 .style = {.size = 40, .outline = 3, .alignment = TextAnchor::MiddleLeft}});
+}
+
+Button& RoundButton(Transform& parent, const std::string& name, const std::shared_ptr<Sprite>& face, int column) {
+  return UiButton(parent, name, {.face = face, .anchor = {0.5f, 0}, .pos = RoundButtonAt(column), .size = kRoundSize});
+}
+
+// The card at the top of the start screen: the player's name, and the rank ladder under it
+// (start trophy, five dots, end trophy). Hidden with the start buttons when the countdown begins.
+void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& rankOut) {
+  Image& card = UiImage(panel, "Rank",
+                        {.sprite = PanelSprite(engine),
+                         .anchor = {0.5f, 1},
+                         .pos = {0, -330},
+                         .size = {460, 220},
+                         .type = ImageType::Sliced});
+  Transform& face = card.transform();
+  hud.rank = card.gameObject();
+
+  Image& field = UiImage(face, "Name input",
+                         {.sprite = PanelSprite(engine),
+                          .anchor = {0.5f, 1},
+                          .pos = {0, -50},
+                          .size = {400, 64},
+                          .type = ImageType::Sliced,
+                          .color = palette::Hex(0xDCE6F5)});
+  auto& input = field.gameObject().AddComponent<InputField>();
+  input.SetCharacterLimit(16);
+  Text& typed = UiText(field.transform(), "Name", {.size = {380, 60}, .style = {.size = 28, .color = palette::Ink, .outline = 0}});
+  Text& placeholder =
+      UiText(field.transform(), "Name placeholder", {.size = {380, 60}, .style = {.size = 28, .color = kDimmed, .outline = 0}});
+  input.textComponent = typed;
+  input.placeholder = placeholder;
+  hud.playerNameText = typed;
+  hud.playerPlaceholderText = placeholder;
+  input.onEndEdit.AddPersistentListener([h = Ref<UIManager>(hud)](const std::string& text) {
+    if (h) h->OnEndEditName(text);
+  });
+
+  UiText(face, "Rank label",
+         {.text = "WIN TO LIGHT A DOT", .anchor = {0.5f, 1}, .pos = {0, -112}, .size = {420, 36}, .style = {.size = 20, .color = kDimmed, .outline = 0}});
+  auto& ladder = card.gameObject().AddComponent<Rank>();
+  ladder.startTrophy = UiImage(face, "Start trophy",
+                               {.sprite = TrophySprite(engine, Constants::Ranks::Bronze),
+                                .anchor = {0.5f, 0},
+                                .pos = {-170, 55},
+                                .size = {76, 76},
+                                .raycastTarget = false});
+  ladder.endTrophy = UiImage(face, "End trophy",
+                             {.sprite = TrophySprite(engine, Constants::Ranks::Silver),
+                              .anchor = {0.5f, 0},
+                              .pos = {170, 55},
+                              .size = {76, 76},
+                              .raycastTarget = false});
+  for (int i = 0; i < 5; ++i) {
+    ladder.dotsImages.push_back(UiImage(face, fmt::format("Dot {}", i + 1),
+                                        {.sprite = DotSprite(engine, false),
+                                         .anchor = {0.5f, 0},
+                                         .pos = {-100.0f + 50.0f * static_cast<float>(i), 55},
+                                         .size = {32, 32},
+                                         .raycastTarget = false}));
+  }
+  ladder.silverTrophySpr = TrophySprite(engine, Constants::Ranks::Silver).get();
+  ladder.goldTrophySpr = TrophySprite(engine, Constants::Ranks::Gold).get();
+  ladder.platinumTrophySpr = TrophySprite(engine, Constants::Ranks::Platinum).get();
+  ladder.greenDot = DotSprite(engine, true).get();
+  rankOut = &ladder;
+}
+
+void BuildStartPanel(Engine& engine, Transform& canvas, UIManager& hud, Rank*& rankOut) {
+  GameObject& panel = UiFill(canvas, "Start panel").gameObject();
+  hud.startPanel = panel;
+  Transform& screen = panel.transform();
+  UiText(screen, "Title",
+         {.text = "ZUMBLY",
+          .anchor = {0.5f, 1},
+          .pos = {0, -160},
+          .size = {500, 90},
+          .style = {.size = 72, .color = palette::Yellow, .outline = 5}});
+  BuildProfileCard(engine, screen, hud, rankOut);
+
+  const auto namesOn = RoundIconButtonSprite(engine, "Names On Button", NamesOnIconSprite(engine));
+  const auto namesOff = RoundIconButtonSprite(engine, "Names Off Button", NamesOffIconSprite(engine), RoundFace::Drained);
+  hud.skinButton = RoundButton(screen, "Skins", RoundIconButtonSprite(engine, "Skins Button", SkinsIconSprite(engine)), 0);
+  hud.dailyRewardButton = RoundButton(
+      screen, "Daily reward", RoundIconButtonSprite(engine, "Daily Reward Button", DailyRewardIconSprite(engine)), 1);
+  hud.namesButton = RoundButton(screen, "Names", namesOn, 2);
+  hud.showNamesSpr = namesOn.get();
+  hud.hideNamesSpr = namesOff.get();
+  // Everybody in one plain colour from the next spawn on; the spawner keeps the choice.
+  Button& unicolor =
+      RoundButton(screen, "Single colour", RoundIconButtonSprite(engine, "Single Colour Button", BotIconSprite(engine)), 3);
+  unicolor.onClick.AddPersistentListener([] {
+    if (SpawnManager::instance) SpawnManager::instance->UniColorButton();
+  });
+
+  hud.startBtn = UiButton(screen, "Start",
+                          {.label = "START",
+                           .face = ButtonSprite(engine, ButtonStyle::Primary),
+                           .anchor = {0.5f, 0},
+                           .pos = {0, 120},
+                           .size = {300, 100},
+                           .style = {.size = 46, .outline = 3},
+                           .isDefault = true});
+}
+
+// The big numbers in the upper middle of the screen, over the arena.
+void BuildCountdown(Transform& canvas, UIManager& hud) {
+  GameObject& holder = UiFill(canvas, "Countdown").gameObject();
+  auto& animator = holder.AddComponent<Animator>();
+  animator.SetController(CountdownAnimator());
+  hud.countDownAnim = animator;
+  Text& label = UiText(holder.transform(), "Countdown text",
+                       {.anchor = {0.5f, 0.62f}, .size = {500, 200}, .style = {.size = 140, .outline = 7}});
+  label.gameObject().SetActive(false);
+  auto& text = holder.AddComponent<CountDownText>();
+  text.label = label;
+  text.animator = animator;
+}
+
+// The bot icon and the number of bots still standing, top middle.
+void BuildInGamePanel(Engine& engine, Transform& canvas, UIManager& hud) {
+  RectTransform& row = UiRect(canvas, "In-game panel", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {200, 70}});
+  UiImage(row.transform(), "Bot icon",
+          {.sprite = BotIconSprite(engine), .anchor = {0, 0.5f}, .pos = {35, 0}, .size = {64, 64}, .raycastTarget = false});
+  hud.botCountText = UiText(row.transform(), "Bots left",
+                            {.text = "0",
+                             .anchor = {0, 0.5f},
+                             .pos = {130, 0},
+                             .size = {120, 70},
+                             .style = {.size = 50, .outline = 4, .alignment = TextAnchor::MiddleLeft}});
+  hud.inGamePanel = row.gameObject();
+  row.gameObject().SetActive(false);
+}
+
+// The whole screen takes the thumb: the stick appears where it goes down.
+void BuildJoystick(Engine& engine, Transform& canvas, UIManager& hud) {
+  RectTransform& area = UiFill(canvas, "Joystick panel");
+  area.gameObject().AddComponent<Image>().color = Color::clear();
+  auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
+  Image& base = UiImage(area.transform(), "Joystick base",
+                        {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {150, 150}, .raycastTarget = false});
+  Image& knob = UiImage(base.transform(), "Joystick knob",
+                        {.sprite = JoystickKnobSprite(engine), .size = {66, 66}, .raycastTarget = false});
+  stick.background = base.rectTransform();
+  stick.handle = knob.rectTransform();
+  stick.handleRange = 55;
+  stick.deadZone = 0.1f;
+  hud.joystickPanel = area.gameObject();
+  area.gameObject().SetActive(false);
+}
+
+struct ResultCard {
+  GameObject* panel;
+  Transform* card;
+};
+
+// A backdrop that takes every tap, with a white card popping in: title, placement, the coins the
+// round pays and one button. Hidden.
+ResultCard BuildResult(Engine& engine, Transform& canvas, const std::string& name, const std::string& title,
+                       int reward, Color backdrop, Vector2 anchor, Vector2 pos, UIManager& hud) {
+  GameObject& panel = UiFill(canvas, name).gameObject();
+  panel.AddComponent<Image>().color = backdrop;
+  Image& card = UiImage(panel.transform(), name + " card",
+                        {.sprite = PanelSprite(engine), .anchor = anchor, .pos = pos, .size = {440, 420}, .type = ImageType::Sliced});
+  card.gameObject().AddComponent<PopIn>();
+  Transform& face = card.transform();
+  UiText(face, "Title",
+         {.text = title, .anchor = {0.5f, 1}, .pos = {0, -55}, .size = {420, 70}, .style = {.size = 50, .color = palette::Ink, .outline = 0}});
+  hud.placeText.push_back(UiText(face, "Placement",
+                                 {.text = "1ST",
+                                  .anchor = {0.5f, 1},
+                                  .pos = {0, -150},
+                                  .size = {400, 110},
+                                  .style = {.size = 96, .color = palette::PlayerBlue, .outline = 5, .outlineColor = palette::White}}));
+  UiImage(face, "Reward coin",
+          {.sprite = CoinIconSprite(engine), .anchor = {0.5f, 1}, .pos = {-60, -245}, .size = {56, 56}, .raycastTarget = false});
+  UiText(face, "Reward",
+         {.text = fmt::format("+{}", reward),
+          .anchor = {0.5f, 1},
+          .pos = {55, -245},
+          .size = {150, 64},
+          .style = {.size = 44, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
+  panel.SetActive(false);
+  return {&panel, &face};
+}
+
+Button& CardButton(Transform& card, const std::string& name, const std::string& label, ButtonStyle style) {
+  return UiButton(card, name,
+                  {.label = label,
+                   .face = ButtonSprite(card.gameObject().engine(), style),
+                   .anchor = {0.5f, 0},
+                   .pos = {0, 70},
+                   .size = {300, 90},
+                   .style = {.size = 38, .outline = 3},
+                   .isDefault = true});
+}
+
+void BuildResultPanels(Engine& engine, Transform& canvas, UIManager& hud) {
+  const ResultCard death = BuildResult(engine, canvas, "Death panel", "YOU'RE OUT!", UIManager::kDeathCash, kDimmed,
+                                       {0.5f, 0.5f}, {0, -20}, hud);
+  hud.deathPanel = *death.panel;
+  hud.restartBtn = CardButton(*death.card, "Restart", "RESTART", ButtonStyle::Primary);
+  // The won round's card sits low over a barely dimmed screen, so the dance stays in sight.
+  const ResultCard win = BuildResult(engine, canvas, "Win panel", "YOU WIN!", UIManager::kWinCash,
+                                     palette::Hex(0x1A1A2E, 0.12f), {0.5f, 0}, {0, 250}, hud);
+  hud.winPanel = *win.panel;
+  hud.continueBtn = CardButton(*win.card, "Continue", "CONTINUE", ButtonStyle::Primary);
+}
+
+// The offer of a skin for a video every few rounds; the only way on from it here is declining.
+void BuildAdPanel(Engine& engine, Transform& canvas, UIManager& hud) {
+  GameObject& panel = UiFill(canvas, "Ad panel").gameObject();
+  panel.AddComponent<Image>().color = kDimmed;
+  Image& card = UiImage(panel.transform(), "Ad panel card",
+                        {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 380}, .type = ImageType::Sliced});
+  card.gameObject().AddComponent<PopIn>();
+  UiText(card.transform(), "Title",
+         {.text = "FREE SKIN!", .anchor = {0.5f, 1}, .pos = {0, -55}, .size = {420, 70}, .style = {.size = 50, .color = palette::Ink, .outline = 0}});
+  UiText(card.transform(), "Offer",
+         {.text = "Watch a video for a new look", .anchor = {0.5f, 1}, .pos = {0, -135}, .size = {420, 50}, .style = kInk});
+  hud.loseItButton = CardButton(card.transform(), "Lose it", "NO THANKS", ButtonStyle::Secondary);
+  hud.adPanel = panel;
+  panel.SetActive(false);
+}
+
+std::string JoinedNames(Engine& engine) {
+  std::string joined;
+  for (const std::string& name : NamesList(engine.log())) {
+    if (!joined.empty()) joined += '\n';
+    joined += name;
+  }
+  return joined;
+}
+
+}  // namespace
+
+HexagonHud BuildHexagonHud(Engine& engine) {
+  GameObject& root = engine.CreateGameObject("HUD Canvas");
+  root.AddComponent<RectTransform>();
+  Canvas& canvas = root.AddComponent<Canvas>();
+  canvas.referenceResolution = kHudReference;
+  // Matching the height keeps the whole portrait layout on screen in a wide desktop window.
+  canvas.matchWidthOrHeight = 1;
+  canvas.sortOrder = 10;
+  Transform& screen = root.transform();
+
+  // UIManager on its own object, so that hiding a panel never disables it.
+  GameObject& holder = engine.CreateGameObject("UIManager");
+  holder.transform().SetParent(&screen, false);
+  auto& hud = holder.AddComponent<UIManager>();
+  hud.namesFile = JoinedNames(engine);
+  hud.buttonSfx = GameSounds::Of(engine).click.get();
+
+  // Back to front: the joystick's touch area under everything else.
+  BuildJoystick(engine, screen, hud);
+  Rank* rank = nullptr;
+  BuildStartPanel(engine, screen, hud, rank);
+  BuildInGamePanel(engine, screen, hud);
+  BuildCountdown(screen, hud);
+  hud.cashText = CoinCounter(screen);
+  BuildResultPanels(engine, screen, hud);
+  BuildAdPanel(engine, screen, hud);
+  return {&hud, rank};
+}
+
+}  // namespace scenes
