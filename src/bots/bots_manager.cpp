@@ -3,12 +3,12 @@
 #include <array>
 #include <string_view>
 
+#include "bots/ai.h"
 #include "characters/player_controller.h"
 #include "core/audio_manager.h"
 #include "core/characters_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_api.h"
@@ -97,10 +97,16 @@ void BotsManager::ShowProfileTier() {
 }
 
 void BotsManager::GiveRandomName() {
-  for (GameObject* object : upcoming::ObjectsWithTileSeekingBrain()) {
+  // The scene search skips inactive objects but not disabled components: a bot whose brain is
+  // switched off is still a bot to name.
+  const GameObject* previous = nullptr;
+  for (AI* brain : FindObjectsOfType<AI>()) {
+    GameObject& object = brain->gameObject();
+    // One name per object, however many brains it carries.
+    if (&object == previous) continue;
+    previous = &object;
     // A marked object without a body has no name tag to carry a name.
-    if (auto* body = object ? object->GetComponent<PlayerController>() : nullptr)
-      body->SetName(GetRandomName(), true);
+    if (auto* body = object.GetComponent<PlayerController>()) body->SetName(GetRandomName(), true);
   }
 }
 

@@ -1,15 +1,14 @@
 #pragma once
-// Requests into subsystems this build does not have: analytics, skins, adverts, daily rewards,
-// power-ups and the tile-seeking bots. Each is the one call site of its subsystem; here a request
-// does nothing and nothing in the game depends on its effect. The two queries answer through a
-// replaceable function, so that tests can stand in for the subsystem behind them.
+// Requests into subsystems this build does not have: analytics, skins, adverts, daily rewards and
+// power-ups. Each is the one call site of its subsystem; here a request does nothing and nothing
+// in the game depends on its effect. The two queries answer through a replaceable function, so
+// that tests can stand in for the subsystem behind them.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "core/constants.h"
 
@@ -39,10 +38,6 @@ inline void ClearRewardedVideoWatched() {}
 
 // The daily reward calendar's answer to whether a reward is waiting; none in this build.
 inline std::function<bool()> dailyRewardAvailable = [] { return false; };
-// The objects driven by a tile-seeking bot brain, which the bot roster names; none in this build.
-inline std::function<std::vector<platform::GameObject*>()> objectsWithTileSeekingBrain = [] {
-  return std::vector<platform::GameObject*>{};
-};
 
 // The daily reward calendar: whether a reward is waiting to be claimed.
 inline bool DailyRewardAvailable() {
@@ -51,10 +46,6 @@ inline bool DailyRewardAvailable() {
 // Rewarded videos and interstitials.
 inline void RequestRewardedVideo(std::string_view /*type*/) {}
 inline void RequestInterstitial(std::string_view /*placement*/) {}
-// The tile-seeking bot brains, which the bot roster names.
-inline std::vector<platform::GameObject*> ObjectsWithTileSeekingBrain() {
-  return objectsWithTileSeekingBrain ? objectsWithTileSeekingBrain() : std::vector<platform::GameObject*>{};
-}
 // Analytics reports of the level's start and finish, and named events to the two services.
 inline void SendLevelStartEvent() {}
 inline void SendLevelFinishEvent(std::string_view /*result*/) {}

@@ -1,5 +1,6 @@
 #include "scenes/characters.h"
 
+#include "bots/ai.h"
 #include "bots/bot.h"
 #include "characters/kick.h"
 #include "characters/player_controller.h"
@@ -140,6 +141,9 @@ Prefab BotTemplate(const CharacterLook& look) {
             const CharacterTuning tuning = BotTuning();
             GameObject& root = Body(engine, "Bot", kBotLayer, tuning);
             root.AddComponent<Bot>();
+            // The roster names the bots it finds by the tile-seeking brain. Here the wandering
+            // brain steers, so this one stays switched off and does nothing.
+            root.AddComponent<AI>().SetEnabled(false);
             Rig(CreateCharacter(engine, look, &root.transform()), tuning);
             return root;
           }};

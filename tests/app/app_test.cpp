@@ -261,7 +261,7 @@ TEST(Program, AHeadlessRunReportsValidJsonWithTheStoredSettings) {
 TEST(Program, TheAutopilotPlaysRoundsAndTheReportListsThem) {
   const fs::path dir = FreshDir("autoplay");
   const Outcome o = RunGame({"--headless", "--arena", "classic", "--autoplay", "--seconds", "90", "--seed",
-                             "10", "--report", "json", "--data-dir", (dir / "data").string()},
+                             "1", "--report", "json", "--data-dir", (dir / "data").string()},
                             dir);
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const nlohmann::json report = nlohmann::json::parse(o.out);

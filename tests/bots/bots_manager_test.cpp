@@ -10,19 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "bots/ai.h"
+#include "bots/bot.h"
 #include "bots/bots_manager.h"
 #include "characters/name.h"
 #include "characters/player_controller.h"
 #include "core/audio_manager.h"
 #include "core/characters_manager.h"
 #include "core/event_manager.h"
+#include "content/character_art.h"
 #include "core/game_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/time.h"
 #include "platform/store/memory_settings_store.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/text.h"
+#include "scenes/characters.h"
 
 using namespace platform;
 using platform::testing::Harness;
@@ -45,8 +48,11 @@ class WinCounter : public Behaviour {
   void Won() { ++wins; }
 };
 
-Prefab CharacterTemplate(std::string name, std::string tag) {
-  return {name, [name, tag](Engine& engine) -> GameObject& {
+// Whether a character carries the tile-seeking brain, and whether it is switched on.
+enum class Brain { None, Off, On };
+
+Prefab CharacterTemplate(std::string name, std::string tag, Brain brain = Brain::None) {
+  return {name, [name, tag, brain](Engine& engine) -> GameObject& {
             GameObject& character = engine.CreateGameObject(name);
             character.SetTag(tag);
             // Leaning over, so that "below the bot" is not "below in the world".
@@ -57,6 +63,7 @@ Prefab CharacterTemplate(std::string name, std::string tag) {
                                  tag.AddComponent<Name>().nameText = tag.AddComponent<Text>();
                                  return tag;
                                }};
+            if (brain != Brain::None) character.AddComponent<AI>().SetEnabled(brain == Brain::On);
             return character;
           }};
 }
@@ -136,6 +143,12 @@ struct Arena {
   void Countdown() { EventManager::Trigger(EventKind::COUNTDOWN_STARTED); }
 };
 
+// The text of the character's name tag; "" without one.
+std::string NameOf(const GameObject& character) {
+  const auto* tag = character.GetComponentInChildren<Name>(true);
+  return tag && tag->nameText ? tag->nameText->text : "";
+}
+
 GameObject* ChildNamed(const GameObject& object, std::string_view name) {
   for (Transform* child : object.transform().children()) {
     if (child->gameObject().name() == name) return &child->gameObject();
@@ -188,42 +201,67 @@ TEST(BotRoster, SpawnsOneBotPerSpawnPointATenthOfASecondApart) {
   }
 }
 
-TEST(BotRoster, NamesTheBotsWithATileSeekingBrainOnceAllHaveSpawned) {
+TEST(BotRoster, NamesEveryActiveObjectCarryingATileSeekingBrainOnceAllHaveSpawned) {
   for (const bool namesOn : {true, false}) {
     SCOPED_TRACE(namesOn ? "names on" : "names off");
     auto store = std::make_shared<MemorySettingsStore>();
     store->SetInt("NamesOn", namesOn ? 1 : 0);
-    Arena arena(4, {}, {.store = store});
-    GameObject& bodiless = arena.harness.Engine().CreateGameObject("brain without a body");
-    // The brains drive every other bot, plus an object with no body and one already gone.
-    std::size_t spawnedWhenAsked = 0;
-    int asked = 0;
-    upcoming::ScopedAnswer brains(upcoming::objectsWithTileSeekingBrain, [&] {
-      ++asked;
-      const std::vector<GameObject*> bots = arena.Bots();
-      spawnedWhenAsked = bots.size();
-      std::vector<GameObject*> driven{&bodiless, nullptr};
-      for (std::size_t k = 0; k < bots.size(); k += 2) driven.push_back(bots[k]);
-      return driven;
-    });
+    // The spawned bots carry a switched-off brain, which marks them all the same.
+    Arena arena(
+        4,
+        [](BotsManager& roster) {
+          roster.botPrefabs = {CharacterTemplate("botA", "Bot", Brain::Off),
+                               CharacterTemplate("botB", "Bot", Brain::Off)};
+        },
+        {.store = store});
+    // Around them: a body with a working brain, a body with none, a brain with no body, and a
+    // marked body that is switched off.
+    Engine& engine = arena.harness.Engine();
+    GameObject& steered = Instantiate(CharacterTemplate("steered", "Bot", Brain::On));
+    GameObject& unmarked = Instantiate(CharacterTemplate("unmarked", "Bot", Brain::None));
+    GameObject& bodiless = engine.CreateGameObject("brain without a body");
+    bodiless.AddComponent<AI>();
+    GameObject& parked = Instantiate(CharacterTemplate("parked", "Bot", Brain::Off));
+    parked.SetActive(false);
     arena.Countdown();
-    arena.harness.StepSeconds(1);
+    arena.harness.StepSeconds(0.35);
+    EXPECT_EQ(NameOf(steered), "") << "not before the last bot has spawned";
+    arena.harness.StepSeconds(0.65);
 
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(spawnedWhenAsked, 4u);
-    EXPECT_EQ(bodiless.transform().childCount(), 0);
     const std::vector<GameObject*> bots = arena.Bots();
     ASSERT_EQ(bots.size(), 4u);
+    const std::set<std::string> pool{"Ada", "Bo", "Cy"};
     for (std::size_t k = 0; k < bots.size(); ++k) {
-      GameObject* tag = ChildNamed(*bots[k], "NameTag");
-      if (k % 2 == 1 || !namesOn) {
-        EXPECT_EQ(tag, nullptr) << "bot " << k;
+      if (!namesOn) {
+        EXPECT_EQ(NameOf(*bots[k]), "") << "bot " << k;
         continue;
       }
-      ASSERT_NE(tag, nullptr) << "bot " << k;
-      const std::string name = tag->GetComponent<Text>()->text;
-      EXPECT_TRUE(name == "Ada" || name == "Bo" || name == "Cy") << "bot " << k << " is called " << name;
+      EXPECT_TRUE(pool.contains(NameOf(*bots[k]))) << "bot " << k << " is called " << NameOf(*bots[k]);
     }
+    EXPECT_EQ(pool.contains(NameOf(steered)), namesOn);
+    EXPECT_EQ(NameOf(unmarked), "");
+    EXPECT_EQ(NameOf(parked), "");
+    EXPECT_EQ(bodiless.transform().childCount(), 0);
+  }
+}
+
+// The kick-them-off arena's own bots: the wandering brain steers and the tile-seeking one, switched
+// off, only marks them for their names.
+TEST(BotRoster, NamesTheClassicArenasBots) {
+  Arena arena(3, [](BotsManager& roster) {
+    const auto& looks = content::CharacterLooks();
+    roster.botPrefabs = {scenes::BotTemplate(looks[1]), scenes::BotTemplate(looks[2])};
+  });
+  arena.Countdown();
+  arena.harness.StepSeconds(1);
+  const std::vector<GameObject*> bots = arena.Bots();
+  ASSERT_EQ(bots.size(), 3u);
+  for (GameObject* bot : bots) {
+    const std::string name = NameOf(*bot);
+    EXPECT_TRUE(name == "Ada" || name == "Bo" || name == "Cy") << bot->name() << " is called " << name;
+    ASSERT_NE(bot->GetComponent<AI>(), nullptr);
+    EXPECT_FALSE(bot->GetComponent<AI>()->enabled());
+    EXPECT_NE(bot->GetComponent<Bot>(), nullptr);
   }
 }
 

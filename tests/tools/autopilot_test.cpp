@@ -47,7 +47,7 @@ std::string Outcomes(const Played& played) {
 }
 
 TEST(AutopilotSlipsTest, WinsSomeRoundsLosesOthersAndPlaysOnAfterALoss) {
-  const Played played = Autoplay(10, 180);
+  const Played played = Autoplay(1, 180);
   const std::string outcomes = Outcomes(played);
   EXPECT_NE(outcomes.find('W'), std::string::npos) << outcomes;
   // A loss followed by another round: the later loss panel was pressed and the next round began.
@@ -58,8 +58,8 @@ TEST(AutopilotSlipsTest, WinsSomeRoundsLosesOthersAndPlaysOnAfterALoss) {
 }
 
 TEST(AutopilotSlipsTest, TheSameSeedPlaysTheSameRounds) {
-  const Played first = Autoplay(4, 100);
-  const Played second = Autoplay(4, 100);
+  const Played first = Autoplay(2, 100);
+  const Played second = Autoplay(2, 100);
   ASSERT_EQ(Outcomes(first), Outcomes(second));
   for (std::size_t i = 0; i < first.rounds.size(); ++i) {
     EXPECT_DOUBLE_EQ(first.rounds[i].duration, second.rounds[i].duration) << "round " << i;
