@@ -1,23 +1,28 @@
 // Physics cost on a floor of 300 hexagon tiles with 30 walking characters, each making one move and
 // one sphere query per step: the fixed step through the engine (moves, queries, the step and its
 // contact messages) and the same work done by a program on bare Bullet, the floor we compare
-// against; and one sphere query on its own.
+// against; one sphere query on its own; and the sinking floor's step with tiles changing height.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "arenas/hex.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_overlap.h"
 #include "platform/testing/harness.h"
+#include "scenes/hex_floor.h"
 
 namespace {
 
@@ -384,5 +389,66 @@ void BM_OverlapSphereAroundCharacter(benchmark::State& state) {
   state.SetLabel("radius 1.5 on a character's capsule among 300 tiles");
 }
 BENCHMARK(BM_OverlapSphereAroundCharacter)->Unit(benchmark::kMicrosecond);
+
+// ---- The sinking floor: 271 pillar tiles as the scene builds them, a dozen rigid-body characters
+// standing on them, and `animating` tiles flattening and growing back without pause, as tiles do
+// under a crowd (a dozen characters running over the floor keep about fifty moving at once). Each
+// tile whose scale changed has its collider rebuilt at the new size before the step, which is what
+// the figure is about.
+
+constexpr int kFloorStanders = 12;
+
+// Moves its tiles' roots between full and sunk height at the floor's speed, as Hex does.
+class TilePump : public Behaviour {
+ public:
+  std::vector<Ref<Transform>> roots;
+  std::vector<float> heading;  // -1 going down, +1 going up
+  void Update() override {
+    const float step = scenes::kHexSinkSpeed * Time::deltaTime();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      Vector3 scale = roots[i]->localScale();
+      scale.y = std::clamp(scale.y + heading[i] * step, 0.025f, 1.0f);
+      if (scale.y == 0.025f || scale.y == 1.0f) heading[i] = -heading[i];
+      roots[i]->SetLocalScale(scale);
+    }
+  }
+};
+
+void HexFloorStep(benchmark::State& state) {
+  const auto animating = static_cast<std::size_t>(state.range(0));
+  testing::HarnessOptions options;
+  options.frameSeconds = kStep;
+  testing::Harness harness(options);
+  harness.RegisterScene(0, [&](Engine& engine) {
+    const scenes::HexFloor floor = scenes::BuildHexFloor(engine, {.top = 8.0f});
+    auto& pump = engine.CreateGameObject("pump").AddComponent<TilePump>();
+    // Tiles spread over the floor pump; the characters stand on others (every 21st from the 10th).
+    const std::size_t stride = animating ? floor.tiles.size() / animating : 1;
+    for (std::size_t i = 0; i < animating; ++i) {
+      std::size_t at = 1 + i * stride;
+      if (at >= 10 && (at - 10) % 21 == 0) ++at;
+      Transform& root = *floor.tiles[at]->transform().parent();
+      // Each at a height of its own, as tiles touched at different moments are: no two share a
+      // collider size (which the physics would build once for both).
+      root.SetLocalScale({1.0f, 0.025f + std::fmod(0.37f * static_cast<float>(i), 0.975f), 1.0f});
+      pump.roots.emplace_back(&root);
+      pump.heading.push_back(i % 2 ? 1.0f : -1.0f);
+    }
+    for (int i = 0; i < kFloorStanders; ++i) {
+      const Vector3 at = floor.tiles[static_cast<std::size_t>(10 + i * 21)]->transform().position();
+      GameObject& body = engine.CreateGameObject("stander");
+      body.transform().SetPosition(at + Vector3{0.0f, 0.55f, 0.0f});
+      body.AddComponent<CapsuleCollider>().SetRadius(0.35f);
+      body.GetComponent<CapsuleCollider>()->SetHeight(1.0f);
+      body.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
+    }
+  });
+  harness.LoadScene(0);
+  harness.Step(50);
+  for (auto _ : state) harness.Step();
+  state.SetLabel(
+      fmt::format("271 tiles, {} animating, 12 bodies: one 0.02 s frame with its step", animating));
+}
+BENCHMARK(HexFloorStep)->Arg(0)->Arg(12)->Arg(48)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

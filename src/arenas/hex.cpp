@@ -16,8 +16,8 @@ using namespace platform;
 void Hex::Start() {
   Transform* root = transform().parent();
   if (!root) {
-    Debug::LogError(fmt::format("Hex on \"{}\" has no parent object to scale; the tile stays put",
-                                gameObject().name()));
+    Debug::LogError(
+        fmt::format("Hex on \"{}\" has no parent object to scale; the tile stays put", gameObject().name()));
   } else {
     baseScale = root->localScale();
     targetScale = {baseScale.x, scaleSize * baseScale.y, baseScale.z};
@@ -43,9 +43,13 @@ void Hex::OnCollisionStay(const Collision& collision) {
   StartCoroutine(Disappear());
 }
 
-void Hex::OnGameStarted() { gameStarted = true; }
+void Hex::OnGameStarted() {
+  gameStarted = true;
+}
 
-void Hex::OnGameEnd() { gameStarted = false; }
+void Hex::OnGameEnd() {
+  gameStarted = false;
+}
 
 Routine Hex::Disappear() {
   isDisappearing = true;

@@ -8,9 +8,13 @@ using namespace platform;
 
 Ref<HexManager> HexManager::instance;
 
-void HexManager::Awake() { instance = this; }
+void HexManager::Awake() {
+  instance = this;
+}
 
-void HexManager::Start() { SetPresetColors(); }
+void HexManager::Start() {
+  SetPresetColors();
+}
 
 void HexManager::SetPresetColors() {
   for (const Ref<MeshRenderer>& renderer : hexMeshes) {
@@ -28,7 +32,8 @@ void HexManager::SetMaterialColors(std::vector<std::shared_ptr<Material>>& mats)
   const int water = Preset::WaterIndex(preset->themeColor);
   if (color < 0 || water < 0) return;
   const auto at = static_cast<std::size_t>(color);
-  if (mats.size() > 0 && mats[0] && at < preset->hexBaseColors.size()) mats[0]->SetColor(preset->hexBaseColors[at]);
+  if (mats.size() > 0 && mats[0] && at < preset->hexBaseColors.size())
+    mats[0]->SetColor(preset->hexBaseColors[at]);
   if (mats.size() > 1 && mats[1] && at < preset->hexOutlineColors.size()) {
     mats[1]->SetColor(preset->hexOutlineColors[at]);
   }

@@ -9,7 +9,8 @@ using namespace platform;
 
 void HexProto::Start() {
   if (transform().childCount() == 0) return;
-  if (auto* renderer = transform().GetChild(0).gameObject().GetComponent<MeshRenderer>()) mat = renderer->material();
+  if (auto* renderer = transform().GetChild(0).gameObject().GetComponent<MeshRenderer>())
+    mat = renderer->material();
 }
 
 void HexProto::OnTriggerEnter(Collider& other) {

@@ -20,7 +20,8 @@ void HexSinkCue::LateUpdate() {
     // Waiting leaves the root at its resting scale; the first step of the sinking moves it.
     if (cued_[i] || !root || root->localScale() == hex->baseScale) continue;
     cued_[i] = true;
-    if (sinkFX && FXManager::instance) FXManager::instance->SpawnFX(hex->transform(), Vector3::zero(), sinkFX);
+    if (sinkFX && FXManager::instance)
+      FXManager::instance->SpawnFX(hex->transform(), Vector3::zero(), sinkFX);
     const double now = Time::time();
     if (HexaManager::Instance && now - lastSound_ >= soundGap) {
       lastSound_ = now;

@@ -12,7 +12,8 @@ using namespace platform;
 
 int HexWrapper::Wrap() {
   if (!hexPrefab) {
-    engine().log().Error(fmt::format("HexWrapper on \"{}\": Wrap with no tile template", gameObject().name()));
+    engine().log().Error(
+        fmt::format("HexWrapper on \"{}\": Wrap with no tile template", gameObject().name()));
     return 0;
   }
   // The places first: the copies made below must not be taken for places themselves.

@@ -6,7 +6,9 @@
 
 using namespace platform;
 
-void Hex_Yellow_Radomizer::Start() { HexRandomizer(); }
+void Hex_Yellow_Radomizer::Start() {
+  HexRandomizer();
+}
 
 void Hex_Yellow_Radomizer::HexRandomizer() {
   // One of the first four, whatever the list holds beyond them.

@@ -6,6 +6,10 @@ using namespace platform;
 
 Ref<HexaManager> HexaManager::Instance;
 
-void HexaManager::Awake() { Instance = this; }
+void HexaManager::Awake() {
+  Instance = this;
+}
 
-void HexaManager::PlayDissapearSfx() { PlaySfx(hexDissapearSfx, 1.0f); }
+void HexaManager::PlayDissapearSfx() {
+  PlaySfx(hexDissapearSfx, 1.0f);
+}

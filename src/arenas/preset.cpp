@@ -1,5 +1,7 @@
 #include "arenas/preset.h"
 
+#include <iterator>
+
 #include "core/fx_manager.h"
 #include "platform/core/random.h"
 

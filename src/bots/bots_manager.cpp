@@ -99,14 +99,9 @@ void BotsManager::ShowProfileTier() {
 void BotsManager::GiveRandomName() {
   // The scene search skips inactive objects but not disabled components: a bot whose brain is
   // switched off is still a bot to name.
-  const GameObject* previous = nullptr;
   for (AI* brain : FindObjectsOfType<AI>()) {
-    GameObject& object = brain->gameObject();
-    // One name per object, however many brains it carries.
-    if (&object == previous) continue;
-    previous = &object;
     // A marked object without a body has no name tag to carry a name.
-    if (auto* body = object.GetComponent<PlayerController>()) body->SetName(GetRandomName(), true);
+    if (auto* body = brain->GetComponent<PlayerController>()) body->SetName(GetRandomName(), true);
   }
 }
 

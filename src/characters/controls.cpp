@@ -32,6 +32,7 @@ void Spawn(const Transform& where, const Vector3& offset, const Prefab& fx) {
 }  // namespace
 
 void Controls::Start() {
+  isPlayer_ = CompareTag("Player");
   rb = gameObject().GetComponent<Rigidbody>();
   animator = gameObject().GetComponentInChildren<Animator>();
   if (animator) {
@@ -71,10 +72,12 @@ void Controls::OnMessage(std::string_view method) {
   if (method == "Kick") Kick();
 }
 
-void Controls::OnGameStarted() { canMove = true; }
+void Controls::OnGameStarted() {
+  canMove = true;
+}
 
 void Controls::OnWin() {
-  if (!CompareTag("Player")) return;
+  if (!isPlayer_) return;
   if (animator) animator->SetTrigger(danceId_);
   if (rb) rb->SetIsKinematic(true);
   canMove = false;
@@ -95,7 +98,7 @@ void Controls::DeathCheck() {
 
 void Controls::Move() {
   const float dt = Time::deltaTime();
-  if (CompareTag("Player")) {
+  if (isPlayer_) {
     transform().Translate({0, 0, speed * dt}, Space::Self);
   } else {
     moveDirection = {Horizontal, 0, Vertical};
@@ -121,7 +124,7 @@ void Controls::Move() {
 
 void Controls::Rotate() {
   const float dt = Time::deltaTime();
-  if (CompareTag("Player")) {
+  if (isPlayer_) {
     // Two separate turns: pushing the stick up turns right just as pushing it right does.
     transform().Rotate({0, Horizontal * turnSpeed * dt, 0}, Space::World);
     transform().Rotate({0, Vertical * turnSpeed * dt, 0}, Space::World);
@@ -161,7 +164,6 @@ Routine Controls::KickTrigger() {
 }
 
 void Controls::Kick() {
-  const bool byPlayer = CompareTag("Player");
   for (const Ref<Collider>& entry : Objects) {
     Collider* collider = entry.get();
     if (!collider || &collider->gameObject() == &gameObject()) continue;
@@ -177,7 +179,7 @@ void Controls::Kick() {
         KickImpact(*body, direction.normalized(), force);
       }
     }
-    if (byPlayer) {
+    if (isPlayer_) {
       if (fx) Spawn(collider->transform(), {0, 1.5f, 0}, fx->cashFX);
       if (SoundManager::instance) PlayOnce(SoundManager::instance->kick_SFX);
     }
@@ -190,7 +192,7 @@ void Controls::KickImpact(Rigidbody& obj, const Vector3& dir, float force) {
 }
 
 void Controls::Die() {
-  if (CompareTag("Player")) {
+  if (isPlayer_) {
     if (SoundManager::instance) PlayOnce(SoundManager::instance->waterSplash_SFX);
     onDeath();
   } else if (UIManager* hud = UIManager::instance.get()) {

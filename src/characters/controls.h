@@ -79,6 +79,8 @@ class Controls : public platform::Behaviour {
   void DetectParticipants();
   platform::Routine KickTrigger();
 
+  // The tag, read once at start: the user's character runs and turns, bots walk.
+  bool isPlayer_ = false;
   // Animator parameter ids, resolved once at start.
   int isMovingId_ = -1;
   int isFallingId_ = -1;

@@ -20,7 +20,8 @@ void NameUI::Update() {
 }
 
 void NameUI::UpdateName(const std::string& name) {
-  if (Text* label = gameObject().GetComponentInChildren<Text>()) label->text = showName ? name : std::string();
+  if (Text* label = gameObject().GetComponentInChildren<Text>())
+    label->text = showName ? name : std::string();
 }
 
 void NameUI::RandomizeName() {

@@ -16,7 +16,9 @@ void SpawnManager::Awake() {
   onUnicolor = Prefs::GetInt("UnicolorValue", 0) == 1;
 }
 
-void SpawnManager::Start() { SpawnPlayer(); }
+void SpawnManager::Start() {
+  SpawnPlayer();
+}
 
 void SpawnManager::SpawnPlayer() {
   if (spawnPoints.empty() || !spawnPoints[0]) return;

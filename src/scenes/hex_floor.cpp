@@ -79,7 +79,8 @@ TileParts PartsFor(Engine& engine, const HexFloorDef& def) {
   // One list of points per pillar size, so that the physics shares one hull between the tiles.
   parts.hull = ContentCache::Of(engine).Get<const std::vector<Vector3>>(
       fmt::format("HexPillar hull {:.3f}x{:.3f}", def.tileRadius, def.top), [&] {
-        return std::make_shared<const std::vector<Vector3>>(content::HexPrismHullPoints(def.tileRadius, def.top));
+        return std::make_shared<const std::vector<Vector3>>(
+            content::HexPrismHullPoints(def.tileRadius, def.top));
       });
   parts.materials = def.materials.empty() ? content::TileMaterials(engine, TileTheme::Water) : def.materials;
   return parts;
@@ -109,7 +110,8 @@ HexTile MakeTile(Engine& engine, const HexFloorDef& def, const TileParts& parts,
 void BuildStumps(Engine& engine, const HexWaterDef& def, Transform& parent) {
   if (def.decorRing <= 0) return;
   std::vector<std::shared_ptr<Mesh>> looks;
-  for (float radius : kStumpRadii) looks.push_back(content::HexPillarMesh(engine, radius, kHexWaterLevel + kStumpRise));
+  for (float radius : kStumpRadii)
+    looks.push_back(content::HexPillarMesh(engine, radius, kHexWaterLevel + kStumpRise));
   const std::vector<std::shared_ptr<Material>> materials{
       content::SharedMaterial(engine, "Stump Top", kStumpTop),
       content::SharedMaterial(engine, "Stump Outline", kStumpOutline)};

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -107,7 +108,8 @@ struct HexWater {
 
 // The water plane, the Preset with the five floor themes and four waters, the HexManager over the
 // given tiles and the HexaManager with the tile-vanish sound; stumps that show one of four
-// looks around the floor.
+// looks around the floor. Built before the round HUD, so that the Preset's start (which hands its
+// draw to the splash bank) comes before a theme change the HUD makes at its own start.
 HexWater BuildHexWater(platform::Engine& engine, const HexWaterDef& def);
 
 // The five themes' tile top and outline colours and the four water materials, in the order the

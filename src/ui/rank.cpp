@@ -17,7 +17,9 @@ void ChangeTheme(int val) {
 
 }  // namespace
 
-void Rank::Start() { Init(); }
+void Rank::Start() {
+  Init();
+}
 
 void Rank::Init() {
   if (dotsImages.empty()) return;

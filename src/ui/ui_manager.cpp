@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include "arenas/hex_manager.h"
+#include "arenas/preset.h"
 #include "characters/name.h"
 #include "characters/name_ui.h"
 #include "core/audio_manager.h"
@@ -37,11 +39,15 @@ void Unbind(const Ref<Button>& button) {
   if (button) button->onClick.RemoveAllListeners();
 }
 
-SoundManager* Sounds() { return SoundManager::instance.get(); }
+SoundManager* Sounds() {
+  return SoundManager::instance.get();
+}
 
 }  // namespace
 
-void UIManager::Awake() { instance = this; }
+void UIManager::Awake() {
+  instance = this;
+}
 
 void UIManager::OnEnable() {
   names.clear();
@@ -169,7 +175,9 @@ void UIManager::RestartGame() {
   Invoke(&UIManager::ReloadScene, 0.5);
 }
 
-void UIManager::ReloadScene() { SceneManager::LoadScene(kRestartScene); }
+void UIManager::ReloadScene() {
+  SceneManager::LoadScene(kRestartScene);
+}
 
 void UIManager::ShowSessionADWithDelay(float delay) {
   if (restartBtn) restartBtn->interactable = false;
@@ -177,11 +185,17 @@ void UIManager::ShowSessionADWithDelay(float delay) {
   Invoke(&UIManager::ShowSessionAD, delay);
 }
 
-void UIManager::ShowSessionAD() { Show(adPanel, true); }
+void UIManager::ShowSessionAD() {
+  Show(adPanel, true);
+}
 
-void UIManager::OpenSkinPanel() { EventManager::Trigger(EventKind::OPEN_SKINS); }
+void UIManager::OpenSkinPanel() {
+  EventManager::Trigger(EventKind::OPEN_SKINS);
+}
 
-void UIManager::OpenDailyRewardPanel() { EventManager::Trigger(EventKind::OPEN_DAILY_REWARD); }
+void UIManager::OpenDailyRewardPanel() {
+  EventManager::Trigger(EventKind::OPEN_DAILY_REWARD);
+}
 
 void UIManager::UpdateCash() {
   if (cashText && ProfileManager::instance) cashText->text = std::to_string(ProfileManager::instance->cash);
@@ -202,7 +216,8 @@ void UIManager::OnEndEditName(const std::string& typed) {
 void UIManager::ShowPlayerName() {
   GameObject* player = FindWithTag("Player");
   if (!player || !GameManager::Instance) return;
-  if (NameUI* tag = player->GetComponentInChildren<NameUI>()) tag->UpdateName(GameManager::Instance->PlayerName());
+  if (NameUI* tag = player->GetComponentInChildren<NameUI>())
+    tag->UpdateName(GameManager::Instance->PlayerName());
 }
 
 void UIManager::ToggleNames() {
@@ -227,5 +242,8 @@ void UIManager::UpdateNamesSprite() {
 }
 
 void UIManager::ChangeTheme(int val) {
+  if (val >= 0 && val <= 4 && Preset::instance)
+    Preset::instance->themeColor = static_cast<Constants::Presets>(val);
   if (FXManager::instance) FXManager::instance->splashNum = val;
+  if (HexManager::instance) HexManager::instance->SetPresetColors();
 }

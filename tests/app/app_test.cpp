@@ -30,6 +30,10 @@
 #include "support/game_process.h"
 #include "support/scratch_dir.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 extern char** environ;
 
 namespace {
@@ -508,3 +512,5 @@ TEST(Program, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

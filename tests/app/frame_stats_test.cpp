@@ -20,6 +20,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 std::size_t HeapInUse() {
@@ -151,3 +155,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Distribution>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -12,6 +12,10 @@
 #include "app/report.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 #define FFFD "\xEF\xBF\xBD"
@@ -38,3 +42,5 @@ TEST(Report, StoredKeysAndValuesWithInvalidBytesGiveValidJson) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

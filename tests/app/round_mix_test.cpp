@@ -26,6 +26,10 @@
 #include "support/scratch_dir.h"
 #include "ui/menu.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -94,3 +98,5 @@ TEST(RoundMix, FromTheMenuToTheRoundMusicNoSampleReachesMinusOneDbfs) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

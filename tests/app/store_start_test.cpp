@@ -23,6 +23,10 @@
 #include "support/game_process.h"
 #include "support/scratch_dir.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,3 +149,5 @@ INSTANTIATE_TEST_SUITE_P(Store, HeldAtStart,
                          });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -22,6 +22,10 @@
 #include "platform/testing/harness.h"
 #include "scenes/hex_floor.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
@@ -60,7 +64,9 @@ struct TileScene {
   explicit TileScene(Options o) : harness(o.harness) {
     harness.RegisterScene(0, [this, o](Engine& engine) {
       events = engine.CreateGameObject("EventsManager").AddComponent<EventsManager>();
-      scenes::HexFloorDef def{.top = kTop, .speed = 1.25f, .color = kWarning,
+      scenes::HexFloorDef def{.top = kTop,
+                              .speed = 1.25f,
+                              .color = kWarning,
                               .materials = {std::make_shared<Material>("Top", kTileColor),
                                             std::make_shared<Material>("Outline", Color::black())}};
       const scenes::HexTile tile = scenes::BuildHexTile(engine, def, Vector3::zero());
@@ -177,8 +183,8 @@ TEST(HexCycle, SunkTileIsOneFortiethOfItsHeightWithWidthAndDepthKept) {
     float x, z;
     bool hits;
   };
-  const Probe probes[] = {{halfWidth - 0.1f, 0, true}, {-(halfWidth - 0.1f), 0, true},
-                          {halfWidth + 0.05f, 0, false}, {0, halfDepth - 0.1f, true},
+  const Probe probes[] = {{halfWidth - 0.1f, 0, true},    {-(halfWidth - 0.1f), 0, true},
+                          {halfWidth + 0.05f, 0, false},  {0, halfDepth - 0.1f, true},
                           {0, -(halfDepth - 0.1f), true}, {0, halfDepth + 0.05f, false}};
   for (const Probe& p : probes) {
     RaycastHit hit;
@@ -200,7 +206,9 @@ struct TriggerCase {
   bool sinks;
 };
 
-void PrintTo(const TriggerCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TriggerCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HexTrigger : public ::testing::TestWithParam<TriggerCase> {};
 
@@ -237,7 +245,9 @@ struct BusyCase {
   State state;
 };
 
-void PrintTo(const BusyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BusyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HexBusy : public ::testing::TestWithParam<BusyCase> {};
 
@@ -274,9 +284,12 @@ TEST_P(HexBusy, TouchesStartNoSecondCycleAndKeepTheCapturedColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, HexBusy,
-                         ::testing::Values(BusyCase{"Waiting", State::Waiting}, BusyCase{"Sinking", State::Sinking},
-                                           BusyCase{"Down", State::Down}, BusyCase{"Rising", State::Rising}),
-                         [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(BusyCase{"Waiting", State::Waiting},
+                                           BusyCase{"Sinking", State::Sinking}, BusyCase{"Down", State::Down},
+                                           BusyCase{"Rising", State::Rising}),
+                         [](const ::testing::TestParamInfo<BusyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- The colour: faded while the cycle runs, reset while rising, resting blended once.
 
@@ -296,7 +309,9 @@ struct ColourCase {
   double share;  // of the way from the first colour toward the warning colour
 };
 
-void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ColourCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HexColour : public ::testing::TestWithParam<ColourCase> {};
 
@@ -330,9 +345,9 @@ TEST_P(HexColour, EachFullCycleRestsOneBlendCloserToTheWarning) {
   ExpectColorNear(scene.hex->startColor, Toward(kTileColor, kWarning, c.share));
 }
 
-INSTANTIATE_TEST_SUITE_P(, HexColour,
-                         ::testing::Values(ColourCase{"OneCycle", 1, 0.125}, ColourCase{"TenCycles", 10, 0.7369}),
-                         [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , HexColour, ::testing::Values(ColourCase{"OneCycle", 1, 0.125}, ColourCase{"TenCycles", 10, 0.7369}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 TEST(HexFade, FadesEveryFrameAndShowsTheCapturedColourWhileRising) {
   TileScene scene({.body = TileScene::Options::Body::None});
@@ -381,3 +396,5 @@ TEST(HexFade, EachTileFadesItsOwnCopy) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -11,6 +11,10 @@
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using namespace brain_floor;
@@ -50,7 +54,8 @@ struct SeekingFloor {
       AddHub(engine);
       for (const TileAt& t : s.tiles) tiles.push_back(&AddTile(engine, t.x, t.z, 1, t.withHex));
       bot = &AddBot(engine, 0, 0, s.yaw);
-      bot->transform().SetPosition(tiles.empty() ? Vector3{} : Vector3{0, tiles[0]->transform().position().y, 0});
+      bot->transform().SetPosition(tiles.empty() ? Vector3{}
+                                                 : Vector3{0, tiles[0]->transform().position().y, 0});
       body = bot->GetComponent<Controls>();
       body->Horizontal = kHeldHorizontal;
       body->Vertical = kHeldVertical;
@@ -92,7 +97,8 @@ TEST(SeekingBrain, TurnsByTheConesFortyFiveDegreesEitherSideOfAhead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SeekingFloor floor({.rightSearchAngle = c.right, .leftSearchAngle = c.left, .yaw = c.yaw, .tiles = {c.tile}});
+    SeekingFloor floor(
+        {.rightSearchAngle = c.right, .leftSearchAngle = c.left, .yaw = c.yaw, .tiles = {c.tile}});
     floor.harness.Step(3);
     EXPECT_EQ(floor.brain->closestHex.get(), &floor.tiles[0]->transform());
     EXPECT_EQ(floor.body->Horizontal, c.horizontal);
@@ -127,7 +133,7 @@ TEST(SeekingBrain, SeeksTheNearestLiveTileAndTheLaterOfEqualOnes) {
   struct Case {
     const char* name;
     std::vector<TileAt> tiles{};  // left ones at (-x, x), right ones at (x, x)
-    int chosen;                 // -1: none, and nothing written
+    int chosen;                   // -1: none, and nothing written
     float horizontal;
   };
   const Case cases[] = {
@@ -173,3 +179,5 @@ TEST(SeekingBrain, KeepsSteeringToTheRememberedTileWhileItExists) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

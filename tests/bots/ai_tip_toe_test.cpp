@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,11 @@
 #include "core/game_manager.h"
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
+#include "scenes/bot_brains.h"
+
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
 
 using namespace platform;
 using platform::testing::Harness;
@@ -86,7 +90,8 @@ struct TipToeFloor {
 };
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what) {
-  EXPECT_NEAR(Vector3::Distance(actual, expected), 0, tolerance) << what << ": " << actual << " vs " << expected;
+  EXPECT_NEAR(Vector3::Distance(actual, expected), 0, tolerance)
+      << what << ": " << actual << " vs " << expected;
 }
 
 TEST(TipToeBrain, TheSuicideTimerStartsFromItsValueRaisedByTheRankPoints) {
@@ -101,6 +106,8 @@ TEST(TipToeBrain, TheSuicideTimerStartsFromItsValueRaisedByTheRankPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << " + " << c.rank << " rank points");
     TipToeFloor floor({.rank = c.rank, .suicideTimer = c.start, .center = {3, 1, 7}});
+    // The body would let itself move at the round start too; here only the brain does.
+    floor.hub->OnGameStart.UnsubscribeAll(Listener::Of(floor.body, &Controls::OnGameStarted));
     floor.harness.StepSeconds(0.5);
     EXPECT_FALSE(floor.brain->canMove);
     EXPECT_FALSE(floor.body->canMove);
@@ -111,6 +118,23 @@ TEST(TipToeBrain, TheSuicideTimerStartsFromItsValueRaisedByTheRankPoints) {
     EXPECT_EQ(floor.brain->hexCenter, (Vector3{3, 1, 7}));
     EXPECT_TRUE(floor.brain->canMove);
     EXPECT_TRUE(floor.body->canMove);
+  }
+}
+
+// The arena's start values: fewer bots give up as the player wins rounds, none from eight points.
+TEST(TipToeBrain, TheArenasBotsGiveUpLessAsThePlayerRanksUp) {
+  struct Case {
+    int rank;
+    int givingUp;
+  };
+  for (const Case c : {Case{0, 2}, Case{2, 2}, Case{3, 1}, Case{7, 1}, Case{8, 0}, Case{40, 0}}) {
+    int givingUp = 0;
+    for (std::size_t spawn = 0; spawn < 11; ++spawn) {
+      TipToeFloor floor({.rank = c.rank, .suicideTimer = scenes::TipToeSuicideTimer(spawn)});
+      floor.StartRound();
+      givingUp += floor.brain->suicideTimer < AITipToe::kNeverGiveUpTimer;
+    }
+    EXPECT_EQ(givingUp, c.givingUp) << c.rank << " rank points";
   }
 }
 
@@ -185,7 +209,8 @@ TEST(TipToeBrain, AimsAtARandomPointOfTheTileAtTheHeightOfItsFeet) {
     highest = std::max(highest, p.y);
     const Vector3 at = floor.bot->transform().position();
     const Vector3 goal{p.x, Feet(*floor.bot).position().y, p.z};
-    ExpectNear(floor.brain->directionToMove, (goal - at).normalized(), 1e-5f, "toward the goal at foot height");
+    ExpectNear(floor.brain->directionToMove, (goal - at).normalized(), 1e-5f,
+               "toward the goal at foot height");
   }
   EXPECT_GT(highest - lowest, 5) << "the drawn points use the tile's whole height";
 }
@@ -252,3 +277,5 @@ TEST(TipToeBrain, DirectionsOfAnglesFollowTheBotsYawUnlessGlobal) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

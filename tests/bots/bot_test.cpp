@@ -20,6 +20,10 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
@@ -380,3 +384,5 @@ TEST(DirectionSelector, IsFreeOnlyWhenBothTriggersAre) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

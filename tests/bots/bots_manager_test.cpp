@@ -15,10 +15,10 @@
 #include "bots/bots_manager.h"
 #include "characters/name.h"
 #include "characters/player_controller.h"
+#include "content/character_art.h"
 #include "core/audio_manager.h"
 #include "core/characters_manager.h"
 #include "core/event_manager.h"
-#include "content/character_art.h"
 #include "core/game_manager.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/time.h"
@@ -26,6 +26,10 @@
 #include "platform/testing/harness.h"
 #include "platform/ui/text.h"
 #include "scenes/characters.h"
+
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
 
 using namespace platform;
 using platform::testing::Harness;
@@ -207,13 +211,12 @@ TEST(BotRoster, NamesEveryActiveObjectCarryingATileSeekingBrainOnceAllHaveSpawne
     auto store = std::make_shared<MemorySettingsStore>();
     store->SetInt("NamesOn", namesOn ? 1 : 0);
     // The spawned bots carry a switched-off brain, which marks them all the same.
-    Arena arena(
-        4,
-        [](BotsManager& roster) {
-          roster.botPrefabs = {CharacterTemplate("botA", "Bot", Brain::Off),
-                               CharacterTemplate("botB", "Bot", Brain::Off)};
-        },
-        {.store = store});
+    Arena arena(4,
+                [](BotsManager& roster) {
+                  roster.botPrefabs = {CharacterTemplate("botA", "Bot", Brain::Off),
+                                       CharacterTemplate("botB", "Bot", Brain::Off)};
+                },
+                {.store = store});
     // Around them: a body with a working brain, a body with none, a brain with no body, and a
     // marked body that is switched off.
     Engine& engine = arena.harness.Engine();
@@ -373,3 +376,5 @@ TEST(BotRoster, DrawsNamesFromItsPool) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -16,11 +16,11 @@
 #include "platform/physics/layers.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/hex_floor.h"
 
 namespace brain_floor {
 
-inline constexpr int kTileLayer = 10;
-inline constexpr platform::LayerMask kTiles = platform::LayerMask::Of(kTileLayer);
+inline constexpr platform::LayerMask kTiles = platform::LayerMask::Of(scenes::kHexLayer);
 // Tile tops and the bot's feet meet at this height.
 inline constexpr float kFloorTop = 4;
 
@@ -35,7 +35,7 @@ inline platform::GameObject& AddTile(platform::Engine& engine, float x, float z,
   top.transform().SetParent(&root.transform(), false);
   top.transform().SetLocalPosition({0, kFloorTop - height / 2, 0});
   top.SetTag("Hex");
-  top.SetLayer(kTileLayer);
+  top.SetLayer(scenes::kHexLayer);
   top.AddComponent<BoxCollider>().SetSize({1.6f, height, 1.6f});
   top.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>("tile"));
   if (withHex) top.AddComponent<Hex>();
@@ -49,7 +49,8 @@ inline EventsManager& AddHub(platform::Engine& engine) {
 
 // A bot body standing on the floor at (x, z), turned by `yaw`, with its feet point on the floor.
 // It has no rigid body: it moves only as its body and brain move it.
-inline platform::GameObject& AddBot(platform::Engine& engine, float x, float z, float yaw = 0, float speed = 0) {
+inline platform::GameObject& AddBot(platform::Engine& engine, float x, float z, float yaw = 0,
+                                    float speed = 0) {
   using namespace platform;
   GameObject& bot = engine.CreateGameObject("bot");
   bot.SetTag("Bot");
@@ -64,6 +65,8 @@ inline platform::GameObject& AddBot(platform::Engine& engine, float x, float z, 
   return bot;
 }
 
-inline platform::Transform& Feet(const platform::GameObject& bot) { return *bot.transform().Find("feet"); }
+inline platform::Transform& Feet(const platform::GameObject& bot) {
+  return *bot.transform().Find("feet");
+}
 
 }  // namespace brain_floor

@@ -16,6 +16,10 @@
 #include "platform/render/animator.h"
 #include "support/hud_scene.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using hud_test::CharacterDef;
 using hud_test::HudScene;
@@ -40,14 +44,17 @@ struct MoveCase {
   float yawAfter;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ControlsMove : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(ControlsMove, RunsAndTurnsForOneSecond) {
   const MoveCase& c = GetParam();
   HudScene scene({.hud = false});
-  Controls& character = scene.Character({.tag = c.tag, .yaw = c.yaw, .canMove = c.started, .speed = c.speed, .turnSpeed = 90});
+  Controls& character =
+      scene.Character({.tag = c.tag, .yaw = c.yaw, .canMove = c.started, .speed = c.speed, .turnSpeed = 90});
   character.Horizontal = c.horizontal;
   character.Vertical = c.vertical;
   const Vector3 start = character.transform().position();
@@ -126,9 +133,14 @@ TEST(ControlsTest, ALandingClearsTheHopInterval) {
 
 TEST(ControlsTest, ExtraGravityPullsBeforeTheStartWhileNothingElseMoves) {
   HudScene scene({.hud = false});
-  Controls& plain = scene.Character({.position = {-5, 30, 0}, .canMove = false, .floating = false, .speed = 3});
-  Controls& heavy = scene.Character(
-      {.position = {5, 30, 0}, .canMove = false, .floating = false, .speed = 3, .jumpForce = 5, .gravity = 2});
+  Controls& plain =
+      scene.Character({.position = {-5, 30, 0}, .canMove = false, .floating = false, .speed = 3});
+  Controls& heavy = scene.Character({.position = {5, 30, 0},
+                                     .canMove = false,
+                                     .floating = false,
+                                     .speed = 3,
+                                     .jumpForce = 5,
+                                     .gravity = 2});
   scene.harness.Step(30);
   const float plainFall = plain.rb->velocity().y;
   const float heavyFall = heavy.rb->velocity().y;
@@ -147,7 +159,9 @@ struct DeathCase {
   bool dies;
 };
 
-void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeathCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ControlsDeath : public ::testing::TestWithParam<DeathCase> {};
 
@@ -161,7 +175,8 @@ TEST_P(ControlsDeath, BelowTheLineWhileRunning) {
 
   EXPECT_EQ(character.gameObject().activeSelf(), !c.dies);
   const std::vector<std::string> splash =
-      c.dies ? std::vector<std::string>{c.splashNum == 0 ? "Splash0" : "Splash1"} : std::vector<std::string>{};
+      c.dies ? std::vector<std::string>{c.splashNum == 0 ? "Splash0" : "Splash1"}
+             : std::vector<std::string>{};
   EXPECT_EQ(scene.Effects(), splash);
   const bool player = std::string(c.tag) == "Player";
   EXPECT_EQ(scene.Plays("splash"), c.dies && player ? 1 : 0) << "the player's splash, once";
@@ -176,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlsDeath,
                          ::testing::Values(DeathCase{"PlayerAtTheLineLives", "Player", 2.0f, true, 0, false},
                                            DeathCase{"PlayerJustBelowDies", "Player", 1.99f, true, 0, true},
                                            DeathCase{"BotJustBelowDies", "Bot", 1.99f, true, 1, true},
-                                           DeathCase{"WaitingBelowTheLineLives", "Player", 1.0f, false, 0, false}),
+                                           DeathCase{"WaitingBelowTheLineLives", "Player", 1.0f, false, 0,
+                                                     false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 Vector3 Bearing(float degrees, float distance, float height = 10) {
@@ -191,7 +207,9 @@ struct ConeCase {
   bool kicks;
 };
 
-void PrintTo(const ConeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KickCone : public ::testing::TestWithParam<ConeCase> {};
 
@@ -205,7 +223,8 @@ TEST_P(KickCone, StartsAKickOnlyForSomeoneInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KickCone,
-                         ::testing::Values(ConeCase{"Ahead", 90, 0, true}, ConeCase{"InsideTheEdge", 90, 40, true},
+                         ::testing::Values(ConeCase{"Ahead", 90, 0, true},
+                                           ConeCase{"InsideTheEdge", 90, 40, true},
                                            ConeCase{"OutsideTheEdge", 90, 50, false},
                                            ConeCase{"FullCircleAlmostBehind", 360, 179, true},
                                            ConeCase{"FullCircleRightBehind", 360, 180, false},
@@ -218,7 +237,9 @@ struct ReachCase {
   bool immuneAhead;
 };
 
-void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReachCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KickReach : public ::testing::TestWithParam<ReachCase> {};
 
@@ -264,7 +285,8 @@ TEST_P(KickReach, PushesEveryoneInReach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KickReach,
-                         ::testing::Values(ReachCase{"ByABot", "Bot", false}, ReachCase{"ByThePlayer", "Player", false},
+                         ::testing::Values(ReachCase{"ByABot", "Bot", false},
+                                           ReachCase{"ByThePlayer", "Player", false},
                                            ReachCase{"ImmuneTargetByThePlayer", "Player", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -307,3 +329,5 @@ TEST(ControlsTest, TheWinStopsOnlyThePlayer) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

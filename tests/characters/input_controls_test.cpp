@@ -1,6 +1,6 @@
 // The player's input on the sinking-floor arenas: the keyboard, through SDL's event queue and the
-// floating joystick's axes, turns the running player; a joystick that shows only later is found
-// when it shows.
+// floating joystick's axes, turns the running player; a joystick hidden at first is found
+// once it shows.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,10 @@
 #include "scenes/classic_panels.h"
 #include "scenes/scene_kit.h"
 #include "support/sdl_events.h"
+
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
 
 using namespace platform;
 using platform::testing::Harness;
@@ -71,7 +75,7 @@ TEST_F(PlayerKeys, TurnKeysActOnceTheJoystickShows) {
   Frame(2);
   Key(SDL_SCANCODE_D, true);
   Frame(30);
-  EXPECT_FLOAT_EQ(player->Horizontal, 0) << "no joystick on screen yet";
+  EXPECT_FLOAT_EQ(player->Horizontal, 0) << "the joystick is hidden";
   EXPECT_NEAR(Yaw(), 0, 1e-3f);
 
   joystick->SetActive(true);
@@ -94,3 +98,5 @@ TEST_F(PlayerKeys, TurnKeysActOnceTheJoystickShows) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -20,6 +20,10 @@
 #include "platform/ui/text.h"
 #include "scenes/name_tag.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -146,3 +150,5 @@ TEST(NameTagPrefab, TheArrowPointsDownUnderAScreenWideLabelAboveTheRoot) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -29,6 +29,10 @@
 #include "platform/testing/harness.h"
 #include "scenes/characters.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -597,3 +601,5 @@ INSTANTIATE_TEST_SUITE_P(Modes, PerformanceModeEffects,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -22,6 +22,10 @@
 #include "scenes/scene_kit.h"
 #include "support/sdl_events.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -93,3 +97,5 @@ INSTANTIATE_TEST_SUITE_P(Joysticks, PlayerJoystick,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -17,6 +17,10 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using namespace content;
 using platform::testing::Harness;
@@ -388,3 +392,5 @@ TEST(GeneratedArtTest, IconsAreDistinctAndSharedPerEngine) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

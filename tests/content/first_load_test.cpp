@@ -12,6 +12,10 @@
 
 #include "platform/core/scene_api.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using content::GameSounds;
 using platform::testing::Harness;
@@ -70,3 +74,5 @@ TEST(FirstLoad, AReloadOrASecondEnginePaintsAndSynthesisesNothingNew) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

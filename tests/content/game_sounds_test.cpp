@@ -15,6 +15,10 @@
 #include "platform/core/game_object.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace content;
 using namespace platform;
 
@@ -148,3 +152,5 @@ TEST(GameSounds, EverySampleIsTheRecordedOne) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -14,6 +14,10 @@
 #include "content/names_list.h"
 #include "support/scratch_dir.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -68,3 +72,5 @@ TEST(NamesListTest, AnEditedFileGivesValidUtf8NamesWithoutBlankLines) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -14,6 +14,10 @@
 #include "content/sprite_art.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using namespace content;
 
@@ -107,3 +111,5 @@ INSTANTIATE_TEST_SUITE_P(Painted, SpritePixels, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

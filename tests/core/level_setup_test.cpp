@@ -12,6 +12,10 @@
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using Ranks = Constants::Ranks;
@@ -142,3 +146,5 @@ TEST(CharactersManager, TheStoredSkinIsReadBackByTheNextLevel) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -14,6 +14,10 @@
 #include "platform/store/memory_settings_store.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
@@ -217,3 +221,5 @@ TEST(Cash, AHugeStoredBalanceDoesNotWrapAround) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -28,6 +28,10 @@
 #include "ui/loose.h"
 #include "ui/menu.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using content::GameSounds;
 using platform::testing::Harness;
@@ -285,3 +289,5 @@ TEST(AutopilotTest, RoundsPayOutAndCountAsTheyShould) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -27,6 +27,10 @@
 #include "ui/rank_line.h"
 #include "ui/win.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using State = GameManager::GameState;
@@ -207,3 +211,5 @@ TEST(ClassicViewTest, AFallFromTheIslandEndsTheRoundWithinAboutTwoSeconds) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

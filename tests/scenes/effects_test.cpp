@@ -13,6 +13,10 @@
 #include "platform/testing/harness.h"
 #include "scenes/effects.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 namespace palette = content::palette;
@@ -202,3 +206,5 @@ TEST(EffectsTest, ConfettiWaitsForTheWinThenRainsInTheBotColours) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -56,8 +56,12 @@ inline platform::Prefab Effect(std::string name) {
 // The parameters Controls sets, and a kick state whose strike calls "Kick" halfway through.
 inline std::shared_ptr<const platform::AnimatorController> CharacterAnimations() {
   platform::AnimatorControllerBuilder builder("rigid character");
-  builder.Bool("isMoving").Bool("isFalling").Bool("isJumping").Trigger("landToGround").Trigger("kick").Trigger(
-      "dance");
+  builder.Bool("isMoving")
+      .Bool("isFalling")
+      .Bool("isJumping")
+      .Trigger("landToGround")
+      .Trigger("kick")
+      .Trigger("dance");
   builder.State("Run", 1, true);
   builder.State("Kick", 0.4f, false);
   builder.Event("Kick", 0.5f, "Kick");
@@ -71,7 +75,7 @@ struct CharacterDef {
   std::string tag = "Bot";
   platform::Vector3 position{0, 10, 0};
   float yaw = 0;
-  bool canMove = true;  // as after the round's start
+  bool canMove = true;   // as after the round's start
   bool floating = true;  // no gravity of the body's own, so that only what Controls adds acts on it
   float speed = 0;
   float turnSpeed = 90;
@@ -117,7 +121,8 @@ class HudScene {
   platform::Engine& Engine() { return harness.Engine(); }
 
   // A static box on the ground layer with its top at `top`.
-  platform::GameObject& Ground(float top, platform::Vector3 centre = {}, platform::Vector3 size = {40, 1, 40}) {
+  platform::GameObject& Ground(float top, platform::Vector3 centre = {},
+                               platform::Vector3 size = {40, 1, 40}) {
     platform::GameObject& ground = Engine().CreateGameObject("Ground");
     ground.SetLayer(kGroundLayer);
     ground.transform().SetPosition({centre.x, top - size.y / 2, centre.z});
@@ -213,7 +218,8 @@ class HudScene {
       return platform::Ref<platform::GameObject>(object);
     };
     auto button = [&](platform::Transform& parent, const char* name) {
-      return platform::Ref<platform::Button>(scenes::UiButton(parent, name, {.label = name, .size = {300, 120}}));
+      return platform::Ref<platform::Button>(
+          scenes::UiButton(parent, name, {.label = name, .size = {300, 120}}));
     };
     auto label = [&](platform::Transform& parent, const char* name) {
       return platform::Ref<platform::Text>(scenes::UiText(parent, name, {.size = {300, 120}}));

@@ -15,6 +15,10 @@
 #include "tools/autopilot.h"
 #include "tools/round_watcher.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using platform::testing::Harness;
 using platform::testing::HarnessOptions;
 
@@ -191,3 +195,5 @@ TEST(AutopilotRunnerTest, TurnsAwayFromHolesAndTheRimAndOtherwiseRunsStraight) {
     EXPECT_LT(turn, 0);
   }
 }
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -31,6 +31,10 @@
 #include "ui/menu.h"
 #include "ui/win.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using content::GameSounds;
 using platform::testing::Harness;
@@ -424,3 +428,5 @@ TEST(Menu, SwitchedOffAndOnAgainStartStillSlidesThePanelAwayAndStartsOneRound) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -26,6 +26,10 @@
 #include "ui/quit_question.h"
 #include "support/sdl_events.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 using State = GameManager::GameState;
@@ -206,3 +210,5 @@ TEST_F(ClassicKeys, LosingTheWindowFocusPausesARoundAndNotTheMenu) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

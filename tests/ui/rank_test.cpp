@@ -16,6 +16,10 @@
 #include "support/hud_scene.h"
 #include "ui/rank.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using hud_test::HudScene;
 
@@ -30,7 +34,9 @@ struct RankCase {
   int splashNum;          // 9: no theme change
 };
 
-void PrintTo(const RankCase& c, std::ostream* os) { *os << c.points << " points"; }
+void PrintTo(const RankCase& c, std::ostream* os) {
+  *os << c.points << " points";
+}
 
 class RankLadder : public ::testing::TestWithParam<RankCase> {};
 
@@ -81,14 +87,16 @@ TEST_P(RankLadder, ShowsTheWorldOfTheStoredPoints) {
   EXPECT_EQ(FXManager::instance->splashNum, c.splashNum);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, RankLadder,
-    ::testing::Values(RankCase{0, {"world 0", "levelIndex 0"}, 1, "bronze", "silver", 9},
-                      RankCase{7, {"world 1", "levelIndex 2"}, 3, "silver", "gold", 1},
-                      RankCase{12, {"world 2", "levelIndex 2"}, 3, "gold", "platinum", 2},
-                      RankCase{17, {"world 3", "levelIndex 2"}, 3, "platinum", "", 0},
-                      RankCase{22, {"levelIndex 0"}, 1, "platinum", "", 9},
-                      RankCase{25, {}, 0, "platinum", "", 9}),
-    [](const auto& info) { return std::to_string(info.param.points) + "Points"; });
+INSTANTIATE_TEST_SUITE_P(Points, RankLadder,
+                         ::testing::Values(RankCase{0, {"world 0", "levelIndex 0"}, 1, "bronze", "silver", 9},
+                                           RankCase{7, {"world 1", "levelIndex 2"}, 3, "silver", "gold", 1},
+                                           RankCase{
+                                               12, {"world 2", "levelIndex 2"}, 3, "gold", "platinum", 2},
+                                           RankCase{17, {"world 3", "levelIndex 2"}, 3, "platinum", "", 0},
+                                           RankCase{22, {"levelIndex 0"}, 1, "platinum", "", 9},
+                                           RankCase{25, {}, 0, "platinum", "", 9}),
+                         [](const auto& info) { return std::to_string(info.param.points) + "Points"; });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -20,6 +20,10 @@
 #include "ui/loose.h"
 #include "ui/win.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using content::GameSounds;
 using platform::testing::Harness;
@@ -180,3 +184,5 @@ TEST(ResultPanels, CoinLabelsFollowEveryBalanceChange) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

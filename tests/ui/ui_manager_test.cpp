@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "arenas/hex_manager.h"
+#include "arenas/preset.h"
 #include "characters/controls.h"
 #include "characters/name.h"
 #include "characters/name_ui.h"
@@ -18,11 +20,17 @@
 #include "platform/core/scene_api.h"
 #include "platform/render/animator.h"
 #include "platform/render/animator_controller.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "support/hud_scene.h"
 #include "ui/ui_manager.h"
+
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
 
 using namespace platform;
 using hud_test::CharacterDef;
@@ -145,7 +153,9 @@ struct PlaceCase {
   const char* text;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class Placement : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -171,7 +181,9 @@ struct RestartCase {
   int credit;
 };
 
-void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RestartCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Restart : public ::testing::TestWithParam<RestartCase> {};
 
@@ -204,7 +216,9 @@ struct NamesCase {
   std::vector<std::string> names;
 };
 
-void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NamesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NamesFile : public ::testing::TestWithParam<NamesCase> {};
 
@@ -216,12 +230,12 @@ TEST_P(NamesFile, SplitsAtEveryLineFeed) {
   EXPECT_EQ(scene.hud->names, GetParam().names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, NamesFile,
-    ::testing::Values(NamesCase{"TrailingLineFeed", "Ann\nBo\n", {"Ann", "Bo", ""}},
-                      NamesCase{"CarriageReturnsKept", "Ann\r\nBo", {"Ann\r", "Bo"}},
-                      NamesCase{"OneName", "Solo", {"Solo"}}, NamesCase{"Empty", "", {""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, NamesFile,
+                         ::testing::Values(NamesCase{"TrailingLineFeed", "Ann\nBo\n", {"Ann", "Bo", ""}},
+                                           NamesCase{"CarriageReturnsKept", "Ann\r\nBo", {"Ann\r", "Bo"}},
+                                           NamesCase{"OneName", "Solo", {"Solo"}},
+                                           NamesCase{"Empty", "", {""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A tag as the classic characters carry it: a "Name"-tagged object whose Name shows a label.
 Name& Tag(Engine& engine, Color colour) {
@@ -290,4 +304,54 @@ TEST(UIManagerTest, TheSessionAdOfferHoldsTheButtonsAndShowsAfterItsDelay) {
   EXPECT_TRUE(scene.adPanel->activeSelf());
 }
 
+struct ThemeCase {
+  const char* name;
+  int val;
+  Constants::Presets theme;  // the floor's theme after the change
+};
+
+void PrintTo(const ThemeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Theme : public ::testing::TestWithParam<ThemeCase> {};
+
+// The floor starts on LAVA; a theme change sets the preset (0-4 only) and the splash index, and
+// recolours the tiles.
+TEST_P(Theme, SetsTheFloorsPresetAndTheSplashThenRecolours) {
+  const ThemeCase& c = GetParam();
+  HudScene scene;
+  Engine& engine = scene.Engine();
+  auto& preset = engine.CreateGameObject("Preset").AddComponent<Preset>();
+  preset.themeColor = Constants::Presets::LAVA;
+  for (int i = 0; i < 5; ++i) {
+    const float v = 0.1f * static_cast<float>(i + 1);
+    preset.hexBaseColors.push_back({v, 0, 0, 1});
+    preset.hexOutlineColors.push_back({0, v, 0, 1});
+  }
+  GameObject& tile = engine.CreateGameObject("Tile");
+  auto& renderer = tile.AddComponent<MeshRenderer>();
+  renderer.SetSharedMaterials({std::make_shared<Material>("body"), std::make_shared<Material>("outline")});
+  auto& floor = engine.CreateGameObject("HexManager").AddComponent<HexManager>();
+  floor.preset = preset;
+  floor.hexMeshes = {renderer};
+  scene.harness.Step();
+
+  scene.hud->ChangeTheme(c.val);
+  EXPECT_EQ(preset.themeColor, c.theme);
+  EXPECT_EQ(FXManager::instance->splashNum, c.val);
+  const int colour = Preset::ColorIndex(c.theme);
+  EXPECT_EQ(renderer.sharedMaterials()[0]->color(), preset.hexBaseColors[static_cast<std::size_t>(colour)]);
+  EXPECT_EQ(renderer.sharedMaterials()[1]->color(),
+            preset.hexOutlineColors[static_cast<std::size_t>(colour)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Theme,
+                         ::testing::Values(ThemeCase{"Slime", 1, Constants::Presets::SLIME},
+                                           ThemeCase{"HexGround", 4, Constants::Presets::HEX_GROUND},
+                                           ThemeCase{"SevenSplashesOnly", 7, Constants::Presets::LAVA}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -108,6 +108,14 @@ inline Quaternion FromBt(const btQuaternion& q) {
   return {q.x(), q.y(), q.z(), q.w()};
 }
 
+// Bullet's world, able to let go of the contacts it predicts for swept (fast) bodies. Those name
+// the object a sweep met and live until the next step begins, after its pre-tick pass has read
+// them: an object taken out of the world before then must not leave one behind.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void ReleasePredictiveContacts() { releasePredictiveContacts(); }
+};
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl final : Transform::PoseWatcher {
@@ -132,8 +140,10 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   void Queue(detail::PhysicsBody& body);
   void PoseChanged(Transform& transform) override;
   std::shared_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const Vector3& scale);
+  // With `polyhedral`, the hull carries the polyhedral features that steady box-on-hull contacts;
+  // without, a hull of that size with them is still taken when there is one.
   std::shared_ptr<btCollisionShape> HullShape(const std::shared_ptr<const std::vector<Vector3>>& points,
-                                              const Vector3& scale);
+                                              const Vector3& scale, bool polyhedral);
   void ApplySettings(detail::PhysicsBody& body);
   void RememberVelocities(btScalar step);
   void WriteBack();
@@ -171,7 +181,7 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   std::array<std::uint32_t, Layers::kCount> matrix;
   bool matrixChanged = false;
@@ -208,7 +218,12 @@ struct PhysicsWorld::Impl final : Transform::PoseWatcher {
   std::vector<detail::CharacterHit> characterHits;
   int delivering = 0;  // depth of contact messages being handed out
   std::vector<detail::PairState> endedDuringDelivery;
-  std::map<std::tuple<const void*, float, float, float>, std::weak_ptr<btCollisionShape>> hulls;
+  // By points, size and whether the polyhedral features were built.
+  std::map<std::tuple<const void*, float, float, float, bool>, std::weak_ptr<btCollisionShape>> hulls;
+  // Objects being rebuilt because their scale changed since the last sync, and whether the one
+  // being built is one of them: its hulls are made without the polyhedral features.
+  std::unordered_set<std::uint64_t> resized;
+  bool resizing = false;
   // Behaviours per object that contact messages go to. An entry holds while the object's component
   // list keeps its length and its last component: a component added goes at the end with a new id.
   struct Receivers {

@@ -207,6 +207,9 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& object) {
 }
 
 void PhysicsWorld::Impl::Teardown(GameObject& object) {
+  // The last step's predicted contacts have served; one naming a body freed here would be read by
+  // the next step's pre-tick pass (a tile rebuilt at its new height under a falling body).
+  world.ReleasePredictiveContacts();
   for (auto& body : bodies) {
     if (body->owner != &object) continue;
     WakeTouching(*body->object);
@@ -277,10 +280,15 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
 }
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::HullShape(
-    const std::shared_ptr<const std::vector<Vector3>>& points, const Vector3& scale) {
-  const auto key = std::make_tuple(static_cast<const void*>(points.get()), scale.x, scale.y, scale.z);
-  if (auto it = hulls.find(key); it != hulls.end()) {
-    if (auto shared = it->second.lock()) return shared;
+    const std::shared_ptr<const std::vector<Vector3>>& points, const Vector3& scale, bool polyhedral) {
+  const auto key = [&](bool withFeatures) {
+    return std::make_tuple(static_cast<const void*>(points.get()), scale.x, scale.y, scale.z, withFeatures);
+  };
+  for (bool withFeatures : {true, false}) {
+    if (!withFeatures && polyhedral) break;
+    if (auto it = hulls.find(key(withFeatures)); it != hulls.end()) {
+      if (auto shared = it->second.lock()) return shared;
+    }
   }
   std::erase_if(hulls, [](const auto& entry) { return entry.second.expired(); });
   auto hull = std::make_shared<btConvexHullShape>();
@@ -288,8 +296,8 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::HullShape(
   hull->recalcLocalAabb();
   // The default margin lies outside the points and would leave characters floating over tiles.
   hull->setMargin(kHullMargin);
-  hull->initializePolyhedralFeatures();
-  hulls[key] = hull;
+  if (polyhedral) hull->initializePolyhedralFeatures();
+  hulls[key(polyhedral)] = hull;
   return hull;
 }
 
@@ -323,7 +331,11 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderSh
     }
     case ColliderShape::Kind::ConvexHull:
       if (!s.points || s.points->empty()) return nullptr;
-      return HullShape(s.points, scale);
+      // A collider resized since the last step (a sinking tile, on every frame of its way down and
+      // up) has a new size each step: the polyhedral features cost more to build (about 20 us a
+      // hull) than the step it serves, and only box-on-hull contacts use them; capsules and
+      // spheres meet hulls through GJK either way.
+      return HullShape(s.points, scale, !resizing);
   }
   return nullptr;
 }
@@ -520,8 +532,12 @@ void PhysicsWorld::Impl::Sync(bool stepping) {
     batch.swap(dirty);
     dirtyIds.clear();
     for (const Ref<GameObject>& object : batch) {
-      if (object) Rebuild(*object);
+      if (!object) continue;
+      resizing = resized.contains(object->GetInstanceID());
+      Rebuild(*object);
     }
+    resizing = false;
+    resized.clear();
     // Only what moved or has a kinematic move to make, in build order as every body once was.
     for (PhysicsBody* body : movers) {
       if (body->rigidbody && (body->rigidbody->movePosition_ || body->rigidbody->moveRotation_)) Queue(*body);
@@ -534,7 +550,10 @@ void PhysicsWorld::Impl::Sync(bool stepping) {
     std::vector<Ref<GameObject>> rescaled;
     for (PhysicsBody* body : following) Follow(*body, rescaled);
     for (const Ref<GameObject>& object : rescaled) {
-      if (object && dirtyIds.insert(object->GetInstanceID()).second) dirty.push_back(object);
+      if (object && dirtyIds.insert(object->GetInstanceID()).second) {
+        dirty.push_back(object);
+        resized.insert(object->GetInstanceID());
+      }
     }
   }
   syncedPoses = Transform::poseChanges();

@@ -12,6 +12,10 @@
 #include "platform/audio/clip_synth.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 
 namespace {
@@ -267,3 +271,5 @@ TEST(AudioClipSynthesis, AMiscountedSynthesisIsLoggedAndFittedToTheLength) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -11,6 +11,10 @@
 
 #include "platform/audio/mix_limiter.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 
 namespace {
@@ -119,3 +123,5 @@ TEST(MixLimiter, SilencesSamplesThatAreNotFinite) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -17,6 +17,10 @@
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -259,3 +263,5 @@ TEST_F(SdlMixerDevice, AudioSystemMovesSoundingVoicesOverFromWhereTheyHaveGot) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

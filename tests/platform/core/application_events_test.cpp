@@ -8,6 +8,10 @@
 #include "platform/render/camera.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -55,3 +59,5 @@ TEST(MainCamera, IsTheFirstActiveEnabledCameraTaggedMainCamera) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

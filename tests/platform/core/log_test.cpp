@@ -11,6 +11,10 @@
 #include "platform/core/log.h"
 #include "support/scratch_dir.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,3 +67,5 @@ TEST(LogFileTest, TheFileStartsEmptyEachRunAndOnlyItsOwnerMayReadIt) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

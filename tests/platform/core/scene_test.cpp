@@ -5,6 +5,10 @@
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -129,3 +133,5 @@ TEST(Determinism, TheSameSeedAndInputsEndInTheSameState) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -8,6 +8,10 @@
 
 #include "platform/core/utf8.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 #define FFFD "\xEF\xBF\xBD"
@@ -87,3 +91,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

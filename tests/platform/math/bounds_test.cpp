@@ -6,7 +6,7 @@
 #include "platform/math/rect.h"
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 using testing_math::Near;
 
@@ -93,5 +93,5 @@ TEST(Rect, ContainsIncludesMinEdgesAndExcludesMaxEdges) {
   }
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include "math_test_helpers.h"
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 using testing_math::Near;
 
@@ -75,5 +75,5 @@ TEST(Color, ArithmeticCoversAlpha) {
   EXPECT_EQ((Color{0.1f, 0.2f, 0.3f}).a, 1.0f);
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 TEST(Mathf, DeltaAngleIsTheShortestSignedDifferenceInHalfOpenRange) {
   struct Case {
@@ -182,5 +182,5 @@ TEST(Mathf, SmoothDampHonoursMaxSpeedAndAZeroStep) {
   EXPECT_EQ(velocity, 1.5f);
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include "platform/math/glm_convert.h"
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 using testing_math::Near;
 
@@ -105,5 +105,5 @@ TEST(Matrix4x4, ProductAppliesTheRightHandSideFirst) {
   EXPECT_TRUE(Near((turn * move).MultiplyPoint(Vector3::forward()), {6, 0, 0}));
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "math_test_helpers.h"
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 using testing_math::Near;
 using testing_math::SameRotation;
@@ -230,5 +230,5 @@ TEST(Quaternion, EqualityComparesRotations) {
   EXPECT_EQ((Quaternion{0, 0, 0, 3}).normalized().w, 1.0f);
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "math_test_helpers.h"
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 using testing_math::Near;
 
@@ -33,5 +33,5 @@ TEST(Vector2, NormalizedAndClampMagnitudeKeepDirection) {
   EXPECT_EQ(Vector2::ClampMagnitude({0.3f, 0.4f}, 1.0f), Vector2(0.3f, 0.4f));
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include "platform/math/quaternion.h"
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 using testing_math::Near;
 
@@ -158,5 +158,5 @@ TEST(Vector3, SmoothDampHonoursMaxSpeed) {
   EXPECT_LE(velocity.magnitude(), maxSpeed + 1e-3f);
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

@@ -8,6 +8,10 @@
 #include "physics_test_scene.h"
 #include "platform/core/scene_api.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using namespace physics_test;
 using platform::testing::Harness;
@@ -298,3 +302,5 @@ TEST(LayerMatrix, IgnoredLayerPairsPassThroughAndALayerChangeTakesEffectAtTheNex
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -11,6 +11,10 @@
 
 #include "physics_test_scene.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using namespace physics_test;
 using platform::testing::Harness;
@@ -217,3 +221,5 @@ INSTANTIATE_TEST_SUITE_P(, Pushers,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -10,6 +10,10 @@
 #include "platform/math/mathf.h"
 #include "support/hex_prism.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using namespace physics_test;
 using platform::testing::Harness;
@@ -284,3 +288,5 @@ TEST(ColliderBounds, FollowThePoseAndScaleOfTheObject) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

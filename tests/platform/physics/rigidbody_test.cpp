@@ -9,6 +9,10 @@
 #include "platform/math/mathf.h"
 #include "platform/physics/physics_world.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using namespace physics_test;
 using platform::testing::Harness;
@@ -336,3 +340,5 @@ TEST(Rigidbody, MassMustBePositive) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -6,6 +6,10 @@
 #include "physics_test_scene.h"
 #include "platform/physics/physics_world.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using namespace physics_test;
 using platform::testing::Harness;
@@ -165,3 +169,5 @@ TEST(PhysicsDebugView, OutlinesEveryColliderWhereItIsAndShowsTheContactsOfAResti
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -11,6 +11,10 @@
 #include "platform/render/animator.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -487,3 +491,5 @@ TEST(AnimatorMisuse, AControllerWithMistakesKeepsItsSoundParts) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

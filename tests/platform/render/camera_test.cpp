@@ -14,6 +14,10 @@
 #include "platform/math/mathf.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -126,3 +130,5 @@ TEST(CameraFieldOfView, HoldsTheWidthBelowTheAspectAndScalesWithTheFieldOfView) 
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

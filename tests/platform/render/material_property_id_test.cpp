@@ -10,6 +10,10 @@
 #include "platform/render/texture.h"
 #include "platform/testing/harness.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -85,3 +89,5 @@ TEST(MaterialPropertyIds, AnIdNeverGivenOutIsLoggedOnceAndChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace platform {
-namespace {
+namespace ZUMBLY_TEST_UNIT {
 
 std::vector<std::uint8_t> Picture(int width, int height, auto texel) {
   std::vector<std::uint8_t> pixels;
@@ -88,5 +88,5 @@ TEST(MipLevels, AverageTheTexelsTheyCover) {
   EXPECT_EQ(NextMipLevel(channels, 2, 2).pixels, (std::vector<std::uint8_t>{50, 50, 50, 50}));
 }
 
-}  // namespace
+}  // namespace ZUMBLY_TEST_UNIT
 }  // namespace platform

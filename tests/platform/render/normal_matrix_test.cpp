@@ -13,6 +13,10 @@
 #include "platform/math/quaternion.h"
 #include "platform/render/gl_renderer.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 
 namespace {
@@ -73,3 +77,5 @@ TEST(NormalMatrixFlat, AnObjectScaledFlatGivesFiniteNormals) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -15,6 +15,10 @@
 #include "platform/render/screenshot.h"
 #include "support/scratch_dir.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 
 namespace {
@@ -145,3 +149,5 @@ TEST(RendererViewTest, TheFieldOfViewIsVerticalAndTheAspectWidensIt) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

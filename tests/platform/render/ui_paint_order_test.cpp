@@ -15,6 +15,10 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -54,3 +58,5 @@ TEST(UiPaintOrder, WorldSheetsGoUnderScreenOverlaysAndEachKeepsItsOwnOrder) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -9,6 +9,10 @@
 
 #include "platform/render/window.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 
 namespace {
@@ -77,3 +81,5 @@ TEST(WindowSwitches, TheEnvironmentsSpellingsAndWhatIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -31,6 +31,10 @@
 
 extern char** environ;
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -254,3 +258,5 @@ TEST(ApplicationTest, ReachabilityNeedsARoutableAddressOnALiveInterface) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -8,6 +8,10 @@
 
 #include "platform/services/clock.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 using namespace std::chrono;
@@ -62,3 +66,5 @@ TEST(ClockTest, ParseRefusesAnythingElse) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

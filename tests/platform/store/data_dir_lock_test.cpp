@@ -18,6 +18,10 @@
 #include "support/scratch_dir.h"
 #include "platform/store/data_dir_lock.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,3 +183,5 @@ TEST(DataDirLockTest, DefaultDataDirFollowsXdg) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

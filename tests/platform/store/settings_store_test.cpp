@@ -32,6 +32,10 @@ void PrintTo(const StoredEntry& entry, std::ostream* out) {
 
 }  // namespace platform
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -202,3 +206,5 @@ TYPED_TEST(SettingsStoreContract, KeepsWhatWasWrittenAcrossReopen) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

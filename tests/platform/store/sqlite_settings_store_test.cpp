@@ -34,6 +34,10 @@
 #include "platform/core/log.h"
 #include "platform/store/sqlite_settings_store.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -577,3 +581,5 @@ TEST_F(SqliteStoreTest, AcknowledgedWritesSurviveSigkill) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

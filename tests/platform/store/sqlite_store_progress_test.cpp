@@ -32,6 +32,10 @@
 #include "support/full_disk.h"
 #include "support/scratch_dir.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -465,3 +469,5 @@ TEST(StoreFrames, TheEngineCommitsEachFrameAtItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

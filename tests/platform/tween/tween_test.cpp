@@ -12,6 +12,10 @@
 #include "platform/testing/harness.h"
 #include "platform/tween/tween.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -336,3 +340,5 @@ TEST(TweenHandles, OutliveTheirEngine) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

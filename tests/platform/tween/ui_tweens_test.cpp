@@ -10,6 +10,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -59,3 +63,5 @@ TEST(WidgetTweens, StopQuietlyWhenTheWidgetIsDestroyed) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -21,6 +21,10 @@
 #include "ui_test_scene.h"
 #include "support/sdl_events.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -203,3 +207,5 @@ TEST_F(FocusScene, APanelStartsOnItsDefaultButtonAndKeepsTheFocusAmongItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -12,6 +12,10 @@
 #include "platform/ui/sprite.h"
 #include "ui_test_scene.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -122,3 +126,5 @@ TEST(SpritePixels, PixelsMustMatchTheSizeAndBordersFitTheSprite) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

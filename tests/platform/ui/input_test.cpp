@@ -8,6 +8,10 @@
 #include "platform/testing/harness.h"
 #include "platform/ui/input.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -116,3 +120,5 @@ TEST(InputState, ValuesOutsideTheKeysAndNumbersThatAreNotAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

@@ -11,6 +11,10 @@
 #include "platform/ui/ui_system.h"
 #include "ui_test_scene.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -217,3 +221,5 @@ TEST(RectLayout, RefusesAWindowSizeThatIsNotPositive) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

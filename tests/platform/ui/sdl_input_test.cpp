@@ -22,6 +22,10 @@
 #include "ui_test_scene.h"
 #include "support/sdl_events.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 using platform::testing::Harness;
 
@@ -436,3 +440,5 @@ TEST_F(SdlInputScene, TheScreenSizeFollowsTheWindowAndItsDrawable) {
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT

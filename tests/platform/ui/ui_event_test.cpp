@@ -10,6 +10,10 @@
 
 #include "platform/ui/ui_event.h"
 
+// Everything of this file lives in a namespace of its own: test programs are built as unity
+// sources, and one file's helpers must never stand in for another's.
+namespace ZUMBLY_TEST_UNIT {
+
 using namespace platform;
 
 namespace {
@@ -129,3 +133,5 @@ TEST(UiEvent, AListenerThatRemovesAllLetsThisInvokeFinishAndKeepsThePersistentOn
 }
 
 }  // namespace
+
+}  // namespace ZUMBLY_TEST_UNIT
