@@ -18,6 +18,6 @@ void CameraFollow::Start() {
 // After Update and the physics steps the character has reached its final position of the frame;
 // placing the camera any earlier would draw it one frame behind, which shows as a judder.
 void CameraFollow::LateUpdate() {
-  if (!target) return;
+  if (!target || target->position().y < minTargetHeight) return;
   transform().SetPosition(target->position() + Vector3{xOffset, yOffset, zOffset});
 }

@@ -18,7 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/characters.h"
-#include "scenes/hexagon_arena.h"
+#include "scenes/hex_floor.h"
 
 using namespace platform;
 using namespace content;
@@ -27,10 +27,11 @@ namespace scenes {
 
 namespace {
 
-// The name's sheet: 420 x 80 canvas units at 0.011 world units each, about 4.6 by 0.9, whose
-// 60-unit letters read at phone size from the arena camera.
-constexpr Vector2 kNameSize{420.0f, 80.0f};
-constexpr float kNameScale = 0.011f;
+// The name's sheet: 560 x 80 canvas units at 0.008 world units each, about 4.5 by 0.6, whose
+// 60-unit letters (half a bean's height) read at phone size from the arena camera without
+// covering the next character's name.
+constexpr Vector2 kNameSize{560.0f, 80.0f};
+constexpr float kNameScale = 0.008f;
 constexpr float kNameFont = 60.0f;
 
 // Everybody in one plain colour: white beans with a pale grey trim.

@@ -17,12 +17,12 @@ namespace scenes {
 struct HexCharacterTuning {
   // Units a second. The player outruns the bots a little, so it can catch one up and kick it.
   float speed = 5.0f;
-  // The hop when leaving the ground: 5.5 up under 2 g rises 0.77 and lands 0.56 s later, 2.8 units
-  // on at the player's speed, which clears one sunk tile (1.75 across) but not two.
-  float jumpForce = 5.5f;
-  // Twice the world's gravity: from the highest floor (top 10) a character that steps off is in the
-  // water (2.4) about 1.2 s later, hop included, from the lowest (top 6) in 1.0 s.
-  float gravity = 1.0f;
+  // The hop when leaving the ground: 7 up under 3 g rises 0.83 and lands 0.48 s later, 2.4 units
+  // on at the player's speed, which clears one sunk tile (1.8 across) but not two.
+  float jumpForce = 7.0f;
+  // Three times the world's gravity in all: a character that steps off the floor is in the water
+  // (2.4) 0.7 s later from the lowest top (6), 0.95 s later from the highest (10), hop included.
+  float gravity = 2.0f;
   // Degrees a second at full stick: a half turn in 1.2 s, tight enough to swerve round a hole
   // one tile ahead without spinning past the way out.
   float turnSpeed = 150.0f;
@@ -31,14 +31,14 @@ struct HexCharacterTuning {
   // Around the feet: the tile top is within reach while standing, not at the hop's height.
   float collisionRadius = 0.25f;
   // The kick: someone within 80 degrees ahead and 1.5 of the feet (two bodies' widths) sets off a
-  // wind-up of a quarter second, long enough to see the lean before the shove. An 8 impulse starts
-  // the target sliding at 8 units a second; the floor's friction (0.5 under 2 g) stops it about
-  // 3.3 units later: a tile or two.
+  // wind-up of a quarter second, long enough to see the lean before the shove. A 5.5 impulse starts
+  // the target sliding at 5.5 units a second, and the tiles' friction stops it about 2.5 units
+  // later: a tile or two.
   float kickRadius = 1.5f;
   float kickSearchAngle = 80.0f;
   float kickDelay = 0.25f;
   float kickCooldown = 1.2f;
-  float kickForce = 8.0f;
+  float kickForce = 5.5f;
 };
 HexCharacterTuning HexPlayerTuning();
 HexCharacterTuning HexBotTuning();

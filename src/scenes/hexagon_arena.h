@@ -8,16 +8,6 @@
 
 namespace scenes {
 
-// Layers of the tile colliders and of any other surface characters stand on.
-inline constexpr int kHexLayer = 10;
-inline constexpr int kGroundLayer = 11;
-
-// The floor's tops; LevelManager activates one of them per round.
-inline constexpr float kHexFloorTops[] = {6, 8, 10};
-inline constexpr float kHexWaterLevel = 2.4f;
-// Rings of tiles around the middle one: 91 tiles, about 17 units across.
-inline constexpr int kHexRings = 5;
-inline constexpr float kHexTileRadius = 1.0f;
 inline constexpr int kHexBotCount = 11;
 
 void BuildHexagonArena(platform::Engine& engine);

@@ -34,10 +34,10 @@ namespace {
 const TextStyle kInk{.size = 26, .color = palette::Ink, .outline = 0};
 const Color kDimmed = palette::Hex(0x1A1A2E, 0.45f);
 constexpr Vector2 kRoundSize{90, 90};
-// The four round buttons, 20 apart, centred over START.
+// The three round buttons, 20 apart, centred over START.
 constexpr float kRoundRowY = 250;
 constexpr Vector2 RoundButtonAt(int column) {
-  return {-165.0f + 110.0f * static_cast<float>(column), kRoundRowY};
+  return {-110.0f + 110.0f * static_cast<float>(column), kRoundRowY};
 }
 
 // "3", "2", "1" a second apart after half a second's pause, "GO!" as the round starts.
@@ -48,7 +48,10 @@ std::shared_ptr<const AnimatorController> CountdownAnimator() {
     b.State("Hidden", 1).State("Ready", 0.5f, false);
     b.State("Three", 1, false).State("Two", 1, false).State("One", 1, false).State("Go", 0.8f, false);
     b.Event("Hidden", 0, "Hide");
-    b.Event("Three", 0, "Show 3").Event("Two", 0, "Show 2").Event("One", 0, "Show 1").Event("Go", 0, "Show GO!");
+    b.Event("Three", 0, "Show 3")
+        .Event("Two", 0, "Show 2")
+        .Event("One", 0, "Show 1")
+        .Event("Go", 0, "Show GO!");
     b.Transition("Hidden", "Ready").If("count");
     b.Transition("Ready", "Three").ExitTime(1);
     b.Transition("Three", "Two").ExitTime(1);
@@ -64,7 +67,11 @@ std::shared_ptr<const AnimatorController> CountdownAnimator() {
 Text& CoinCounter(Transform& canvas) {
   Engine& engine = canvas.gameObject().engine();
   UiImage(canvas, "Coin icon",
-          {.sprite = CoinIconSprite(engine), .anchor = {0, 1}, .pos = {50, -50}, .size = {54, 54}, .raycastTarget = false});
+          {.sprite = CoinIconSprite(engine),
+           .anchor = {0, 1},
+           .pos = {50, -50},
+           .size = {54, 54},
+           .raycastTarget = false});
   return UiText(canvas, "Coins",
                 {.text = "0",
                  .anchor = {0, 1},
@@ -73,12 +80,23 @@ Text& CoinCounter(Transform& canvas) {
                  .style = {.size = 40, .outline = 3, .alignment = TextAnchor::MiddleLeft}});
 }
 
-Button& RoundButton(Transform& parent, const std::string& name, const std::shared_ptr<Sprite>& face, int column) {
-  return UiButton(parent, name, {.face = face, .anchor = {0.5f, 0}, .pos = RoundButtonAt(column), .size = kRoundSize});
+// The round faces' nine-slice borders are made for the 1080 x 1920 canvas and would swallow the
+// icon at half that: they are drawn whole, scaled to the button.
+Button& RoundButton(Transform& parent, const std::string& name, const std::shared_ptr<Sprite>& face,
+                    Vector2 anchor, Vector2 pos, Vector2 size = kRoundSize) {
+  Button& button = UiButton(parent, name, {.face = face, .anchor = anchor, .pos = pos, .size = size});
+  button.GetComponent<Image>()->type = ImageType::Simple;
+  return button;
 }
 
-// The card at the top of the start screen: the player's name, and the rank ladder under it
-// (start trophy, five dots, end trophy). Hidden with the start buttons when the countdown begins.
+Button& RoundButton(Transform& parent, const std::string& name, const std::shared_ptr<Sprite>& face,
+                    int column) {
+  return RoundButton(parent, name, face, {0.5f, 0}, RoundButtonAt(column));
+}
+
+// The card at the top of the start screen: the player's name with the single-colour switch beside
+// it, and the rank ladder under them (start trophy, five dots, end trophy). Hidden with the start
+// buttons when the countdown begins.
 void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& rankOut) {
   Image& card = UiImage(panel, "Rank",
                         {.sprite = PanelSprite(engine),
@@ -88,19 +106,27 @@ void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& r
                          .type = ImageType::Sliced});
   Transform& face = card.transform();
   hud.rank = card.gameObject();
+  // The title goes with the card, out of the countdown's way.
+  UiText(face, "Title",
+         {.text = "ZUMBLY",
+          .anchor = {0.5f, 1},
+          .pos = {0, 85},
+          .size = {500, 90},
+          .style = {.size = 72, .color = palette::Yellow, .outline = 5}});
 
   Image& field = UiImage(face, "Name input",
                          {.sprite = PanelSprite(engine),
                           .anchor = {0.5f, 1},
-                          .pos = {0, -50},
-                          .size = {400, 64},
+                          .pos = {-45, -50},
+                          .size = {320, 64},
                           .type = ImageType::Sliced,
                           .color = palette::Hex(0xDCE6F5)});
   auto& input = field.gameObject().AddComponent<InputField>();
   input.SetCharacterLimit(16);
-  Text& typed = UiText(field.transform(), "Name", {.size = {380, 60}, .style = {.size = 28, .color = palette::Ink, .outline = 0}});
-  Text& placeholder =
-      UiText(field.transform(), "Name placeholder", {.size = {380, 60}, .style = {.size = 28, .color = kDimmed, .outline = 0}});
+  Text& typed = UiText(field.transform(), "Name",
+                       {.size = {300, 60}, .style = {.size = 28, .color = palette::Ink, .outline = 0}});
+  Text& placeholder = UiText(field.transform(), "Name placeholder",
+                             {.size = {300, 60}, .style = {.size = 28, .color = kDimmed, .outline = 0}});
   input.textComponent = typed;
   input.placeholder = placeholder;
   hud.playerNameText = typed;
@@ -109,8 +135,20 @@ void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& r
     if (h) h->OnEndEditName(text);
   });
 
+  // Everybody in one plain colour from the next spawn on; the spawner keeps the choice.
+  Button& unicolor = RoundButton(face, "Single colour",
+                                 RoundIconButtonSprite(engine, "Single Colour Button", BotIconSprite(engine)),
+                                 {0.5f, 1}, {175, -50}, {72, 72});
+  unicolor.onClick.AddPersistentListener([] {
+    if (SpawnManager::instance) SpawnManager::instance->UniColorButton();
+  });
+
   UiText(face, "Rank label",
-         {.text = "WIN TO LIGHT A DOT", .anchor = {0.5f, 1}, .pos = {0, -112}, .size = {420, 36}, .style = {.size = 20, .color = kDimmed, .outline = 0}});
+         {.text = "WIN TO LIGHT A DOT",
+          .anchor = {0.5f, 1},
+          .pos = {0, -112},
+          .size = {420, 36},
+          .style = {.size = 20, .color = kDimmed, .outline = 0}});
   auto& ladder = card.gameObject().AddComponent<Rank>();
   ladder.startTrophy = UiImage(face, "Start trophy",
                                {.sprite = TrophySprite(engine, Constants::Ranks::Bronze),
@@ -130,6 +168,7 @@ void BuildProfileCard(Engine& engine, Transform& panel, UIManager& hud, Rank*& r
                                          .anchor = {0.5f, 0},
                                          .pos = {-100.0f + 50.0f * static_cast<float>(i), 55},
                                          .size = {32, 32},
+                                         .color = palette::PrimaryGreen,
                                          .raycastTarget = false}));
   }
   ladder.silverTrophySpr = TrophySprite(engine, Constants::Ranks::Silver).get();
@@ -143,28 +182,19 @@ void BuildStartPanel(Engine& engine, Transform& canvas, UIManager& hud, Rank*& r
   GameObject& panel = UiFill(canvas, "Start panel").gameObject();
   hud.startPanel = panel;
   Transform& screen = panel.transform();
-  UiText(screen, "Title",
-         {.text = "ZUMBLY",
-          .anchor = {0.5f, 1},
-          .pos = {0, -160},
-          .size = {500, 90},
-          .style = {.size = 72, .color = palette::Yellow, .outline = 5}});
   BuildProfileCard(engine, screen, hud, rankOut);
 
   const auto namesOn = RoundIconButtonSprite(engine, "Names On Button", NamesOnIconSprite(engine));
-  const auto namesOff = RoundIconButtonSprite(engine, "Names Off Button", NamesOffIconSprite(engine), RoundFace::Drained);
-  hud.skinButton = RoundButton(screen, "Skins", RoundIconButtonSprite(engine, "Skins Button", SkinsIconSprite(engine)), 0);
-  hud.dailyRewardButton = RoundButton(
-      screen, "Daily reward", RoundIconButtonSprite(engine, "Daily Reward Button", DailyRewardIconSprite(engine)), 1);
+  const auto namesOff =
+      RoundIconButtonSprite(engine, "Names Off Button", NamesOffIconSprite(engine), RoundFace::Drained);
+  hud.skinButton =
+      RoundButton(screen, "Skins", RoundIconButtonSprite(engine, "Skins Button", SkinsIconSprite(engine)), 0);
+  hud.dailyRewardButton =
+      RoundButton(screen, "Daily reward",
+                  RoundIconButtonSprite(engine, "Daily Reward Button", DailyRewardIconSprite(engine)), 1);
   hud.namesButton = RoundButton(screen, "Names", namesOn, 2);
   hud.showNamesSpr = namesOn.get();
   hud.hideNamesSpr = namesOff.get();
-  // Everybody in one plain colour from the next spawn on; the spawner keeps the choice.
-  Button& unicolor =
-      RoundButton(screen, "Single colour", RoundIconButtonSprite(engine, "Single Colour Button", BotIconSprite(engine)), 3);
-  unicolor.onClick.AddPersistentListener([] {
-    if (SpawnManager::instance) SpawnManager::instance->UniColorButton();
-  });
 
   hud.startBtn = UiButton(screen, "Start",
                           {.label = "START",
@@ -192,9 +222,14 @@ void BuildCountdown(Transform& canvas, UIManager& hud) {
 
 // The bot icon and the number of bots still standing, top middle.
 void BuildInGamePanel(Engine& engine, Transform& canvas, UIManager& hud) {
-  RectTransform& row = UiRect(canvas, "In-game panel", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {200, 70}});
+  RectTransform& row =
+      UiRect(canvas, "In-game panel", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {200, 70}});
   UiImage(row.transform(), "Bot icon",
-          {.sprite = BotIconSprite(engine), .anchor = {0, 0.5f}, .pos = {35, 0}, .size = {64, 64}, .raycastTarget = false});
+          {.sprite = BotIconSprite(engine),
+           .anchor = {0, 0.5f},
+           .pos = {35, 0},
+           .size = {64, 64},
+           .raycastTarget = false});
   hud.botCountText = UiText(row.transform(), "Bots left",
                             {.text = "0",
                              .anchor = {0, 0.5f},
@@ -210,8 +245,9 @@ void BuildJoystick(Engine& engine, Transform& canvas, UIManager& hud) {
   RectTransform& area = UiFill(canvas, "Joystick panel");
   area.gameObject().AddComponent<Image>().color = Color::clear();
   auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
-  Image& base = UiImage(area.transform(), "Joystick base",
-                        {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {150, 150}, .raycastTarget = false});
+  Image& base = UiImage(
+      area.transform(), "Joystick base",
+      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {150, 150}, .raycastTarget = false});
   Image& knob = UiImage(base.transform(), "Joystick knob",
                         {.sprite = JoystickKnobSprite(engine), .size = {66, 66}, .raycastTarget = false});
   stick.background = base.rectTransform();
@@ -234,25 +270,39 @@ ResultCard BuildResult(Engine& engine, Transform& canvas, const std::string& nam
   GameObject& panel = UiFill(canvas, name).gameObject();
   panel.AddComponent<Image>().color = backdrop;
   Image& card = UiImage(panel.transform(), name + " card",
-                        {.sprite = PanelSprite(engine), .anchor = anchor, .pos = pos, .size = {440, 420}, .type = ImageType::Sliced});
+                        {.sprite = PanelSprite(engine),
+                         .anchor = anchor,
+                         .pos = pos,
+                         .size = {440, 420},
+                         .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
   Transform& face = card.transform();
   UiText(face, "Title",
-         {.text = title, .anchor = {0.5f, 1}, .pos = {0, -55}, .size = {420, 70}, .style = {.size = 50, .color = palette::Ink, .outline = 0}});
-  hud.placeText.push_back(UiText(face, "Placement",
-                                 {.text = "1ST",
-                                  .anchor = {0.5f, 1},
-                                  .pos = {0, -150},
-                                  .size = {400, 110},
-                                  .style = {.size = 96, .color = palette::PlayerBlue, .outline = 5, .outlineColor = palette::White}}));
-  UiImage(face, "Reward coin",
-          {.sprite = CoinIconSprite(engine), .anchor = {0.5f, 1}, .pos = {-60, -245}, .size = {56, 56}, .raycastTarget = false});
-  UiText(face, "Reward",
-         {.text = fmt::format("+{}", reward),
+         {.text = title,
           .anchor = {0.5f, 1},
-          .pos = {55, -245},
-          .size = {150, 64},
-          .style = {.size = 44, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
+          .pos = {0, -55},
+          .size = {420, 70},
+          .style = {.size = 50, .color = palette::Ink, .outline = 0}});
+  hud.placeText.push_back(UiText(
+      face, "Placement",
+      {.text = "1ST",
+       .anchor = {0.5f, 1},
+       .pos = {0, -150},
+       .size = {400, 110},
+       .style = {.size = 96, .color = palette::PlayerBlue, .outline = 5, .outlineColor = palette::White}}));
+  UiImage(face, "Reward coin",
+          {.sprite = CoinIconSprite(engine),
+           .anchor = {0.5f, 1},
+           .pos = {-60, -245},
+           .size = {56, 56},
+           .raycastTarget = false});
+  UiText(
+      face, "Reward",
+      {.text = fmt::format("+{}", reward),
+       .anchor = {0.5f, 1},
+       .pos = {55, -245},
+       .size = {150, 64},
+       .style = {.size = 44, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
   panel.SetActive(false);
   return {&panel, &face};
 }
@@ -269,8 +319,8 @@ Button& CardButton(Transform& card, const std::string& name, const std::string& 
 }
 
 void BuildResultPanels(Engine& engine, Transform& canvas, UIManager& hud) {
-  const ResultCard death = BuildResult(engine, canvas, "Death panel", "YOU'RE OUT!", UIManager::kDeathCash, kDimmed,
-                                       {0.5f, 0.5f}, {0, -20}, hud);
+  const ResultCard death = BuildResult(engine, canvas, "Death panel", "YOU'RE OUT!", UIManager::kDeathCash,
+                                       kDimmed, {0.5f, 0.5f}, {0, -20}, hud);
   hud.deathPanel = *death.panel;
   hud.restartBtn = CardButton(*death.card, "Restart", "RESTART", ButtonStyle::Primary);
   // The won round's card sits low over a barely dimmed screen, so the dance stays in sight.
@@ -284,13 +334,28 @@ void BuildResultPanels(Engine& engine, Transform& canvas, UIManager& hud) {
 void BuildAdPanel(Engine& engine, Transform& canvas, UIManager& hud) {
   GameObject& panel = UiFill(canvas, "Ad panel").gameObject();
   panel.AddComponent<Image>().color = kDimmed;
-  Image& card = UiImage(panel.transform(), "Ad panel card",
-                        {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 380}, .type = ImageType::Sliced});
+  Image& card = UiImage(
+      panel.transform(), "Ad panel card",
+      {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 440}, .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
   UiText(card.transform(), "Title",
-         {.text = "FREE SKIN!", .anchor = {0.5f, 1}, .pos = {0, -55}, .size = {420, 70}, .style = {.size = 50, .color = palette::Ink, .outline = 0}});
+         {.text = "FREE SKIN!",
+          .anchor = {0.5f, 1},
+          .pos = {0, -55},
+          .size = {420, 70},
+          .style = {.size = 50, .color = palette::Ink, .outline = 0}});
   UiText(card.transform(), "Offer",
-         {.text = "Watch a video for a new look", .anchor = {0.5f, 1}, .pos = {0, -135}, .size = {420, 50}, .style = kInk});
+         {.text = "Watch a video for a new look",
+          .anchor = {0.5f, 1},
+          .pos = {0, -135},
+          .size = {420, 50},
+          .style = kInk});
+  UiImage(card.transform(), "New look",
+          {.sprite = BotIconSprite(engine),
+           .anchor = {0.5f, 1},
+           .pos = {0, -230},
+           .size = {100, 100},
+           .raycastTarget = false});
   hud.loseItButton = CardButton(card.transform(), "Lose it", "NO THANKS", ButtonStyle::Secondary);
   hud.adPanel = panel;
   panel.SetActive(false);
