@@ -1,5 +1,8 @@
 #include "scenes/hex_characters.h"
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "bots/ai.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/bot_brains.h"
 #include "scenes/characters.h"
 #include "scenes/hex_floor.h"
 
@@ -36,13 +40,6 @@ constexpr float kNameFont = 60.0f;
 
 // Everybody in one plain colour: white beans with a pale grey trim.
 const CharacterLook kPlainLook{"Plain", palette::White, palette::Hex(0xD9DEE8)};
-
-// How long a bot walks straight in before it looks for tiles, and the spread of the times after
-// which it gives up (raised by the player's rank points): bots of a fresh player drop out over the
-// first minute, so a round ends.
-constexpr float kWalkIn = 0.6f;
-constexpr float kGiveUpMin = 20.0f;
-constexpr float kGiveUpMax = 55.0f;
 
 void Configure(Controls& c, const HexCharacterTuning& t, const HexCharacterMasks& masks) {
   c.speed = t.speed;
@@ -119,32 +116,40 @@ GameObject& Player(Engine& engine, const CharacterLook& look) {
   return root;
 }
 
-GameObject& Bot(Engine& engine, const CharacterLook& look) {
+// The `spawn`th bot of the round (0 first): every fifth carries the simple brain, the others the
+// tip-toe one with the suicide timer of its place in the spawn order.
+GameObject& Bot(Engine& engine, const CharacterLook& look, std::size_t spawn) {
   GameObject& root = Character(engine, "Bot", kBotLayer, look, HexBotTuning(), palette::Ink);
   Transform& feet = *root.GetComponent<Controls>()->origin;
   const LayerMask tiles = HexMasks().tiles;
-  if (engine.random().Range(0, kSimpleBrainOneIn) == 0) {
+  if (spawn % kSimpleBrainEvery == kSimpleBrainEvery - 1) {
     auto& brain = root.AddComponent<AI>();
-    // Cones 45 degrees either side of ahead, each 100 wide: they overlap straight ahead, where
-    // the right one wins, and leave 40 degrees behind blind.
-    brain.leftSearchAngle = 100;
-    brain.rightSearchAngle = 100;
-    brain.searchRadius = 4;
+    brain.leftSearchAngle = kSeekingBrain.leftSearchAngle;
+    brain.rightSearchAngle = kSeekingBrain.rightSearchAngle;
+    brain.searchRadius = kSeekingBrain.searchRadius;
     brain.origin = feet;
     brain.hexMask = tiles;
-    brain.startTimer = kWalkIn;
+    brain.startTimer = kSeekingBrain.startTimer;
   } else {
     auto& brain = root.AddComponent<AITipToe>();
     brain.ground = feet;
-    // A new goal five times a second, from tiles up to two rings away in the 120 degrees ahead.
-    brain.searchDelay = 0.2f;
-    brain.searchRadius = 3.6f;
-    brain.searchAngle = 120;
+    brain.searchDelay = kTipToeBrain.searchDelay;
+    brain.searchRadius = kTipToeBrain.searchRadius;
+    brain.searchAngle = kTipToeBrain.searchAngle;
     brain.hexMask = tiles;
-    brain.startTimer = kWalkIn;
-    brain.suicideTimer = engine.random().Range(kGiveUpMin, kGiveUpMax);
+    brain.startTimer = kTipToeBrain.startTimer;
+    brain.suicideTimer = TipToeSuicideTimer(spawn);
   }
   return root;
+}
+
+// A template that knows how many bots it has made: the spawner makes them in spawn-point order,
+// once per scene load, and each scene build makes its templates afresh.
+Prefab CountingBotTemplate(std::string name, std::function<const CharacterLook&(Engine&)> look) {
+  auto made = std::make_shared<std::size_t>(0);
+  return {std::move(name), [made, look = std::move(look)](Engine& engine) -> GameObject& {
+            return Bot(engine, look(engine), (*made)++);
+          }};
 }
 
 }  // namespace
@@ -160,13 +165,19 @@ HexCharacterTuning HexBotTuning() {
 }
 
 HexCharacterMasks HexMasks() {
-  return {.ground = LayerMask::Of(kHexLayer) | LayerMask::Of(kGroundLayer), .tiles = LayerMask::Of(kHexLayer)};
+  return {.ground = LayerMask::Of(kHexLayer) | LayerMask::Of(kGroundLayer),
+          .tiles = LayerMask::Of(kHexLayer)};
 }
 
 std::shared_ptr<const AnimatorController> HexCharacterAnimator() {
   static const std::shared_ptr<const AnimatorController> controller = [] {
     AnimatorControllerBuilder b("sinking floor character");
-    b.Bool("isMoving").Bool("isFalling").Bool("isJumping").Trigger("landToGround").Trigger("kick").Trigger("dance");
+    b.Bool("isMoving")
+        .Bool("isFalling")
+        .Bool("isJumping")
+        .Trigger("landToGround")
+        .Trigger("kick")
+        .Trigger("dance");
     b.State("Idle", 1.4f).State("Run", 0.5f).State("Jump", 0.5f, false).State("Fall", 0.6f);
     b.State("Land", 0.25f, false).State("Kick", 0.45f, false).State("Dance", 0.8f);
     b.Event("Kick", 0.4f, "Kick");
@@ -192,7 +203,8 @@ std::shared_ptr<const AnimatorController> HexCharacterAnimator() {
 }
 
 Prefab HexPlayerTemplate() {
-  return {"Hex player", [](Engine& engine) -> GameObject& { return Player(engine, CharacterLooks().front()); }};
+  return {"Hex player",
+          [](Engine& engine) -> GameObject& { return Player(engine, CharacterLooks().front()); }};
 }
 
 Prefab HexUnicolorPlayerTemplate() {
@@ -200,16 +212,15 @@ Prefab HexUnicolorPlayerTemplate() {
 }
 
 Prefab HexBotTemplate() {
-  return {"Hex bot", [](Engine& engine) -> GameObject& {
-            const auto& looks = CharacterLooks();
-            // Any look but the player's blue.
-            const int look = engine.random().Range(1, static_cast<int>(looks.size()));
-            return Bot(engine, looks[static_cast<std::size_t>(look)]);
-          }};
+  return CountingBotTemplate("Hex bot", [](Engine& engine) -> const CharacterLook& {
+    const auto& looks = CharacterLooks();
+    // Any look but the player's blue.
+    return looks[static_cast<std::size_t>(engine.random().Range(1, static_cast<int>(looks.size())))];
+  });
 }
 
 Prefab HexUnicolorBotTemplate() {
-  return {"Hex plain bot", [](Engine& engine) -> GameObject& { return Bot(engine, kPlainLook); }};
+  return CountingBotTemplate("Hex plain bot", [](Engine&) -> const CharacterLook& { return kPlainLook; });
 }
 
 }  // namespace scenes

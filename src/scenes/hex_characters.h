@@ -1,9 +1,10 @@
 #pragma once
 // The characters of the sinking-floor arena: rigid-body beans driven by Controls, the player's with
-// joystick input and the bots' with a tile-seeking brain (most tip-toe, some the simple AI), each
+// joystick input and the bots' with a tile-seeking brain (most tip-toe, two the simple AI), each
 // with its name over the head. Two pairs of templates: varied looks, and one plain colour for
 // everybody (the player then known by its blue-edged name).
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/core/prefab.h"
@@ -65,7 +66,8 @@ platform::Prefab HexUnicolorPlayerTemplate();
 platform::Prefab HexBotTemplate();
 platform::Prefab HexUnicolorBotTemplate();
 
-// One bot in this many carries the simple AI brain instead of the tip-toe one.
-inline constexpr int kSimpleBrainOneIn = 4;
+// Every this many-th bot in spawn order carries the simple AI brain instead of the tip-toe one:
+// two of eleven.
+inline constexpr std::size_t kSimpleBrainEvery = 5;
 
 }  // namespace scenes

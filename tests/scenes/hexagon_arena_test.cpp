@@ -142,7 +142,9 @@ TEST_F(HexagonArena, StartCountsDownSpawnsTheBotsAndThenTheFloorAndEverybodyGoLi
     Seconds(m.at - now);
     now = m.at;
     EXPECT_EQ(count.gameObject().activeInHierarchy(), m.shows != nullptr) << m.at;
-    if (m.shows) EXPECT_EQ(count.text, m.shows) << m.at;
+    if (m.shows) {
+      EXPECT_EQ(count.text, m.shows) << m.at;
+    }
     if (m.at < scenes::kCountdownSeconds) {
       // Still waiting: nobody moves, the tiles ignore who stands on them.
       EXPECT_FALSE(FindWithTag("Player")->GetComponent<Controls>()->canMove) << m.at;
