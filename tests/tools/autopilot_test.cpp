@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
@@ -30,17 +31,22 @@ struct Played {
 };
 
 // `seconds` of game time of the classic arena from the boot scene, with the autopilot at the stick.
-Played Autoplay(std::uint64_t seed, double seconds, tools::Habits habits = {}) {
+Played Autoplay(std::uint64_t seed, double seconds, tools::Habits habits = {},
+               scenes::Arena arena = scenes::Arena::Classic, int* rankPoints = nullptr) {
   Harness harness(HarnessOptions{.seed = seed});
-  scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+  scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
   auto& watcher = harness.Engine().AddSystem(std::make_unique<tools::RoundWatcher>(harness.Engine()));
   harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine(), habits));
   harness.StepSeconds(seconds);
   watcher.Finish();
   Played played{.rounds = watcher.rounds()};
-  for (const std::string& line : harness.Log())
-    if (line.find("autopilot presses continue") != std::string::npos) ++played.continues;
+  for (const std::string& line : harness.Log()) {
+    if (line.find("autopilot presses continue") != std::string::npos ||
+        line.find("autopilot presses restart") != std::string::npos)
+      ++played.continues;
+  }
+  if (rankPoints) *rankPoints = platform::Prefs::GetInt("Rank", 0);
   return played;
 }
 
@@ -141,6 +147,33 @@ TEST(AutopilotSlipsTest, OverSteerAtTheRingRunsThePlayerOffTheIsland) {
 }
 
 }  // namespace
+
+// On the sinking floor the autopilot starts rounds from the HUD, plays them out and restarts; every
+// round has the place the HUD showed, and the coins and rank points follow the rounds.
+TEST(AutopilotRunnerTest, PlaysRoundAfterRoundOnTheSinkingFloor) {
+  int rank = -1;
+  const Played played = Autoplay(3, 150, {}, scenes::Arena::Hexagon, &rank);
+  ASSERT_GE(played.rounds.size(), 2u) << Outcomes(played);
+  int coins = 0;
+  int wins = 0;
+  for (std::size_t i = 0; i < played.rounds.size(); ++i) {
+    const tools::RoundResult& r = played.rounds[i];
+    ASSERT_TRUE(r.placement.has_value()) << "round " << i;
+    if (r.won) {
+      EXPECT_EQ(*r.placement, 1) << "round " << i;
+    } else {
+      EXPECT_GE(*r.placement, 2) << "round " << i;
+    }
+    wins += r.won ? 1 : 0;
+    coins += r.won ? 100 : 50;
+    // The last round's coins are credited only when its panel is left.
+    if (i + 1 < played.rounds.size()) {
+      EXPECT_EQ(r.coinsAfter, coins) << "round " << i;
+    }
+  }
+  EXPECT_GE(played.continues, static_cast<int>(played.rounds.size()) - 1);
+  EXPECT_EQ(rank, wins) << Outcomes(played);
+}
 
 // The runner's turn on a sinking floor: a field of tiles two units apart (inner radius 1) in rows
 // along z, the runner at the origin heading along +z (yaw 0, so a positive turn is to the right, +x).
