@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "characters/controls.h"
 #include "characters/player_controller.h"
 #include "core/game_manager.h"
 #include "platform/core/scene_api.h"
@@ -15,12 +16,14 @@
 #include "platform/testing/harness.h"
 #include "scenes/arenas.h"
 #include "ui/menu.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
 // The arenas measured: one line each.
 constexpr scenes::Arena kArenas[] = {
     scenes::Arena::Classic,
+    scenes::Arena::Hexagon,
 };
 
 // The arena in play: the start pressed, every bot in and moving. False when no round started.
@@ -28,6 +31,12 @@ bool StartRound(platform::testing::Harness& harness, scenes::Arena arena) {
   scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
   harness.StepSeconds(1.5);
+  if (auto* hud = platform::FindObjectOfType<UIManager>()) {
+    // The round HUD: the countdown spawns the bots, the joystick shows when the floor comes alive.
+    harness.Click(*hud->startBtn);
+    harness.StepSeconds(4);
+    return hud->joystickPanel && hud->joystickPanel->activeInHierarchy() && !hud->isGameEnded();
+  }
   if (auto* menu = platform::FindObjectOfType<Menu>()) harness.Click(*menu->startButton);
   harness.StepSeconds(6);
   return GameManager::Instance && GameManager::Instance->State() == GameManager::GameState::Game;
@@ -43,7 +52,8 @@ void ArenaFrame(benchmark::State& state, scenes::Arena arena) {
     state.SkipWithError("the round did not start");
     return;
   }
-  const std::size_t cast = platform::FindObjectsOfType<PlayerController>().size();
+  const std::size_t cast =
+      platform::FindObjectsOfType<PlayerController>().size() + platform::FindObjectsOfType<Controls>().size();
   int frames = 0;
   for (auto _ : state) {
     if (frames == kWindowFrames) {

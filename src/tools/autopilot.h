@@ -1,7 +1,9 @@
 #pragma once
-// Autopilot: plays the kick-them-off flow like a player would, for demos, soak tests and
-// benchmarks: presses start, steers the player at the nearest bot from the middle's side so that
-// its kicks send bots outwards, and presses continue on the result panel. Like a person at the
+// Autopilot: plays like a player would, for demos, soak tests and benchmarks. In the kick-them-off
+// flow it presses start, steers the player at the nearest bot from the middle's side so that its
+// kicks send bots outwards, and presses continue on the result panel. On a sinking floor it presses
+// the HUD's start, turns the always-running player toward live tiles away from holes and the rim,
+// and presses restart or continue. Like a person at the
 // stick it errs (see Habits), with every slip drawn from the engine's seeded generator, so it
 // loses some rounds and a seed replays the same ones. What it watches is found once when a scene
 // loads (the panels, the roster) or when the round starts (the bots), not every frame.
@@ -14,11 +16,14 @@
 #include "platform/math/vector3.h"
 
 class BotsManager;
+class Hex;
 class Loose;
 class Menu;
+class UIManager;
 class Win;
 namespace platform {
 class GameObject;
+class UiSystem;
 }
 
 namespace tools {
@@ -77,7 +82,21 @@ class Autopilot final : public platform::EngineSystem {
   // middle is `centre`: x is the horizontal axis, z the vertical one; length 1 or 0.
   static platform::Vector3 Steer(platform::Vector3 player, platform::Vector3 bot, platform::Vector3 centre);
 
+  // A tile of a sinking floor as the runner sees it: where it stands and whether it holds.
+  struct FloorTile {
+    float x = 0;
+    float z = 0;
+    bool live = true;
+  };
+  // The turn (-1 left .. 1 right) for a runner at `at` heading `yawDegrees` on these tiles, whose
+  // middle is `centre` and whose tiles are `tileRadius` across the flats' half: toward the heading
+  // that keeps the most live floor ahead, preferring the middle near the rim and straight on.
+  static float Turn(platform::Vector3 at, float yawDegrees, platform::Vector3 centre, float floorRadius,
+                    float tileRadius, const std::vector<FloorTile>& tiles);
+
  private:
+  void ReadHud(platform::UiSystem& ui, double now);
+  void SteerRunner(platform::UiSystem& ui, double now);
   void Press(const char* what);
   void SteerPlayer();
   // The stick for this look: the plan, unless a slip takes over.
@@ -107,6 +126,14 @@ class Autopilot final : public platform::EngineSystem {
   double rimCalmUntil_ = 0;
   platform::Ref<platform::GameObject> target_;  // the bot of the current approach
   bool sloppy_ = false;
+  // The sinking floor's HUD, tiles and middle, found when its scene loads.
+  platform::Ref<UIManager> hud_;
+  std::vector<platform::Ref<Hex>> hexes_;
+  std::vector<FloorTile> tiles_;
+  platform::Vector3 floorCentre_;
+  float floorRadius_ = 0;
+  float tileRadius_ = 1;
+  float turn_ = 0;
 };
 
 }  // namespace tools

@@ -1,6 +1,8 @@
 #include "tools/round_watcher.h"
 
 #include "core/profile_manager.h"
+#include "platform/core/game_object.h"
+#include "ui/ui_manager.h"
 
 using namespace platform;
 using State = GameManager::GameState;
@@ -13,7 +15,33 @@ int Cash() {
 }
 }  // namespace
 
+void RoundWatcher::ReadHud() {
+  UIManager& hud = *UIManager::instance;
+  if (hud_ != &hud) {
+    // A reload builds a new HUD: its round has not begun.
+    hud_ = &hud;
+    hudStarted_ = hudEnded_ = false;
+  }
+  // The countdown shows the in-game panel; the round is over once the HUD has a result.
+  if (!hudStarted_ && hud.inGamePanel && hud.inGamePanel->activeSelf()) {
+    hudStarted_ = true;
+    lastOpen_ = false;
+    startedAt_ = engine_.timeState().time;
+  }
+  if (hudStarted_ && !hudEnded_ && hud.isGameEnded()) {
+    hudEnded_ = true;
+    const bool won = hud.winPanel && hud.winPanel->activeSelf();
+    rounds_.push_back({won, engine_.timeState().time - startedAt_, hud.botCount, Cash()});
+    lastOpen_ = true;
+  }
+  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+}
+
 void RoundWatcher::ReadInput() {
+  if (UIManager::instance) {
+    ReadHud();
+    return;
+  }
   if (!GameManager::Instance) return;
   const State state = GameManager::Instance->State();
   if (state != lastState_) {
@@ -24,7 +52,7 @@ void RoundWatcher::ReadInput() {
     } else if ((state == State::Win || state == State::Loose) && playing) {
       // Only the first result of a round counts; the winner is frozen, so a later death cannot
       // happen in play.
-      rounds_.push_back({state == State::Win, engine_.timeState().time - startedAt_, Cash()});
+      rounds_.push_back({state == State::Win, engine_.timeState().time - startedAt_, std::nullopt, Cash()});
       lastOpen_ = true;
     }
     lastState_ = state;

@@ -1,7 +1,8 @@
 #pragma once
-// RoundWatcher: keeps a record of every round of the kick-them-off flow (result, length, coins
-// after it) for the program's report.
+// RoundWatcher: keeps a record of every round (result, length, placement on a sinking floor, coins
+// after it) for the program's report, in the kick-them-off flow and in the round HUD's.
 
+#include <optional>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -13,6 +14,8 @@ namespace tools {
 struct RoundResult {
   bool won = false;
   double duration = 0;  // from the start button to the result, seconds of game time
+  // The place the round HUD shows (1 for a win); none in the kick-them-off flow.
+  std::optional<int> placement;
   // Read when the player leaves the result panel, once the round's coins are in.
   int coinsAfter = 0;
 };
@@ -33,6 +36,12 @@ class RoundWatcher final : public platform::EngineSystem {
   GameManager::GameState lastState_ = GameManager::GameState::Menu;
   double startedAt_ = 0;
   bool lastOpen_ = false;  // the last round's coins may still change (its panel is up)
+  // The round HUD of the scene last seen, and whether its round had begun or ended.
+  const void* hud_ = nullptr;
+  bool hudStarted_ = false;
+  bool hudEnded_ = false;
+
+  void ReadHud();
 };
 
 }  // namespace tools

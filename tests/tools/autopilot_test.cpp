@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
@@ -30,17 +31,22 @@ struct Played {
 };
 
 // `seconds` of game time of the classic arena from the boot scene, with the autopilot at the stick.
-Played Autoplay(std::uint64_t seed, double seconds, tools::Habits habits = {}) {
+Played Autoplay(std::uint64_t seed, double seconds, tools::Habits habits = {},
+               scenes::Arena arena = scenes::Arena::Classic, int* rankPoints = nullptr) {
   Harness harness(HarnessOptions{.seed = seed});
-  scenes::RegisterArena(harness.Engine(), scenes::Arena::Classic);
+  scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
   auto& watcher = harness.Engine().AddSystem(std::make_unique<tools::RoundWatcher>(harness.Engine()));
   harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine(), habits));
   harness.StepSeconds(seconds);
   watcher.Finish();
   Played played{.rounds = watcher.rounds()};
-  for (const std::string& line : harness.Log())
-    if (line.find("autopilot presses continue") != std::string::npos) ++played.continues;
+  for (const std::string& line : harness.Log()) {
+    if (line.find("autopilot presses continue") != std::string::npos ||
+        line.find("autopilot presses restart") != std::string::npos)
+      ++played.continues;
+  }
+  if (rankPoints) *rankPoints = platform::Prefs::GetInt("Rank", 0);
   return played;
 }
 
@@ -141,5 +147,86 @@ TEST(AutopilotSlipsTest, OverSteerAtTheRingRunsThePlayerOffTheIsland) {
 }
 
 }  // namespace
+
+// On the sinking floor the autopilot starts rounds from the HUD, plays them out and restarts; every
+// round has the place the HUD showed, and the coins and rank points follow the rounds.
+TEST(AutopilotRunnerTest, PlaysRoundAfterRoundOnTheSinkingFloor) {
+  int rank = -1;
+  const Played played = Autoplay(3, 150, {}, scenes::Arena::Hexagon, &rank);
+  ASSERT_GE(played.rounds.size(), 2u) << Outcomes(played);
+  int coins = 0;
+  int wins = 0;
+  for (std::size_t i = 0; i < played.rounds.size(); ++i) {
+    const tools::RoundResult& r = played.rounds[i];
+    ASSERT_TRUE(r.placement.has_value()) << "round " << i;
+    if (r.won) {
+      EXPECT_EQ(*r.placement, 1) << "round " << i;
+    } else {
+      EXPECT_GE(*r.placement, 2) << "round " << i;
+    }
+    wins += r.won ? 1 : 0;
+    coins += r.won ? 100 : 50;
+    // The last round's coins are credited only when its panel is left.
+    if (i + 1 < played.rounds.size()) {
+      EXPECT_EQ(r.coinsAfter, coins) << "round " << i;
+    }
+  }
+  EXPECT_GE(played.continues, static_cast<int>(played.rounds.size()) - 1);
+  EXPECT_EQ(rank, wins) << Outcomes(played);
+}
+
+// The runner's turn on a sinking floor: a field of tiles two units apart (inner radius 1) in rows
+// along z, the runner at the origin heading along +z (yaw 0, so a positive turn is to the right, +x).
+namespace {
+std::vector<tools::Autopilot::FloorTile> Field(float halfWidth, float halfDepth) {
+  std::vector<tools::Autopilot::FloorTile> tiles;
+  for (float x = -halfWidth; x <= halfWidth; x += 2)
+    for (float z = -halfDepth; z <= halfDepth; z += 2) tiles.push_back({x, z, true});
+  return tiles;
+}
+void Sink(std::vector<tools::Autopilot::FloorTile>& tiles, float minX, float maxX, float minZ, float maxZ) {
+  for (auto& t : tiles)
+    if (t.x >= minX && t.x <= maxX && t.z >= minZ && t.z <= maxZ) t.live = false;
+}
+}  // namespace
+
+TEST(AutopilotRunnerTest, TurnsAwayFromHolesAndTheRimAndOtherwiseRunsStraight) {
+  using platform::Vector3;
+  constexpr float kFloor = 30;  // far rim: the middle plays no part unless said
+  {
+    auto tiles = Field(20, 20);
+    EXPECT_FLOAT_EQ(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "live floor all round: straight on";
+  }
+  {
+    auto tiles = Field(20, 20);
+    Sink(tiles, -20, 1, 1, 20);  // ahead and ahead-left, and the whole left side further out
+    Sink(tiles, -20, -3, -20, 20);
+    EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "a hole ahead and to the left: turn right";
+  }
+  {
+    auto tiles = Field(20, 20);
+    Sink(tiles, -1, 20, 1, 20);  // the mirror image
+    Sink(tiles, 3, 20, -20, 20);
+    EXPECT_LT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "a hole ahead and to the right: turn left";
+  }
+  {
+    // The floor ends 3 units ahead and 3 to the left: the rim is a hole like any other.
+    std::vector<tools::Autopilot::FloorTile> tiles;
+    for (auto& t : Field(20, 20))
+      if ((t.z <= 2 && t.x >= -2) || t.x > 2) tiles.push_back(t);
+    EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
+        << "water ahead, floor to the right";
+  }
+  {
+    // Near the rim of a small floor, heading outward (+z) with the middle behind to the left: it
+    // turns back toward the middle although the floor ahead still holds.
+    auto tiles = Field(20, 20);
+    const float turn = tools::Autopilot::Turn(Vector3::zero(), 0, {-6, 0, -6}, 10, 1, tiles);
+    EXPECT_LT(turn, 0);
+  }
+}
 
 }  // namespace ZUMBLY_TEST_UNIT
