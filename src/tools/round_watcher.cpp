@@ -15,13 +15,13 @@ int Cash() {
 }
 }  // namespace
 
+void RoundWatcher::SceneLoaded(int) {
+  // A reload builds a new HUD, whose round has not begun.
+  hudStarted_ = hudEnded_ = false;
+}
+
 void RoundWatcher::ReadHud() {
   UIManager& hud = *UIManager::instance;
-  if (hud_ != &hud) {
-    // A reload builds a new HUD: its round has not begun.
-    hud_ = &hud;
-    hudStarted_ = hudEnded_ = false;
-  }
   // The countdown shows the in-game panel; the round is over once the HUD has a result.
   if (!hudStarted_ && hud.inGamePanel && hud.inGamePanel->activeSelf()) {
     hudStarted_ = true;

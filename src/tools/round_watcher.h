@@ -25,6 +25,7 @@ class RoundWatcher final : public platform::EngineSystem {
   explicit RoundWatcher(platform::Engine& engine) : engine_(engine) {}
   int order() const override { return static_cast<int>(platform::SystemOrder::Input) - 10; }
   void ReadInput() override;
+  void SceneLoaded(int buildIndex) override;
   // Rounds with a result; the coins of the last one are final once the next begins or the run ends.
   const std::vector<RoundResult>& rounds() const { return rounds_; }
   // Re-reads the coins of the last round (called at the end of a run).
@@ -36,8 +37,7 @@ class RoundWatcher final : public platform::EngineSystem {
   GameManager::GameState lastState_ = GameManager::GameState::Menu;
   double startedAt_ = 0;
   bool lastOpen_ = false;  // the last round's coins may still change (its panel is up)
-  // The round HUD of the scene last seen, and whether its round had begun or ended.
-  const void* hud_ = nullptr;
+  // Whether the round of the scene's HUD has begun or ended; every load builds a new HUD.
   bool hudStarted_ = false;
   bool hudEnded_ = false;
 
