@@ -24,9 +24,11 @@ struct HexCharacterTuning {
   // Three times the world's gravity in all: a character that steps off the floor is in the water
   // (2.4) 0.7 s later from the lowest top (6), 0.95 s later from the highest (10), hop included.
   float gravity = 2.0f;
-  // Degrees a second at full stick: a half turn in 1.2 s, tight enough to swerve round a hole
-  // one tile ahead without spinning past the way out.
-  float turnSpeed = 150.0f;
+  // Degrees a second at full stick: a half turn in 0.9 s, a circle 2.9 across at the player's speed,
+  // tight enough to swerve round a hole one tile ahead and to turn back from a sinking patch
+  // (at 150 the autopilot, turning away from holes, won 2 rounds of 74 in half-hour samples; at
+  // 200 it wins about one in four, each a round of one to two minutes).
+  float turnSpeed = 200.0f;
   // A second hop would come long after the splash, so a fall hops once.
   float jumpCooldown = 1.5f;
   // Around the feet: the tile top is within reach while standing, not at the hop's height.

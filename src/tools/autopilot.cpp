@@ -49,33 +49,127 @@ Vector3 Autopilot::Steer(Vector3 player, Vector3 bot, Vector3 centre) {
   return way.magnitude() > 1e-4f ? way.normalized() : Vector3::zero();
 }
 
-float Autopilot::Turn(Vector3 at, float yawDegrees, Vector3 centre, float floorRadius, float tileRadius,
-                     const std::vector<FloorTile>& tiles) {
-  // Looks ahead along headings up to 120 degrees either side, at five distances out to four tile
-  // widths; a point counts when a live tile lies under it (nearer than the tile's inner radius).
-  constexpr float kDegrees = 3.14159265f / 180;
-  constexpr int kSteps = 8;
-  constexpr float kStep = 15;
-  const float reach = tileRadius * 2 * 4;
-  std::vector<const FloorTile*> near;
-  for (const FloorTile& t : tiles) {
-    const float dx = t.x - at.x, dz = t.z - at.z;
-    if (dx * dx + dz * dz <= (reach + tileRadius) * (reach + tileRadius)) near.push_back(&t);
+Autopilot::Floor Autopilot::Floor::Of(std::vector<FloorTile> tiles, Vector3 centre) {
+  Floor floor;
+  floor.tiles = std::move(tiles);
+  floor.centre = centre;
+  const std::size_t n = floor.tiles.size();
+  float spacing = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < n; ++i) {
+    const FloorTile& t = floor.tiles[i];
+    floor.radius = std::max(floor.radius, std::hypot(t.x - centre.x, t.z - centre.z));
+    for (std::size_t j = 0; j < i; ++j) {
+      const float d = std::hypot(t.x - floor.tiles[j].x, t.z - floor.tiles[j].z);
+      if (d > 1e-3f) spacing = std::min(spacing, d);
+    }
   }
-  const auto holds = [&](float x, float z) {
-    const FloorTile* best = nullptr;
-    float bestD = std::numeric_limits<float>::max();
-    for (const FloorTile* t : near) {
-      const float d = (t->x - x) * (t->x - x) + (t->z - z) * (t->z - z);
-      if (d < bestD) {
-        bestD = d;
-        best = t;
+  if (spacing == std::numeric_limits<float>::max()) return floor;
+  floor.tileRadius = spacing / 2;
+  floor.neighbours.resize(n);
+  floor.around.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (i == j) continue;
+      const float d = std::hypot(floor.tiles[i].x - floor.tiles[j].x, floor.tiles[i].z - floor.tiles[j].z);
+      if (d < spacing * 1.2f) floor.neighbours[i].push_back(static_cast<int>(j));
+      if (d < spacing * 2.2f) floor.around[i].push_back(static_cast<int>(j));
+    }
+  }
+  return floor;
+}
+
+float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const std::vector<Vector3>& others) {
+  constexpr float kDegrees = 3.14159265f / 180;
+  const std::vector<FloorTile>& tiles = floor.tiles;
+  if (tiles.empty()) return 0;
+  const float tileRadius = floor.tileRadius;
+  const float corner = tileRadius * 1.15f;  // a hexagon's corner from its centre
+  const auto distance = [&](const FloorTile& t, Vector3 p) { return std::hypot(t.x - p.x, t.z - p.z); };
+  // Touched but still (nearly) whole: it holds for about a second.
+  const auto standing = [](const FloorTile& t) { return t.live || t.height > 0.9f; };
+  // The cell the runner is over: the nearest centre.
+  int here = 0;
+  for (std::size_t i = 1; i < tiles.size(); ++i)
+    if (distance(tiles[i], at) < distance(tiles[here], at)) here = static_cast<int>(i);
+  const auto turnToward = [&](float x, float z) {
+    const float want = std::atan2(x - at.x, z - at.z) / kDegrees;
+    const float diff = std::fmod(want - yawDegrees + 540.0f, 360.0f) - 180.0f;
+    return std::clamp(diff / 45, -1.0f, 1.0f);
+  };
+
+  if (!floor.neighbours.empty() && distance(tiles[here], at) < corner) {
+    // Over resting tiles from here, at most eight steps; the first step may cross a touched one.
+    constexpr int kDepth = 8;
+    std::vector<int> depth(tiles.size(), -1);
+    std::vector<int> parent(tiles.size(), -1);
+    // How crowded each tile is, and the most crowded tile on the way to it: characters kick.
+    const auto crowdAt = [&](const FloorTile& t) {
+      float crowd = 0;
+      for (const Vector3& other : others) {
+        const float d = distance(t, other);
+        if (d < tileRadius * 3) crowd += 1 - d / (tileRadius * 3);
+      }
+      return crowd;
+    };
+    std::vector<float> crowdOnTheWay(tiles.size(), 0);
+    std::vector<int> queue{here};
+    depth[here] = 0;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int i = queue[q];
+      if (depth[i] >= kDepth) continue;
+      for (const int j : floor.neighbours[i]) {
+        if (depth[j] >= 0) continue;
+        if (!(tiles[j].live || (depth[i] <= 1 && standing(tiles[j])))) continue;
+        depth[j] = depth[i] + 1;
+        parent[j] = i;
+        crowdOnTheWay[j] = std::max(crowdOnTheWay[i], crowdAt(tiles[j]));
+        queue.push_back(j);
       }
     }
-    return best && best->live && std::sqrt(bestD) < tileRadius * 0.95f;
+    int best = -1;
+    float bestScore = -std::numeric_limits<float>::max();
+    for (const int i : queue) {
+      if (depth[i] < 2 || !tiles[i].live) continue;
+      float open = 0;
+      for (const int j : floor.around[i]) open += tiles[j].live ? 1.0f : 0.0f;
+      const float crowd = crowdOnTheWay[i];
+      const Vector3 p{tiles[i].x, 0, tiles[i].z};
+      const float fromMiddle = (p - Flat(floor.centre)).magnitude();
+      const float rim = std::max(0.0f, fromMiddle - floor.radius * 0.75f) / tileRadius;
+      // Turning costs: the runner never stops, and a tile behind takes a whole loop to reach.
+      const float want = std::atan2(p.x - at.x, p.z - at.z) / kDegrees;
+      const float turn = std::abs(std::fmod(want - yawDegrees + 540.0f, 360.0f) - 180.0f);
+      const float score = open - 8 * crowd - 1.5f * rim - 0.4f * static_cast<float>(depth[i]) - 3 * turn / 180;
+      if (score > bestScore) {
+        bestScore = score;
+        best = i;
+      }
+    }
+    if (best >= 0) {
+      // Steer at the second tile of the way, so that the runner's curve cuts no corner into a hole.
+      int step = best;
+      while (depth[step] > 2) step = parent[step];
+      return turnToward(tiles[step].x, tiles[step].z);
+    }
+  }
+
+  // No way over resting tiles: the heading with the longest run of standing floor ahead.
+  constexpr int kSteps = 8;
+  constexpr float kStep = 15;
+  constexpr int kSamples = 6;
+  const float reach = tileRadius * 2 * 4;
+  const auto holds = [&](float x, float z) {
+    const FloorTile* nearest = nullptr;
+    float nearestD = std::numeric_limits<float>::max();
+    for (const FloorTile& t : tiles) {
+      const float d = std::hypot(t.x - x, t.z - z);
+      if (d < nearestD) {
+        nearestD = d;
+        nearest = &t;
+      }
+    }
+    return nearest && nearestD < corner && standing(*nearest);
   };
-  const Vector3 toCentre = Flat(centre) - Flat(at);
-  const bool nearRim = toCentre.magnitude() > floorRadius * 0.55f;
   float bestScore = -std::numeric_limits<float>::max();
   float bestOffset = 0;
   for (int i = -kSteps; i <= kSteps; ++i) {
@@ -83,15 +177,11 @@ float Autopilot::Turn(Vector3 at, float yawDegrees, Vector3 centre, float floorR
     const float yaw = (yawDegrees + offset) * kDegrees;
     const Vector3 dir{std::sin(yaw), 0, std::cos(yaw)};
     float score = 0;
-    float weight = 1;
-    for (int k = 1; k <= 5; ++k) {
-      const Vector3 p = Flat(at) + dir * (reach * static_cast<float>(k) / 5);
-      // A hole close ahead matters more than one far away, and whatever lies beyond it is cut off.
+    for (int k = 1; k <= kSamples; ++k) {
+      const Vector3 p = Flat(at) + dir * (reach * static_cast<float>(k) / kSamples);
       if (!holds(p.x, p.z)) break;
-      score += weight;
-      weight *= 0.8f;
+      score += 1;
     }
-    if (nearRim && toCentre.magnitude() > 1e-3f) score += 0.8f * Vector3::Dot(dir, toCentre.normalized());
     score -= std::abs(offset) / 900;
     if (score > bestScore) {
       bestScore = score;
@@ -104,27 +194,16 @@ float Autopilot::Turn(Vector3 at, float yawDegrees, Vector3 centre, float floorR
 void Autopilot::SceneLoaded(int) {
   hud_ = engine_.FindObjectOfType<UIManager>();
   hexes_.clear();
-  tiles_.clear();
-  floorRadius_ = 0;
-  tileRadius_ = 1;
+  floor_ = {};
   if (hud_) {
-    for (Hex* hex : engine_.FindObjectsOfType<Hex>()) hexes_.emplace_back(*hex);
-    const GameObject* centre = engine_.FindWithTag("Center");
-    floorCentre_ = centre ? centre->transform().position() : Vector3::zero();
-    float spacing = std::numeric_limits<float>::max();
-    for (const Ref<Hex>& hex : hexes_) {
+    std::vector<FloorTile> tiles;
+    for (Hex* hex : engine_.FindObjectsOfType<Hex>()) {
+      hexes_.emplace_back(*hex);
       const Vector3 p = hex->transform().position();
-      tiles_.push_back({p.x, p.z, true});
-      floorRadius_ = std::max(floorRadius_, (Flat(p) - Flat(floorCentre_)).magnitude());
+      tiles.push_back({p.x, p.z, true, 1});
     }
-    // Half the distance between neighbours is a tile's inner radius.
-    for (std::size_t i = 1; i < tiles_.size() && i < 64; ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        const float d = std::hypot(tiles_[i].x - tiles_[j].x, tiles_[i].z - tiles_[j].z);
-        if (d > 1e-3f) spacing = std::min(spacing, d);
-      }
-    }
-    if (spacing < std::numeric_limits<float>::max()) tileRadius_ = spacing / 2;
+    const GameObject* centre = engine_.FindWithTag("Center");
+    floor_ = Floor::Of(std::move(tiles), centre ? centre->transform().position() : Vector3::zero());
   }
   menu_ = engine_.FindObjectOfType<Menu>();
   win_ = engine_.FindObjectOfType<Win>();
@@ -314,9 +393,16 @@ void Autopilot::SteerRunner(UiSystem& ui, double now) {
       slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
       turn_ = engine_.random().value() < 0.5f ? -1.0f : 1.0f;
     } else {
-      for (std::size_t i = 0; i < hexes_.size(); ++i) tiles_[i].live = hexes_[i] && !hexes_[i]->isDisappearing;
+      for (std::size_t i = 0; i < hexes_.size(); ++i) {
+        const Hex* hex = hexes_[i].get();
+        const Transform* pillar = hex ? hex->transform().parent() : nullptr;
+        floor_.tiles[i].live = hex && !hex->isDisappearing;
+        floor_.tiles[i].height = pillar && hex->baseScale.y > 0 ? pillar->localScale().y / hex->baseScale.y : 0;
+      }
       const Transform& t = player_->transform();
-      turn_ = Turn(t.position(), t.eulerAngles().y, floorCentre_, floorRadius_, tileRadius_, tiles_);
+      others_.clear();
+      for (GameObject* bot : engine_.FindGameObjectsWithTag("Bot")) others_.push_back(bot->transform().position());
+      turn_ = Turn(t.position(), t.eulerAngles().y, floor_, others_);
     }
   }
   // Either axis turns the runner; the horizontal one reads as the player's own stick.

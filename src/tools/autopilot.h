@@ -82,17 +82,32 @@ class Autopilot final : public platform::EngineSystem {
   // middle is `centre`: x is the horizontal axis, z the vertical one; length 1 or 0.
   static platform::Vector3 Steer(platform::Vector3 player, platform::Vector3 bot, platform::Vector3 centre);
 
-  // A tile of a sinking floor as the runner sees it: where it stands and whether it holds.
+  // A tile of a sinking floor as the runner sees it: where it stands, whether it is resting, and
+  // how much of its height it still has (1 standing, 0.025 sunk).
   struct FloorTile {
     float x = 0;
     float z = 0;
     bool live = true;
+    float height = 1;
   };
-  // The turn (-1 left .. 1 right) for a runner at `at` heading `yawDegrees` on these tiles, whose
-  // middle is `centre` and whose tiles are `tileRadius` across the flats' half: toward the heading
-  // that keeps the most live floor ahead, preferring the middle near the rim and straight on.
-  static float Turn(platform::Vector3 at, float yawDegrees, platform::Vector3 centre, float floorRadius,
-                    float tileRadius, const std::vector<FloorTile>& tiles);
+  // A sinking floor: its tiles, which cells touch (neighbours) and which lie within two cells
+  // (around), its middle and the distance from the middle to its farthest tile.
+  struct Floor {
+    std::vector<FloorTile> tiles;
+    std::vector<std::vector<int>> neighbours;
+    std::vector<std::vector<int>> around;
+    platform::Vector3 centre;
+    float radius = 0;
+    float tileRadius = 1;  // half the distance between neighbouring centres
+    static Floor Of(std::vector<FloorTile> tiles, platform::Vector3 centre);
+  };
+  // The turn (-1 left .. 1 right) for a runner at `at` heading `yawDegrees` on the floor. It heads
+  // for the best resting tile it can reach over resting tiles (the touched tile it stands by still
+  // holds a moment): open floor around it, away from the rim and from `others` (characters, who
+  // kick), not far; and steers toward the second tile on the way. With no such tile it takes the
+  // heading with the longest run of standing floor ahead.
+  static float Turn(platform::Vector3 at, float yawDegrees, const Floor& floor,
+                    const std::vector<platform::Vector3>& others = {});
 
  private:
   void ReadHud(platform::UiSystem& ui, double now);
@@ -129,11 +144,9 @@ class Autopilot final : public platform::EngineSystem {
   // The sinking floor's HUD, tiles and middle, found when its scene loads.
   platform::Ref<UIManager> hud_;
   std::vector<platform::Ref<Hex>> hexes_;
-  std::vector<FloorTile> tiles_;
-  platform::Vector3 floorCentre_;
-  float floorRadius_ = 0;
-  float tileRadius_ = 1;
+  Floor floor_;
   float turn_ = 0;
+  std::vector<platform::Vector3> others_;  // where the bots stand, at the last look
 };
 
 }  // namespace tools

@@ -178,54 +178,68 @@ TEST(AutopilotRunnerTest, PlaysRoundAfterRoundOnTheSinkingFloor) {
 // The runner's turn on a sinking floor: a field of tiles two units apart (inner radius 1) in rows
 // along z, the runner at the origin heading along +z (yaw 0, so a positive turn is to the right, +x).
 namespace {
-std::vector<tools::Autopilot::FloorTile> Field(float halfWidth, float halfDepth) {
-  std::vector<tools::Autopilot::FloorTile> tiles;
+using Tiles = std::vector<tools::Autopilot::FloorTile>;
+Tiles Field(float halfWidth, float halfDepth) {
+  Tiles tiles;
   for (float x = -halfWidth; x <= halfWidth; x += 2)
-    for (float z = -halfDepth; z <= halfDepth; z += 2) tiles.push_back({x, z, true});
+    for (float z = -halfDepth; z <= halfDepth; z += 2) tiles.push_back({x, z, true, 1});
   return tiles;
 }
-void Sink(std::vector<tools::Autopilot::FloorTile>& tiles, float minX, float maxX, float minZ, float maxZ) {
-  for (auto& t : tiles)
-    if (t.x >= minX && t.x <= maxX && t.z >= minZ && t.z <= maxZ) t.live = false;
+void Sink(Tiles& tiles, float minX, float maxX, float minZ, float maxZ) {
+  for (auto& t : tiles) {
+    if (t.x >= minX && t.x <= maxX && t.z >= minZ && t.z <= maxZ) {
+      t.live = false;
+      t.height = 0.025f;
+    }
+  }
+}
+float TurnOn(Tiles tiles, platform::Vector3 at = {}, platform::Vector3 centre = {},
+             std::vector<platform::Vector3> others = {}) {
+  return tools::Autopilot::Turn(at, 0, tools::Autopilot::Floor::Of(std::move(tiles), centre), others);
 }
 }  // namespace
 
-TEST(AutopilotRunnerTest, TurnsAwayFromHolesAndTheRimAndOtherwiseRunsStraight) {
+TEST(AutopilotRunnerTest, HeadsForOpenFloorAwayFromHolesCrowdsAndTheRim) {
   using platform::Vector3;
-  constexpr float kFloor = 30;  // far rim: the middle plays no part unless said
+  EXPECT_FLOAT_EQ(TurnOn(Field(20, 20)), 0) << "live floor all round: straight on";
   {
     auto tiles = Field(20, 20);
-    EXPECT_FLOAT_EQ(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
-        << "live floor all round: straight on";
-  }
-  {
-    auto tiles = Field(20, 20);
-    Sink(tiles, -20, 1, 1, 20);  // ahead and ahead-left, and the whole left side further out
+    Sink(tiles, -20, 1, 1, 20);  // ahead, ahead-left and the whole left side further out
     Sink(tiles, -20, -3, -20, 20);
-    EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
-        << "a hole ahead and to the left: turn right";
+    EXPECT_GT(TurnOn(tiles), 0) << "a hole ahead and to the left: turn right";
   }
   {
     auto tiles = Field(20, 20);
     Sink(tiles, -1, 20, 1, 20);  // the mirror image
     Sink(tiles, 3, 20, -20, 20);
-    EXPECT_LT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
-        << "a hole ahead and to the right: turn left";
+    EXPECT_LT(TurnOn(tiles), 0) << "a hole ahead and to the right: turn left";
   }
   {
     // The floor ends 3 units ahead and 3 to the left: the rim is a hole like any other.
-    std::vector<tools::Autopilot::FloorTile> tiles;
+    Tiles tiles;
     for (auto& t : Field(20, 20))
       if ((t.z <= 2 && t.x >= -2) || t.x > 2) tiles.push_back(t);
-    EXPECT_GT(tools::Autopilot::Turn(Vector3::zero(), 0, Vector3::zero(), kFloor, 1, tiles), 0)
-        << "water ahead, floor to the right";
+    EXPECT_GT(TurnOn(tiles), 0) << "water ahead, floor to the right";
   }
   {
-    // Near the rim of a small floor, heading outward (+z) with the middle behind to the left: it
-    // turns back toward the middle although the floor ahead still holds.
+    // A crowd ahead and all along the left on open floor: away from it, to the right.
+    const std::vector<Vector3> crowd{{-2, 0, 2}, {-4, 0, 0}, {-4, 0, -3}, {-2, 0, 5}, {0, 0, 4}, {-6, 0, 2}};
+    EXPECT_GT(TurnOn(Field(20, 20), {}, {}, crowd), 0);
+  }
+  // Near the rim of a small floor, heading outward (+z) with the middle behind to the left: it
+  // turns back toward the middle although the floor ahead still holds.
+  EXPECT_LT(TurnOn(Field(10, 10), {6, 0, 6}, {}), 0);
+  {
+    // Every tile around has sunk but a strip straight ahead that was just touched: it runs on over
+    // it rather than turn into the water.
     auto tiles = Field(20, 20);
-    const float turn = tools::Autopilot::Turn(Vector3::zero(), 0, {-6, 0, -6}, 10, 1, tiles);
-    EXPECT_LT(turn, 0);
+    Sink(tiles, -20, 20, -20, 20);
+    for (auto& t : tiles) {
+      if (t.x == 0 && t.z > 0 && t.z <= 8) {
+        t.height = 1;  // touched, not sinking yet
+      }
+    }
+    EXPECT_FLOAT_EQ(TurnOn(tiles), 0);
   }
 }
 
