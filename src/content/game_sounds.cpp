@@ -124,6 +124,31 @@ ClipSynth MakeTileVanish() {
   return pop;
 }
 
+// A burning fuse, 0.6 s that loop: a soft high hiss with eleven crackles at uneven times, each
+// its own noise burst, so that the repeat is not heard as a beat.
+constexpr float kFuseSeconds = 0.6f;
+
+ClipSynth MakeFuse() {
+  auto fuse = ClipSynth::Noise(kFuseSeconds, 0.12f, 31).LowPassSweep(7000, 5000);
+  constexpr float kCrackles[] = {0.02f, 0.07f, 0.11f, 0.19f, 0.23f, 0.3f, 0.36f, 0.41f, 0.47f, 0.52f, 0.56f};
+  int seed = 40;
+  for (float at : kCrackles) {
+    fuse.Mix(ClipSynth::Noise(0.012f, 0.5f, seed++).LowPass(5500).Envelope({0.0005f, 0.004f, 0.2f, 0.006f}), at);
+  }
+  // Cut at its length: the hiss has no seam to hear where the loop starts again.
+  fuse.Trim(kFuseSeconds);
+  return fuse;
+}
+
+ClipSynth MakeBlast() {
+  // A deep boom that drops in pitch under a burst of noise closing from bright to dull, with a
+  // rumble tail.
+  auto boom = ClipSynth::Sweep(Waveform::Sine, 110, 32, 0.8f, 1).Envelope({0.003f, 0.15f, 0.6f, 0.5f});
+  boom.Mix(ClipSynth::Noise(0.9f, 0.9f, 51).LowPassSweep(5000, 200, 1.1f).Envelope({0.002f, 0.12f, 0.45f, 0.5f}));
+  boom.Mix(ClipSynth::Noise(0.04f, 0.7f, 52).LowPass(8000).Envelope({0.0005f, 0.01f, 0.3f, 0.02f}));
+  return boom;
+}
+
 // How loud each part of the loop plays; 0 leaves a part out.
 struct Arrangement {
   float bass = 0.55f;
@@ -254,6 +279,8 @@ GameSounds GameSounds::Make() {
     return MakeArpeggio({C4 + 12, E4 + 12, G4 + 12, C5 + 12}, 0.13f, Waveform::Square, 0.45f);
   });
   s.death = Deferred("death", MakeDeath);
+  s.fuse = Deferred("fuse", MakeFuse);
+  s.blast = Deferred("blast", MakeBlast);
   s.tileVanish = Deferred("tile_vanish", MakeTileVanish);
   s.music = Deferred("music", [] { return MakeMusic({}); });
   // The menu's version: the bass and a muted tune through a dull filter, no hat or stabs.
@@ -276,7 +303,8 @@ const GameSounds& GameSounds::Of(Engine& engine) {
 std::vector<std::shared_ptr<AudioClip>> GameSounds::All() const {
   std::vector<std::shared_ptr<AudioClip>> all{click, countdownBeep, countdownGo, countdown, whoosh, jump,      wohoo,
                                               kick,  splash,        pickup,      grow,   shrink,    hit,
-                                              win,   death,         tileVanish,  music,  menuMusic, spawnBot};
+                                              win,   death,         tileVanish,  music,  menuMusic, spawnBot,
+                                              fuse,  blast};
   all.insert(all.end(), spawnBotTakes.begin(), spawnBotTakes.end());
   return all;
 }

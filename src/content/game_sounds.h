@@ -38,6 +38,8 @@ struct GameSounds {
   std::shared_ptr<platform::AudioClip> win;
   std::shared_ptr<platform::AudioClip> death;
   std::shared_ptr<platform::AudioClip> tileVanish;
+  std::shared_ptr<platform::AudioClip> fuse;   // a bomb's burning fuse; loops
+  std::shared_ptr<platform::AudioClip> blast;  // a bomb going off
   std::shared_ptr<platform::AudioClip> music;          // loops seamlessly
   std::shared_ptr<platform::AudioClip> menuMusic;      // the same tune, soft and sparse, for the menu
 
