@@ -23,6 +23,7 @@
 #include "scenes/bot_brains.h"
 #include "scenes/characters.h"
 #include "scenes/hex_floor.h"
+#include "scenes/hex_hazards.h"
 
 using namespace platform;
 using namespace content;
@@ -113,6 +114,7 @@ GameObject& Character(Engine& engine, const char* tag, int layer, const Characte
 GameObject& Player(Engine& engine, const CharacterLook& look) {
   GameObject& root = Character(engine, "Player", kPlayerLayer, look, HexPlayerTuning(), palette::PlayerBlue);
   root.AddComponent<InputControls>().controller = root.GetComponent<Controls>();
+  AddHexPowerUps(engine, root);
   return root;
 }
 

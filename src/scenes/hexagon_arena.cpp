@@ -29,6 +29,7 @@
 #include "scenes/effects.h"
 #include "scenes/hex_characters.h"
 #include "scenes/hex_floor.h"
+#include "scenes/hex_hazards.h"
 #include "scenes/hexagon_hud.h"
 #include "scenes/scene_kit.h"
 
@@ -216,6 +217,8 @@ void BuildHexagonArena(Engine& engine) {
   camera.transform().SetParent(&spawns.transform(), false);
   camera.transform().SetLocalPosition(Vector3{0, 0, -kSpawnRing} +
                                       Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
+
+  BuildHexHazards(engine, spawns.transform(), floors);
 
   BuildHexagonHud(engine);
 }
