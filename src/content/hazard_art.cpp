@@ -74,23 +74,24 @@ void FlatArrow(MeshBuilder& b, Vector3 from, Vector3 dir, float length, Color co
 
 // A chevron beside the bean: a cone pointing down (shrink) or up (grow).
 void Chevron(MeshBuilder& b, Vector3 at, bool up, Color color) {
-  const Vector3 half{0, 0.09f, 0};
-  b.Paint(color).Cone(up ? at - half : at + half, up ? at + half : at - half, 0.1f, 4);
+  const Vector3 half{0, 0.12f, 0};
+  b.Paint(color).Cone(up ? at - half : at + half, up ? at + half : at - half, 0.16f, 4);
 }
 
 std::shared_ptr<Mesh> BuildPickup(PickupIcon icon) {
   MeshBuilder b;
   const Color color = DiscColor(icon);
   Disc(b, color);
-  const Color light = palette::Shade(color, 0.35f);
+  // The chevrons dark against the white bean and the sky.
+  const Color dark = palette::Shade(color, -0.35f);
   switch (icon) {
     case PickupIcon::Shrink:
       Bean(b, {0, kIconHeight - 0.2f, 0}, 0.4f);
-      Chevron(b, {0.3f, kIconHeight + 0.05f, 0}, false, light);
+      Chevron(b, {0.34f, kIconHeight + 0.05f, 0}, false, dark);
       break;
     case PickupIcon::Grow:
       Bean(b, {0, kIconHeight - 0.35f, 0}, 0.75f);
-      Chevron(b, {0.4f, kIconHeight + 0.25f, 0}, true, light);
+      Chevron(b, {0.42f, kIconHeight + 0.25f, 0}, true, dark);
       break;
     case PickupIcon::ShootFront:
       FlatArrow(b, {0, kIconHeight, -0.35f}, Vector3::forward(), 0.75f, palette::Yellow);

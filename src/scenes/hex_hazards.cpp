@@ -143,6 +143,7 @@ Prefab HexShotTemplate() {
             auto& body = root.AddComponent<Rigidbody>();
             body.SetIsKinematic(true);
             body.SetUseGravity(false);
+            root.SetLayer(kHexShotLayer);
             auto& shot = root.AddComponent<Projectile>();
             shot.speed = tuning.speed;
             shot.force = tuning.force;
@@ -222,6 +223,8 @@ Prefab HexBombTemplate() {
             bomb.bombTime = tuning.bombTime;
             bomb.explosionRadius = tuning.explosionRadius;
             bomb.explosionStrength = tuning.explosionStrength;
+            bomb.blastFX = HexBlastEffectPrefab();
+            bomb.blastSfx = GameSounds::Of(engine).blast.get();
 
             GameObject& tip = Child(engine, root, "Fuse", {0, kBombFuseTipHeight, 0.1f});
             GameObject& glow = Child(engine, tip, "Glow", Vector3::zero());
@@ -266,7 +269,10 @@ PowerUps& AddHexPowerUps(Engine& engine, GameObject& character) {
     Vector3 direction;
     float yaw;
   };
-  const std::array<Muzzle, 4> muzzles{{{"Muzzle Front", Vector3::forward(), 0},
+  // The front one alone for the front shots, then the four ways: all five fire for the four-way
+  // effect, two shots overlapping ahead (shots pass through each other).
+  const std::array<Muzzle, 5> muzzles{{{"Muzzle", Vector3::forward(), 0},
+                                       {"Muzzle Front", Vector3::forward(), 0},
                                        {"Muzzle Back", Vector3::back(), 180},
                                        {"Muzzle Left", Vector3::left(), -90},
                                        {"Muzzle Right", Vector3::right(), 90}}};
@@ -303,21 +309,6 @@ void BombDropper::Update() {
       timer_ = Random::Range(intervalMin, intervalMax);
     }
   }
-
-  // A bomb gone since the last frame went off where it last was.
-  for (auto it = dropped_.begin(); it != dropped_.end();) {
-    if (it->bomb) {
-      it->lastPosition = it->bomb->transform().position();
-      ++it;
-      continue;
-    }
-    GameObject& blast = Instantiate(HexBlastEffectPrefab(), it->lastPosition, Quaternion::identity());
-    Destroy(blast, FXManager::kEffectLifetime);
-    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->sfxSource) {
-      sound->sfxSource->PlayOneShot(GameSounds::Of(engine()).blast.get());
-    }
-    it = dropped_.erase(it);
-  }
 }
 
 Bomb* BombDropper::Drop() {
@@ -335,10 +326,7 @@ Bomb* BombDropper::Drop() {
   const Hex& tile = *standing[static_cast<std::size_t>(Random::Range(0, static_cast<int>(standing.size())))];
   // The tile's "Hex" object stands at its top.
   const Vector3 at = tile.transform().position() + Vector3{0, dropHeight, 0};
-  GameObject& bomb = Instantiate(bombPrefab, at, Quaternion::identity());
-  Bomb* fuse = bomb.GetComponent<Bomb>();
-  if (fuse) dropped_.push_back({Ref<Bomb>(*fuse), at});
-  return fuse;
+  return Instantiate(bombPrefab, at, Quaternion::identity()).GetComponent<Bomb>();
 }
 
 namespace {
@@ -372,6 +360,8 @@ void BuildPads(Engine& engine, const GameObject& floor, const HexPadTuning& tuni
 void BuildHexHazards(Engine& engine, Transform& spawnHolder, const std::vector<Ref<GameObject>>& floors) {
   Layers::SetName(kHexSpawnAreaLayer, "Spawn Area");
   for (int layer = 0; layer < Layers::kCount; ++layer) Physics::IgnoreLayerCollision(kHexSpawnAreaLayer, layer);
+  Layers::SetName(kHexShotLayer, "Shots");
+  Physics::IgnoreLayerCollision(kHexShotLayer, kHexShotLayer);
 
   GameObject& managerObject = engine.CreateGameObject("PowerUpManager");
   auto& manager = managerObject.AddComponent<PowerUpManager>();

@@ -24,6 +24,8 @@ namespace scenes {
 // The spawn box's layer: it collides with nothing (characters, shots and bombs pass through it);
 // only its bounds are read.
 inline constexpr int kHexSpawnAreaLayer = 12;
+// The shots' layer: shots pass through each other.
+inline constexpr int kHexShotLayer = 13;
 
 // What a pickup gives the player, and how the effect eases in and out.
 struct HexPowerUpTuning {
@@ -92,13 +94,12 @@ platform::Prefab HexBombTemplate();
 // Orange fire, dark smoke and a white flash where a bomb went off.
 platform::Prefab HexBlastEffectPrefab();
 
-// Gives a character root its PowerUps: the tuning, the four muzzles (front first, then back, left
-// and right) and the shot.
+// Gives a character root its PowerUps: the tuning, five muzzles (the front one, then front, back,
+// left and right) and the shot.
 PowerUps& AddHexPowerUps(platform::Engine& engine, platform::GameObject& character);
 
 // Drops a bomb on a random standing tile of the shown floor every intervalMin to intervalMax
-// seconds while the round runs (the first that long after it starts); sounds each bomb's blast and
-// shows its effect where it went off.
+// seconds while the round runs (the first that long after it starts).
 class BombDropper : public platform::Behaviour {
  public:
   platform::Prefab bombPrefab;
@@ -119,13 +120,8 @@ class BombDropper : public platform::Behaviour {
   Bomb* Drop();
 
  private:
-  struct Dropped {
-    platform::Ref<Bomb> bomb;
-    platform::Vector3 lastPosition;
-  };
   bool running_ = false;
   float timer_ = 0;
-  std::vector<Dropped> dropped_;
 };
 
 // The pickups' manager with its spawn box on `spawnHolder` (which LevelManager lifts to the round's
