@@ -10,18 +10,27 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "arenas/hex.h"
 #include "bots/ai_tip_toe.h"
+#include "characters/bomb.h"
 #include "characters/controls.h"
+#include "characters/pad.h"
+#include "characters/power_up.h"
+#include "characters/power_up_manager.h"
+#include "characters/power_ups.h"
+#include "characters/projectile.h"
 #include "core/events_manager.h"
 #include "core/level_manager.h"
 #include "core/profile_manager.h"
 #include "core/spawn_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/testing/harness.h"
@@ -29,8 +38,10 @@
 #include "platform/ui/sdl_input.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
+#include "scenes/characters.h"
 #include "scenes/hex_characters.h"
 #include "scenes/hex_floor.h"
+#include "scenes/hex_hazards.h"
 #include "scenes/hexagon_arena.h"
 #include "scenes/hexagon_hud.h"
 #include "support/sdl_events.h"
@@ -213,6 +224,127 @@ TEST_F(HexagonArena, TheSingleColourSwitchDressesTheNextBotsAlike) {
   }
 }
 
+// The round's power-ups and hazards as the scene holds them: one pickup of each kind among the
+// manager's templates, four of them floating just over the shown floor inside a spawn box that
+// rides with it and that nothing collides with; the player armed with five muzzles, the first
+// facing its way; six launch pads towards the shown floor's edge.
+TEST_F(HexagonArena, ThePickupsFloatOverTheShownFloorThePlayerIsArmedAndPadsStandNearTheEdge) {
+  ASSERT_TRUE(PowerUpManager::instance);
+  const PowerUpManager& manager = *PowerUpManager::instance;
+  std::vector<int> kinds;
+  for (const Prefab& prefab : manager.powerUpPrefabs) {
+    GameObject& made = Instantiate(prefab, Vector3{0, -50, 0}, Quaternion::identity());
+    ASSERT_NE(made.GetComponent<PowerUp>(), nullptr) << prefab.name;
+    const Collider* trigger = made.GetComponent<Collider>();
+    ASSERT_NE(trigger, nullptr) << prefab.name;
+    EXPECT_TRUE(trigger->isTrigger()) << prefab.name;
+    kinds.push_back(static_cast<int>(made.GetComponent<PowerUp>()->powerup));
+    Destroy(made);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3}));
+
+  ASSERT_TRUE(manager.spawnArea);
+  const BoxCollider& area = *manager.spawnArea;
+  EXPECT_TRUE(area.isTrigger());
+  for (int layer : {scenes::kPlayerLayer, scenes::kBotLayer, scenes::kHexLayer, 0}) {
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(area.gameObject().layer(), layer)) << layer;
+  }
+  const float top = SpawnManager::instance->transform().position().y;
+  const Bounds box = area.bounds();
+  EXPECT_GT(box.min().y, top) << "over the tiles";
+  EXPECT_LT(box.max().y, top + 0.6f) << "just over them";
+  EXPECT_LT(box.max().x, 14.0f) << "inside the floor";
+  EXPECT_LT(box.max().z, 14.0f) << "inside the floor";
+
+  Seconds(0.2);
+  std::vector<PowerUp*> pickups = FindObjectsOfType<PowerUp>();
+  EXPECT_EQ(pickups.size(), 4u);
+  for (const PowerUp* pickup : pickups) {
+    const Vector3 at = pickup->transform().position();
+    EXPECT_TRUE(box.Contains(at)) << at.x << " " << at.y << " " << at.z;
+  }
+
+  const GameObject& player = *FindWithTag("Player");
+  const PowerUps* powers = player.GetComponent<PowerUps>();
+  ASSERT_NE(powers, nullptr);
+  EXPECT_GE(powers->powerupTime, 5.0f);
+  EXPECT_LE(powers->powerupTime, 8.0f);
+  EXPECT_LT(powers->shrinkScale.x, 1.0f);
+  EXPECT_GT(powers->expandScale.x, 1.0f);
+  EXPECT_GT(powers->speed, 0.0f);
+  ASSERT_EQ(powers->muzzlePoints.size(), 5u);
+  const Transform& front = *powers->muzzlePoints.front();
+  EXPECT_GT(Vector3::Dot(front.forward(), player.transform().forward()), 0.99f);
+  EXPECT_GT(Vector3::Dot(front.position() - player.transform().position(), player.transform().forward()), 0.5f);
+  // The other four point four ways; shots leaving two muzzles at once pass through each other.
+  Vector3 sum;
+  for (std::size_t i = 1; i < powers->muzzlePoints.size(); ++i) sum += powers->muzzlePoints[i]->forward();
+  EXPECT_LT(sum.magnitude(), 1e-3f);
+  GameObject& shot = Instantiate(powers->bulletPrefab, Vector3{0, -50, 0}, Quaternion::identity());
+  ASSERT_NE(shot.GetComponent<Projectile>(), nullptr);
+  EXPECT_GT(shot.GetComponent<Projectile>()->speed, 0.0f);
+  ASSERT_NE(shot.GetComponent<Collider>(), nullptr);
+  EXPECT_TRUE(shot.GetComponent<Collider>()->isTrigger());
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(shot.layer(), shot.layer()));
+
+  const auto pads = activeFloor().GetComponentsInChildren<Pad>();
+  EXPECT_EQ(pads.size(), 6u);
+  for (const Pad* pad : pads) {
+    const Vector3 at = pad->transform().position();
+    EXPECT_GT(Vector3(at.x, 0, at.z).magnitude(), 9.0f) << "towards the edge";
+    EXPECT_NEAR(at.y, top, 1e-3f) << "on a tile top";
+    EXPECT_GT(pad->jumpForce, 0.0f);
+  }
+}
+
+// Bombs: none before the round starts; during it one every 6 to 10 s on a standing tile of the
+// shown floor, each with its fuse, blast and sound set. The player is held in the air so that its
+// own tile sinking does not end the round.
+TEST_F(HexagonArena, DuringTheRoundBombsAreDroppedOnStandingTiles) {
+  Seconds(8);
+  EXPECT_TRUE(FindObjectsOfType<Bomb>().empty()) << "not before the round";
+  ClickOn(*hud().startBtn);
+  GameObject& player = *FindWithTag("Player");
+  player.GetComponent<Rigidbody>()->SetIsKinematic(true);
+  player.transform().SetPosition(player.transform().position() + Vector3{0, 3, 0});
+  Seconds(scenes::kCountdownSeconds - 0.2);
+  EXPECT_TRUE(FindObjectsOfType<Bomb>().empty()) << "not in the countdown";
+
+  std::set<const Bomb*> seen;
+  // The game time of each drop, from the round's start (0.2 s from now).
+  std::vector<double> droppedAt;
+  const int frames = static_cast<int>((10 * 2 + 0.5f) * 60);
+  for (int i = 0; i < frames; ++i) {
+    Frame();
+    for (const Bomb* bomb : FindObjectsOfType<Bomb>()) {
+      if (!seen.insert(bomb).second) continue;
+      droppedAt.push_back((i + 1) / 60.0 - 0.2);
+      EXPECT_GT(bomb->bombTime, 1.0f);
+      EXPECT_GT(bomb->explosionRadius, 0.0f);
+      EXPECT_GT(bomb->explosionStrength, 0.0f);
+      EXPECT_TRUE(bomb->blastFX);
+      EXPECT_TRUE(bomb->blastSfx);
+      // Over a tile of the shown floor that stands.
+      const Vector3 at = bomb->transform().position();
+      const Hex* under = nullptr;
+      for (const Hex* tile : activeFloor().GetComponentsInChildren<Hex>()) {
+        const Vector3 t = tile->transform().position();
+        if (Vector3(t.x - at.x, 0, t.z - at.z).magnitude() < 0.1f) under = tile;
+      }
+      ASSERT_NE(under, nullptr) << at.x << " " << at.z;
+      EXPECT_NEAR(under->transform().parent()->localScale().y, under->baseScale.y, 1e-3f);
+      EXPECT_GT(at.y, under->transform().position().y);
+    }
+  }
+  ASSERT_GE(droppedAt.size(), 2u) << "two intervals of at most 10 s";
+  for (std::size_t i = 0; i < droppedAt.size(); ++i) {
+    const double gap = droppedAt[i] - (i == 0 ? 0.0 : droppedAt[i - 1]);
+    EXPECT_GT(gap, 6 - 0.1) << "drop " << i;
+    EXPECT_LT(gap, 10 + 0.1) << "drop " << i;
+  }
+}
+
 // A character's feel, on a small floor of the arena's tiles that stay up (no round runs): the
 // characters are let go by hand.
 struct SmallFloor {
@@ -236,9 +368,11 @@ TEST(HexCharacterFeel, AKickShovesTheBotInFrontATileOrTwoAway) {
   Controls& player = floor.Spawn(scenes::HexPlayerTemplate(), {0, 8.05f, -1});
   Controls& bot = floor.Spawn(scenes::HexUnicolorBotTemplate(), {0, 8.05f, 0});
   floor.harness.StepSeconds(0.3);
-  // Both stand still and let go: only the kick moves the bot.
+  // Both stand still and let go: only the kick moves the bot. The player's PowerUps re-imposes
+  // the speed it saved at start on every frame without an effect, so its saved speed goes too.
   for (Controls* c : {&player, &bot}) {
     c->speed = 0;
+    if (auto* powers = c->GetComponent<PowerUps>()) powers->_speed = 0;
     c->canMove = true;
   }
   const Vector3 before = bot.transform().position();
@@ -307,6 +441,44 @@ TEST(HexCharacterFeel, TheHopOffAnEdgeClearsOneSunkTileButNotTwo) {
     floor.harness.StepSeconds((beyond - start + 0.3f) / player.speed);
     EXPECT_EQ(player.gameObject().activeSelf() && player.transform().position().y > 7.5f, c.crosses);
   }
+}
+
+// A shot from the front muzzle, taken by running into the front-shooting pickup, starts a bot
+// three units ahead sliding about as fast as a kick would (a tile or two).
+TEST(HexCharacterFeel, AShotShovesTheBotAheadAboutAsHardAsAKick) {
+  SmallFloor floor(8, 4);
+  Controls& player = floor.Spawn(scenes::HexPlayerTemplate(), {0, 8.05f, -1});
+  Controls& bot = floor.Spawn(scenes::HexUnicolorBotTemplate(), {0, 8.05f, 2});
+  floor.harness.StepSeconds(0.3);
+  bot.speed = 0;
+  bot.canMove = true;
+  Instantiate(scenes::HexShootFrontPickupTemplate(), player.transform().position(), Quaternion::identity());
+  Rigidbody& body = *bot.GetComponent<Rigidbody>();
+  float push = 0;
+  for (int i = 0; i < 60 && push < 0.5f; ++i) {
+    floor.harness.Step();
+    push = body.velocity().z;
+  }
+  floor.harness.Step();
+  const Vector3 v = body.velocity();
+  EXPECT_GT(v.z, 3.0f) << "a tile or two";
+  EXPECT_LT(v.z, 8.0f) << "not off the floor";
+  EXPECT_NEAR(v.x, 0, 0.5f);
+}
+
+// A bomb going off beside the player throws it clear of its tile, and no farther than the floor's
+// half width.
+TEST(HexCharacterFeel, ABombBesideThePlayerThrowsItClearOfItsTile) {
+  SmallFloor floor(8, 6);
+  Controls& player = floor.Spawn(scenes::HexPlayerTemplate(), {0, 8.05f, 0});
+  floor.harness.StepSeconds(0.3);
+  const Vector3 before = player.transform().position();
+  GameObject& bomb = Instantiate(scenes::HexBombTemplate(), Vector3{0.7f, 8.05f, 0}, Quaternion::identity());
+  const float fuse = bomb.GetComponent<Bomb>()->bombTime;
+  floor.harness.StepSeconds(fuse + 1.5);
+  const Vector3 moved = player.transform().position() - before;
+  EXPECT_LT(moved.x, -2.0f) << "off the tile it stood on";
+  EXPECT_GT(moved.x, -8.0f);
 }
 
 }  // namespace
