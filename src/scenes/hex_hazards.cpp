@@ -254,6 +254,22 @@ Prefab HexBombTemplate() {
           }};
 }
 
+Prefab HexLaunchPadTemplate() {
+  return {"Launch Pad", [](Engine& engine) -> GameObject& {
+            const HexPadTuning tuning = HexPads();
+            GameObject& pad = engine.CreateGameObject("Launch Pad");
+            Mesh(pad, LaunchPadMesh(engine), HazardMaterial(engine));
+            auto& trigger = pad.AddComponent<BoxCollider>();
+            trigger.SetIsTrigger(true);
+            trigger.SetSize(kPadTriggerSize);
+            trigger.SetCenter({0, kPadTriggerSize.y / 2, 0});
+            auto& launch = pad.AddComponent<Pad>();
+            launch.jumpForce = tuning.jumpForce;
+            launch.forwardForce = tuning.forwardForce;
+            return pad;
+          }};
+}
+
 PowerUps& AddHexPowerUps(Engine& engine, GameObject& character) {
   const HexPowerUpTuning tuning = HexPowerUps();
   auto& powers = character.AddComponent<PowerUps>();
@@ -342,15 +358,10 @@ void BuildPads(Engine& engine, const GameObject& floor, const HexPadTuning& tuni
       // On the tile's top (where its "Hex" object stands), riding its pillar down when it sinks;
       // its arrow points to the middle.
       const float yaw = std::atan2(-cell.x, -cell.z) * Mathf::Rad2Deg;
-      GameObject& pad = Child(engine, tile->gameObject(), "Launch Pad", Vector3::zero(), {0, yaw, 0});
-      Mesh(pad, LaunchPadMesh(engine), HazardMaterial(engine));
-      auto& trigger = pad.AddComponent<BoxCollider>();
-      trigger.SetIsTrigger(true);
-      trigger.SetSize(kPadTriggerSize);
-      trigger.SetCenter({0, kPadTriggerSize.y / 2, 0});
-      auto& launch = pad.AddComponent<Pad>();
-      launch.jumpForce = tuning.jumpForce;
-      launch.forwardForce = tuning.forwardForce;
+      GameObject& pad = engine.Instantiate(HexLaunchPadTemplate());
+      pad.transform().SetParent(&tile->transform(), false);
+      pad.transform().SetLocalPosition(Vector3::zero());
+      pad.transform().SetLocalEulerAngles({0, yaw, 0});
     }
   }
 }

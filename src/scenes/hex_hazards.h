@@ -91,6 +91,8 @@ platform::Prefab HexShootFrontPickupTemplate();
 platform::Prefab HexShootFourWaysPickupTemplate();
 platform::Prefab HexShotTemplate();
 platform::Prefab HexBombTemplate();
+// A launch pad standing on y = 0, its arrow along +Z.
+platform::Prefab HexLaunchPadTemplate();
 // Orange fire, dark smoke and a white flash where a bomb went off.
 platform::Prefab HexBlastEffectPrefab();
 
