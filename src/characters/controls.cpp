@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "characters/power_ups.h"
 #include "core/events_manager.h"
 #include "core/fx_manager.h"
 #include "core/sound_manager.h"
@@ -173,7 +174,8 @@ void Controls::Kick() {
     const Vector3 direction = collider->transform().position() - transform().position();
     FXManager* fx = FXManager::instance.get();
     if (fx) Spawn(collider->transform(), Vector3::zero(), fx->kickHitFX);
-    const float force = upcoming::KickImmune(target) ? 0 : kickForce;
+    const PowerUps* effects = target.GetComponent<PowerUps>();
+    const float force = effects && effects->kickImmunity ? 0 : kickForce;
     if (controls) {
       if (Rigidbody* body = controls->rb ? controls->rb.get() : target.GetComponent<Rigidbody>()) {
         KickImpact(*body, direction.normalized(), force);

@@ -12,8 +12,9 @@
 #include "platform/math/vector3.h"
 
 namespace platform {
+class Rigidbody;
 class Transform;
-}
+}  // namespace platform
 class Controls;
 
 class PowerUps : public platform::Behaviour {
@@ -56,4 +57,7 @@ class PowerUps : public platform::Behaviour {
  private:
   void ResetStats();
   void Fire(const platform::Transform& muzzle);
+
+  // The character's body, whose mass the effects change and restore.
+  platform::Ref<platform::Rigidbody> body_;
 };

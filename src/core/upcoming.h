@@ -1,8 +1,8 @@
 #pragma once
-// Requests into subsystems this build does not have: analytics, skins, adverts, daily rewards and
-// power-ups. Each is the one call site of its subsystem; here a request does nothing and nothing
-// in the game depends on its effect. The two queries answer through a replaceable function, so
-// that tests can stand in for the subsystem behind them.
+// Requests into subsystems this build does not have: analytics, skins, adverts and daily
+// rewards. Each is the one call site of its subsystem; here a request does nothing and nothing
+// in the game depends on its effect. The query answers through a replaceable function, so
+// that tests can stand in for the subsystem behind it.
 
 #include <functional>
 #include <string>
@@ -26,11 +26,6 @@ inline void InitializeCharacterSkin(platform::GameObject& /*character*/, const s
 // player's stored skin.
 inline void InitializeRandomSkin(platform::GameObject& /*character*/, Constants::CharacterPacks /*pack*/) {}
 inline void ApplySkin(platform::GameObject& /*character*/, int /*skinIndex*/) {}
-// Whether a character's power-up makes it immune to kicks; no power-ups in this build.
-inline std::function<bool(const platform::GameObject&)> kickImmune = [](const platform::GameObject&) {
-  return false;
-};
-inline bool KickImmune(const platform::GameObject& character) { return kickImmune && kickImmune(character); }
 // The interstitial pacer: a finished round of the round HUD (which may schedule the session-ad
 // offer), and a new round that may end with an interstitial again.
 inline void UpdateGameSession() {}

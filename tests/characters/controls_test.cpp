@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "characters/controls.h"
-#include "core/upcoming.h"
+#include "characters/power_ups.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
@@ -253,9 +253,15 @@ TEST_P(KickReach, PushesEveryoneInReach) {
   Controls& behind = scene.Character({.position = {0, 10, -1.5f}});
   Controls& above = scene.Character({.position = {1, 11, 0}});
   Controls& far = scene.Character({.position = {0, 10, 5}});
-  upcoming::ScopedAnswer<bool(const GameObject&)> immunity(
-      upcoming::kickImmune,
-      [&](const GameObject& target) { return c.immuneAhead && &target == &ahead.gameObject(); });
+  // Everyone carries power-ups; only the one ahead may be in the middle of a shrink, which makes it
+  // immune for its ten seconds.
+  for (Controls* target : {&ahead, &behind, &above, &far}) {
+    PowerUps& effects = target->gameObject().AddComponent<PowerUps>();
+    if (c.immuneAhead && target == &ahead) {
+      effects.powerupTime = 10;
+      effects.Shrink();
+    }
+  }
 
   scene.harness.Step();
   for (int i = 0; i < 60 && behind.rb->velocity().magnitude() == 0; ++i) scene.harness.Step();

@@ -1,0 +1,3 @@
+#include "characters/scale.h"
+
+void Scale::OnCollisionEnter(const platform::Collision& /*collision*/) {}
