@@ -155,7 +155,8 @@ float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const st
       }
     }
     if (best >= 0) {
-      // Steer at the second tile of the way, so that the runner's curve cuts no corner into a hole.
+      // Steer at the goal when it is close, else at the second tile of the way, so that the
+      // runner's curve cuts no corner into a hole.
       int step = best;
       while (depth[step] > 2) step = parent[step];
       return turnToward(tiles[step].x, tiles[step].z);

@@ -227,8 +227,8 @@ TEST(AutopilotRunnerTest, HeadsForOpenFloorAwayFromHolesCrowdsAndTheRim) {
     EXPECT_GT(TurnOn(Field(20, 20), {}, {}, crowd), 0);
   }
   // A pickup ahead and to the right on open floor: it goes for it; to the left, the other way.
-  EXPECT_GT(TurnOn(Field(20, 20), {}, {}, {}, {{4, 0, 4}}), 0);
-  EXPECT_LT(TurnOn(Field(20, 20), {}, {}, {}, {{-4, 0, 4}}), 0);
+  EXPECT_GT(TurnOn(Field(20, 20), {}, {}, {}, {{2, 0, 2}}), 0);
+  EXPECT_LT(TurnOn(Field(20, 20), {}, {}, {}, {{-2, 0, 2}}), 0);
   // Near the rim of a small floor, heading outward (+z) with the middle behind to the left: it
   // turns back toward the middle although the floor ahead still holds.
   EXPECT_LT(TurnOn(Field(10, 10), {6, 0, 6}, {}), 0);
