@@ -293,12 +293,13 @@ TEST_P(KickReach, PushesEveryoneInReach) {
   for (const Ref<Collider>& entry : kicker.Objects) EXPECT_FALSE(entry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KickReach,
-                         ::testing::Values(ReachCase{"ByABot", "Bot", std::nullopt},
-                                           ReachCase{"ByThePlayer", "Player", std::nullopt},
-                                           ReachCase{"ShrunkTargetByThePlayer", "Player", Constants::PowerUps::Shrink},
-                                           ReachCase{"GrownTargetByABot", "Bot", Constants::PowerUps::Expand}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KickReach,
+    ::testing::Values(ReachCase{"ByABot", "Bot", std::nullopt},
+                      ReachCase{"ByThePlayer", "Player", std::nullopt},
+                      ReachCase{"ShrunkTargetByThePlayer", "Player", Constants::PowerUps::Shrink},
+                      ReachCase{"GrownTargetByABot", "Bot", Constants::PowerUps::Expand}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ControlsTest, WithoutKicksTheCounterNeverRunsDown) {
   for (const bool canKick : {false, true}) {

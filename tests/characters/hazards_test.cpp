@@ -45,7 +45,9 @@ struct ShotCase {
   bool pushed;
 };
 
-void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShotCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShotHit : public ::testing::TestWithParam<ShotCase> {};
 
@@ -122,7 +124,9 @@ struct BombCase {
   double quietSeconds;  // still there after this long
 };
 
-void PrintTo(const BombCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BombCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BombBlast : public ::testing::TestWithParam<BombCase> {};
 
@@ -182,7 +186,9 @@ struct PadCase {
   float yaw;     // of the body launched
 };
 
-void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PadLaunch : public ::testing::TestWithParam<PadCase> {};
 

@@ -85,17 +85,19 @@ PowerUps& AddEffects(Controls& character, float powerupTime = 2) {
 
 struct PickupCase {
   const char* name;
-  const char* tag;
-  bool withEffects;
-  Kind kind;
-  bool taken;
-  std::vector<std::string> sounds;
+  const char* tag = "Player";
+  bool withEffects = true;
+  Kind kind = Kind::Shrink;
+  bool taken = true;
+  std::vector<std::string> sounds = {};
   // What the toucher carries one frame later.
-  bool immune, front, four;
-  float kickRadius;
+  bool immune = false, front = false, four = false;
+  float kickRadius = 2;
 };
 
-void PrintTo(const PickupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PickupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PickupTouch : public ::testing::TestWithParam<PickupCase> {};
 
@@ -126,14 +128,19 @@ TEST_P(PickupTouch, GivesItsEffectToThePlayerOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PickupTouch,
     ::testing::Values(
-        PickupCase{"PlayerShrinks", "Player", true, Kind::Shrink, true, {"shrink", "pickup"}, true, false, false, 2},
-        PickupCase{"PlayerGrows", "Player", true, Kind::Expand, true, {"grow", "pickup"}, true, false, false, 3},
-        PickupCase{"PlayerShootsAhead", "Player", true, Kind::ShootFront, true, {"pickup"}, false, true, false, 2},
-        PickupCase{"PlayerShootsAllWays", "Player", true, Kind::Shoot4Direction, true, {"pickup"}, false, false,
-                   true, 2},
-        PickupCase{"PlayerWithoutEffectsStillTakesIt", "Player", false, Kind::Expand, true, {"pickup"}, false,
-                   false, false, 2},
-        PickupCase{"BotLeavesIt", "Bot", true, Kind::Expand, false, {}, false, false, false, 2}),
+        PickupCase{.name = "PlayerShrinks", .sounds = {"shrink", "pickup"}, .immune = true},
+        PickupCase{.name = "PlayerGrows",
+                   .kind = Kind::Expand,
+                   .sounds = {"grow", "pickup"},
+                   .immune = true,
+                   .kickRadius = 3},
+        PickupCase{
+            .name = "PlayerShootsAhead", .kind = Kind::ShootFront, .sounds = {"pickup"}, .front = true},
+        PickupCase{
+            .name = "PlayerShoots4Ways", .kind = Kind::Shoot4Direction, .sounds = {"pickup"}, .four = true},
+        PickupCase{
+            .name = "NoEffectsStillTaken", .withEffects = false, .kind = Kind::Expand, .sounds = {"pickup"}},
+        PickupCase{.name = "BotLeavesIt", .tag = "Bot", .kind = Kind::Expand, .taken = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PowerUpTest, SpinsHalfATurnASecondAboutItsOwnUp) {
@@ -157,15 +164,20 @@ struct EffectCase {
   float scaleDuring;
 };
 
-void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EffectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SizeEffect : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(SizeEffect, LastsItsTimeThenGivesBackTheCharactersOwnValues) {
   const EffectCase& c = GetParam();
   PowerUpScene world;
-  Controls& character = world.scene.Character(
-      {.tag = "Player", .canMove = false, .speed = c.speed, .kickRadius = c.kickRadius, .kickForce = c.kickForce});
+  Controls& character = world.scene.Character({.tag = "Player",
+                                               .canMove = false,
+                                               .speed = c.speed,
+                                               .kickRadius = c.kickRadius,
+                                               .kickForce = c.kickForce});
   character.GetComponent<Rigidbody>()->SetMass(c.mass);
   PowerUps& effects = AddEffects(character, 1);
   world.scene.harness.Step();
@@ -199,11 +211,12 @@ TEST_P(SizeEffect, LastsItsTimeThenGivesBackTheCharactersOwnValues) {
   EXPECT_NEAR(character.transform().localScale().y, 1, 1e-3f) << "back to its own size";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SizeEffect,
-                         ::testing::Values(EffectCase{"ShrinkKeepsTheKick", Kind::Shrink, 2, 4, 3, 1, 2, 4, 1, 0.5f},
-                                           EffectCase{"ExpandFromSmallValues", Kind::Expand, 1, 4, 3, 1, 3, 50, 3, 2},
-                                           EffectCase{"ExpandFromLargeValues", Kind::Expand, 5, 80, 3, 7, 3, 50, 3, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SizeEffect,
+    ::testing::Values(EffectCase{"ShrinkKeepsTheKick", Kind::Shrink, 2, 4, 3, 1, 2, 4, 1, 0.5f},
+                      EffectCase{"ExpandFromSmallValues", Kind::Expand, 1, 4, 3, 1, 3, 50, 3, 2},
+                      EffectCase{"ExpandFromLargeValues", Kind::Expand, 5, 80, 3, 7, 3, 50, 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ShotCase {
   const char* name;
@@ -211,7 +224,9 @@ struct ShotCase {
   std::vector<float> headings;  // yaw of each shot of a volley
 };
 
-void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShotCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Shooting : public ::testing::TestWithParam<ShotCase> {};
 
