@@ -12,7 +12,9 @@ void Pad::OnCollisionEnter(const Collision& collision) {
   if (collision.gameObject) Launch(*collision.gameObject);
 }
 
-void Pad::OnTriggerEnter(Collider& other) { Launch(other.gameObject()); }
+void Pad::OnTriggerEnter(Collider& other) {
+  Launch(other.gameObject());
+}
 
 void Pad::Launch(GameObject& other) {
   Rigidbody* body = other.GetComponent<Rigidbody>();

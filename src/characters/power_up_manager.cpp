@@ -11,7 +11,9 @@ using namespace platform;
 
 Ref<PowerUpManager> PowerUpManager::instance;
 
-void PowerUpManager::Awake() { instance = this; }
+void PowerUpManager::Awake() {
+  instance = this;
+}
 
 void PowerUpManager::Start() {
   for (int i = 0; i < kStartPickups; ++i) StartCoroutine(SpawnPowerUp(0));

@@ -22,7 +22,7 @@ void PlayOnce(const Ref<AudioClip>& clip) {
 
 void PowerUps::Start() {
   controller = gameObject().GetComponent<Controls>();
-  // Taken from the object itself: Controls may not have started and found its body yet.
+  // Taken from the object itself: Controls finds its body in its own Start, which may run after this.
   body_ = gameObject().GetComponent<Rigidbody>();
   baseScale = transform().localScale();
   if (controller) {

@@ -7,6 +7,7 @@
 
 #include "arenas/hex.h"
 #include "bots/bots_manager.h"
+#include "characters/power_up.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -78,7 +79,8 @@ Autopilot::Floor Autopilot::Floor::Of(std::vector<FloorTile> tiles, Vector3 cent
   return floor;
 }
 
-float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const std::vector<Vector3>& others) {
+float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const std::vector<Vector3>& others,
+                     const std::vector<Vector3>& lures) {
   constexpr float kDegrees = 3.14159265f / 180;
   const std::vector<FloorTile>& tiles = floor.tiles;
   if (tiles.empty()) return 0;
@@ -139,14 +141,22 @@ float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const st
       // Turning costs: the runner never stops, and a tile behind takes a whole loop to reach.
       const float want = std::atan2(p.x - at.x, p.z - at.z) / kDegrees;
       const float turn = std::abs(std::fmod(want - yawDegrees + 540.0f, 360.0f) - 180.0f);
-      const float score = open - 8 * crowd - 1.5f * rim - 0.4f * static_cast<float>(depth[i]) - 3 * turn / 180;
+      // A pickup within a tile of the goal is worth a detour of a few tiles.
+      float lure = 0;
+      for (const Vector3& pickup : lures) {
+        const float d = distance(tiles[i], pickup);
+        if (d < tileRadius * 2) lure = std::max(lure, 1 - d / (tileRadius * 2));
+      }
+      const float score = open - 8 * crowd - 1.5f * rim - 0.4f * static_cast<float>(depth[i]) - 3 * turn / 180 +
+                          10 * lure;
       if (score > bestScore) {
         bestScore = score;
         best = i;
       }
     }
     if (best >= 0) {
-      // Steer at the second tile of the way, so that the runner's curve cuts no corner into a hole.
+      // Steer at the goal when it is close, else at the second tile of the way, so that the
+      // runner's curve cuts no corner into a hole.
       int step = best;
       while (depth[step] > 2) step = parent[step];
       return turnToward(tiles[step].x, tiles[step].z);
@@ -402,7 +412,9 @@ void Autopilot::SteerRunner(UiSystem& ui, double now) {
       const Transform& t = player_->transform();
       others_.clear();
       for (GameObject* bot : engine_.FindGameObjectsWithTag("Bot")) others_.push_back(bot->transform().position());
-      turn_ = Turn(t.position(), t.eulerAngles().y, floor_, others_);
+      lures_.clear();
+      for (PowerUp* pickup : engine_.FindObjectsOfType<PowerUp>()) lures_.push_back(pickup->transform().position());
+      turn_ = Turn(t.position(), t.eulerAngles().y, floor_, others_, lures_);
     }
   }
   // Either axis turns the runner; the horizontal one reads as the player's own stick.

@@ -3,7 +3,7 @@
 // flow it presses start, steers the player at the nearest bot from the middle's side so that its
 // kicks send bots outwards, and presses continue on the result panel. On a sinking floor it presses
 // the HUD's start, turns the always-running player toward live tiles away from holes and the rim,
-// and presses restart or continue. Like a person at the
+// picking up a power-up when one lies near its way, and presses restart or continue. Like a person at the
 // stick it errs (see Habits), with every slip drawn from the engine's seeded generator, so it
 // loses some rounds and a seed replays the same ones. What it watches is found once when a scene
 // loads (the panels, the roster) or when the round starts (the bots), not every frame.
@@ -104,10 +104,11 @@ class Autopilot final : public platform::EngineSystem {
   // The turn (-1 left .. 1 right) for a runner at `at` heading `yawDegrees` on the floor. It heads
   // for the best resting tile it can reach over resting tiles (the touched tile it stands by still
   // holds a moment): open floor around it, away from the rim and from `others` (characters, who
-  // kick), not far; and steers toward the second tile on the way. With no such tile it takes the
-  // heading with the longest run of standing floor ahead.
+  // kick), not far, and near any of `lures` (pickups); and steers toward the second tile on the
+  // way. With no such tile it takes the heading with the longest run of standing floor ahead.
   static float Turn(platform::Vector3 at, float yawDegrees, const Floor& floor,
-                    const std::vector<platform::Vector3>& others = {});
+                    const std::vector<platform::Vector3>& others = {},
+                    const std::vector<platform::Vector3>& lures = {});
 
  private:
   void ReadHud(platform::UiSystem& ui, double now);
@@ -147,6 +148,7 @@ class Autopilot final : public platform::EngineSystem {
   Floor floor_;
   float turn_ = 0;
   std::vector<platform::Vector3> others_;  // where the bots stand, at the last look
+  std::vector<platform::Vector3> lures_;   // where the pickups wait, at the last look
 };
 
 }  // namespace tools

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -234,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KickCone,
 struct ReachCase {
   const char* name;
   const char* kicker;
-  bool immuneAhead;
+  // The effect the one ahead is in the middle of, if any.
+  std::optional<Constants::PowerUps> effectAhead;
 };
 
 void PrintTo(const ReachCase& c, std::ostream* os) {
@@ -253,22 +255,23 @@ TEST_P(KickReach, PushesEveryoneInReach) {
   Controls& behind = scene.Character({.position = {0, 10, -1.5f}});
   Controls& above = scene.Character({.position = {1, 11, 0}});
   Controls& far = scene.Character({.position = {0, 10, 5}});
-  // Everyone carries power-ups; only the one ahead may be in the middle of a shrink, which makes it
-  // immune for its ten seconds.
+  // Everyone carries power-ups; only the one ahead may be shrunk or grown, which makes it immune
+  // for the effect's ten seconds.
   for (Controls* target : {&ahead, &behind, &above, &far}) {
-    PowerUps& effects = target->gameObject().AddComponent<PowerUps>();
-    if (c.immuneAhead && target == &ahead) {
-      effects.powerupTime = 10;
-      effects.Shrink();
-    }
+    PowerUps& powerUps = target->gameObject().AddComponent<PowerUps>();
+    powerUps.powerupTime = 10;
+    if (target != &ahead) continue;
+    if (c.effectAhead == Constants::PowerUps::Shrink) powerUps.Shrink();
+    if (c.effectAhead == Constants::PowerUps::Expand) powerUps.Expand();
   }
+  const bool immuneAhead = c.effectAhead.has_value();
 
   scene.harness.Step();
   for (int i = 0; i < 60 && behind.rb->velocity().magnitude() == 0; ++i) scene.harness.Step();
 
   const float push = 4;  // mass 1
   EXPECT_NEAR(behind.rb->velocity().z, -push, 1e-3f);
-  EXPECT_NEAR(ahead.rb->velocity().z, c.immuneAhead ? 0 : push, 1e-3f);
+  EXPECT_NEAR(ahead.rb->velocity().z, immuneAhead ? 0 : push, 1e-3f);
   EXPECT_NEAR(above.rb->velocity().x, push / std::sqrt(2.0f), 1e-3f);
   EXPECT_NEAR(above.rb->velocity().y, 0, 1e-3f);
   EXPECT_EQ(far.rb->velocity().magnitude(), 0);
@@ -290,11 +293,13 @@ TEST_P(KickReach, PushesEveryoneInReach) {
   for (const Ref<Collider>& entry : kicker.Objects) EXPECT_FALSE(entry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KickReach,
-                         ::testing::Values(ReachCase{"ByABot", "Bot", false},
-                                           ReachCase{"ByThePlayer", "Player", false},
-                                           ReachCase{"ImmuneTargetByThePlayer", "Player", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KickReach,
+    ::testing::Values(ReachCase{"ByABot", "Bot", std::nullopt},
+                      ReachCase{"ByThePlayer", "Player", std::nullopt},
+                      ReachCase{"ShrunkTargetByThePlayer", "Player", Constants::PowerUps::Shrink},
+                      ReachCase{"GrownTargetByABot", "Bot", Constants::PowerUps::Expand}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ControlsTest, WithoutKicksTheCounterNeverRunsDown) {
   for (const bool canKick : {false, true}) {

@@ -194,8 +194,8 @@ void Sink(Tiles& tiles, float minX, float maxX, float minZ, float maxZ) {
   }
 }
 float TurnOn(Tiles tiles, platform::Vector3 at = {}, platform::Vector3 centre = {},
-             std::vector<platform::Vector3> others = {}) {
-  return tools::Autopilot::Turn(at, 0, tools::Autopilot::Floor::Of(std::move(tiles), centre), others);
+             std::vector<platform::Vector3> others = {}, std::vector<platform::Vector3> lures = {}) {
+  return tools::Autopilot::Turn(at, 0, tools::Autopilot::Floor::Of(std::move(tiles), centre), others, lures);
 }
 }  // namespace
 
@@ -226,6 +226,9 @@ TEST(AutopilotRunnerTest, HeadsForOpenFloorAwayFromHolesCrowdsAndTheRim) {
     const std::vector<Vector3> crowd{{-2, 0, 2}, {-4, 0, 0}, {-4, 0, -3}, {-2, 0, 5}, {0, 0, 4}, {-6, 0, 2}};
     EXPECT_GT(TurnOn(Field(20, 20), {}, {}, crowd), 0);
   }
+  // A pickup ahead and to the right on open floor: it goes for it; to the left, the other way.
+  EXPECT_GT(TurnOn(Field(20, 20), {}, {}, {}, {{2, 0, 2}}), 0);
+  EXPECT_LT(TurnOn(Field(20, 20), {}, {}, {}, {{-2, 0, 2}}), 0);
   // Near the rim of a small floor, heading outward (+z) with the middle behind to the left: it
   // turns back toward the middle although the floor ahead still holds.
   EXPECT_LT(TurnOn(Field(10, 10), {6, 0, 6}, {}), 0);
