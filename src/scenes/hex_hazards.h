@@ -55,10 +55,12 @@ struct HexShotTuning {
 };
 HexShotTuning HexShot();
 
-// The launch pads: forces over one 0.02 s physics step on a body of mass 1, so force * 0.02 is the
-// speed change. 200 up is 4 units a second on top of the hop the character makes as it leaves the
-// ground (7): 0.75 s in the air under the floor's triple gravity; 150 along is 3 more units a
-// second forward, about 6 units in all at the player's speed: two or three tiles on.
+// The launch pads, worked out for forces over one 0.02 s physics step on a body of mass 1 (force *
+// 0.02 the speed change): 200 up is 4 units a second on top of the hop the character makes as it
+// leaves the ground (7), 0.75 s in the air under the floor's triple gravity; 150 along is 3 more
+// units a second forward, about 6 units in all at the player's speed: two or three tiles on. A
+// character running over a pad in this build rises no higher than a hop: the force a trigger
+// message adds is not seen in the body's speed.
 struct HexPadTuning {
   float jumpForce = 200.0f;
   float forwardForce = 150.0f;
