@@ -481,6 +481,29 @@ TEST(HexCharacterFeel, ABombBesideThePlayerThrowsItClearOfItsTile) {
   EXPECT_GT(moved.x, -8.0f);
 }
 
+// Running over a launch pad throws the runner up and on, to land a few tiles farther on the floor.
+TEST(HexCharacterFeel, ALaunchPadThrowsTheRunnerOntoTheFloorAFewTilesOn) {
+  SmallFloor floor(8, 6);
+  Instantiate(scenes::HexLaunchPadTemplate(), Vector3{0, 8, 0}, Quaternion::identity());
+  Controls& player = floor.Spawn(scenes::HexPlayerTemplate(), {0, 8.05f, -7.0f});
+  floor.harness.StepSeconds(0.3);
+  player.canMove = true;
+  float peak = 0;
+  float landedAt = -1;
+  bool launched = false;
+  for (double t = 0; t < 3 && landedAt < 0; t += floor.harness.frameTime()) {
+    floor.harness.Step();
+    const Vector3 p = player.transform().position();
+    peak = std::max(peak, p.y - 8);
+    if (!player.onGround && p.z > -0.5f) launched = true;
+    if (launched && player.onGround && p.z > 0.5f) landedAt = p.z;
+  }
+  EXPECT_GT(peak, 1.5f) << "thrown up, well over a hop";
+  ASSERT_GT(landedAt, 0) << "landed on the floor";
+  EXPECT_GT(landedAt, 4.0f) << "a few tiles on";
+  EXPECT_LT(landedAt, 10.0f) << "still on this floor";
+}
+
 }  // namespace
 
 }  // namespace ZUMBLY_TEST_UNIT

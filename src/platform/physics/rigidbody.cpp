@@ -26,6 +26,8 @@ void Rigidbody::SetMass(float value) {
                                      gameObject().name(), value, mass_));
     return;
   }
+  // The same mass changes nothing: rebuilding the body would drop the forces it was given.
+  if (value == mass_) return;
   mass_ = value;
   Changed();
 }

@@ -326,6 +326,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Code that puts a character's stats back every frame sets the mass it already has: the body keeps
+// what it was given meanwhile (a launch pad's force from a contact handler, here from the test).
+TEST(Rigidbody, SettingTheMassItHasKeepsTheForceAddedBeforeTheStep) {
+  Harness harness(OneStepPerFrame());
+  Rigidbody* rb = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    rb = Ball(engine, {0.0f, 5.0f, 0.0f}).GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMass(2.0f);
+  });
+  harness.LoadScene(0);
+  harness.Step();
+  rb->AddForce({0.0f, 60.0f, 0.0f}, ForceMode::Force);
+  rb->SetMass(2.0f);
+  harness.Step();
+  EXPECT_NEAR(rb->velocity().y, 60.0f / 2.0f * 0.02f, 1e-4f);
+}
+
 TEST(Rigidbody, MassMustBePositive) {
   Harness harness(OneStepPerFrame());
   Rigidbody* rb = nullptr;
