@@ -45,7 +45,7 @@ HexPowerUpTuning HexPowerUps();
 
 // The player's shot.
 struct HexShotTuning {
-  // Units a second: across the 12 units the camera shows in under a second, yet seen in flight.
+  // Units a second: across the 12 units the camera shows in under a second, and still seen in flight.
   float speed = 14.0f;
   // The push is (bot - shot) * force, the two centres 0.3 to 0.6 apart across the ground and
   // the shot 0.55 over the bot's feet: 10 gives a sideways impulse of 3 to 6, near the kick's 5.5,

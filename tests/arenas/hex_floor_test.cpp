@@ -153,7 +153,7 @@ TEST_P(HexFloorPhysics, BodyOnATouchedTileFallsInAndTheOneBesideItStaysPut) {
     neighbour = Body(engine, "Untagged", {beside.x, top + 0.3f, beside.z});
   });
   harness.LoadScene(0);
-  // Both land and settle before the round starts; standing there does nothing yet.
+  // Both land and settle before the round starts; standing there before it does nothing.
   harness.StepSeconds(2.0);
   ASSERT_FALSE(floor.tiles[0]->isDisappearing);
   ASSERT_NEAR(player->transform().position().y - 0.5f, top, 0.03f);

@@ -36,7 +36,7 @@ struct Setup {
   std::vector<TileAt> tiles{};
 };
 
-// Axes the brain never writes, or has not written yet.
+// Axes the brain never writes, or has not written so far.
 constexpr float kHeldHorizontal = 0.25f;
 constexpr float kHeldVertical = 0.75f;
 

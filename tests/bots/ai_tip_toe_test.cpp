@@ -239,7 +239,7 @@ TEST(TipToeBrain, SteersTowardItsGoalEverySearchDelayUntilTheSuicideTimerRunsOut
                        .center = {6, 0, 10},
                        .tiles = {{0, 3}, {1, 4}, {-1, 4}}});
     floor.StartRound();
-    // The round start hands the body zero axes: there is no goal yet.
+    // The round start hands the body zero axes: no goal has been drawn.
     EXPECT_EQ(floor.Axes(), Vector3::zero());
     floor.harness.StepSeconds(0.45);
     ASSERT_EQ(floor.brain->directionToMove, Vector3::zero()) << "still walking in";

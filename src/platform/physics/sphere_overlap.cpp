@@ -11,7 +11,7 @@ namespace {
 constexpr btScalar kRelativeError2 = btScalar(1e-12);
 constexpr int kMaxIterations = 32;
 
-// GJK over the differences {core point - p}: whether the core of `shape` comes within `reach` of the local
+// GJK over the differences {core point - p}: whether the core of `shape` lies within `reach` of the local
 // point p. Each step knows the distance from below (the support plane) and from above (the nearest
 // point of the simplex), so it stops as soon as either bound settles the answer.
 bool CoreWithin(const btConvexShape& shape, const btVector3& p, btScalar reach) {
