@@ -163,9 +163,15 @@ Prefab FlyingEffectPrefab() {
 }
 
 Prefab DeathEffectPrefab() {
-  return {"Death Effect", [](Engine& engine) -> GameObject& {
+  return DeathEffectPrefab(kSplash.color);
+}
+
+Prefab DeathEffectPrefab(Color liquid) {
+  ParticleDef splash = kSplash;
+  splash.color = liquid;
+  return {"Death Effect", [splash](Engine& engine) -> GameObject& {
             GameObject& root = Root(engine, "Death Effect", kFacingUp);
-            AddParticles(root, kSplash);
+            AddParticles(root, splash);
             AddParticles(Child(engine, root, "Drops", Vector3::zero()), kDrops);
             engine.Destroy(root, kBurstSeconds);
             return root;

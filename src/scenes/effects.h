@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/prefab.h"
+#include "platform/math/color.h"
 #include "platform/math/vector3.h"
 #include "platform/render/particle_system.h"
 
@@ -20,8 +21,10 @@ platform::ParticleSystem& AddSmokePuff(platform::Engine& engine, platform::Trans
 platform::Prefab LandEffectPrefab();
 // Streaks trailing a falling character, started and stopped by its owner.
 platform::Prefab FlyingEffectPrefab();
-// Water splash with white drops where a character fell out; removes itself.
+// Water splash with white drops where a character fell out; removes itself. The second form
+// splashes in another liquid's colour (lava, slime, mud).
 platform::Prefab DeathEffectPrefab();
+platform::Prefab DeathEffectPrefab(platform::Color liquid);
 // Coins popping out of a kicked bot; the kicker removes it.
 platform::Prefab MoneyParticlePrefab();
 // Stars at a bot's feet as it appears; removes itself.

@@ -80,36 +80,6 @@ Prefab KickHitPrefab() {
           }};
 }
 
-// The splash of a character falling into the theme's liquid, with white drops.
-Prefab SplashPrefab(TileTheme theme) {
-  const Color liquid = ColorsFor(theme).liquid;
-  return {fmt::format("Splash {}", static_cast<int>(theme)), [liquid](Engine& engine) -> GameObject& {
-            GameObject& root = engine.CreateGameObject("Splash");
-            root.transform().SetLocalEulerAngles({-90, 0, 0});
-            AddParticles(root, {.color = liquid,
-                                .lifetime = {0.8f, 1.2f},
-                                .speed = {5.0f, 7.5f},
-                                .size = {0.35f, 0.55f},
-                                .gravity = 1.3f,
-                                .radius = 0.4f,
-                                .angle = 22,
-                                .sizeEnd = 0.5f,
-                                .alphaEnd = 0.2f,
-                                .bursts = {{0, 20}}});
-            GameObject& drops = engine.CreateGameObject("Drops");
-            drops.transform().SetParent(&root.transform(), false);
-            AddParticles(drops, {.lifetime = {0.6f, 1.0f},
-                                 .speed = {3.5f, 6.0f},
-                                 .size = {0.15f, 0.25f},
-                                 .gravity = 1.5f,
-                                 .radius = 0.4f,
-                                 .angle = 45,
-                                 .alphaEnd = 0.3f,
-                                 .bursts = {{0, 14}, {0.08f, 6}}});
-            return root;
-          }};
-}
-
 void BuildServices(Engine& engine) {
   GameObject& managers = engine.CreateGameObject("GameManager");
   managers.AddComponent<GameManager>();
@@ -139,7 +109,7 @@ void BuildServices(Engine& engine) {
   fx.kickHitFX = KickHitPrefab();
   fx.cashFX = MoneyParticlePrefab();
   fx.magicPoofFX = SpawnBotEffectPrefab();
-  for (TileTheme theme : kSplashThemes) fx.splashFX.push_back(SplashPrefab(theme));
+  for (TileTheme theme : kSplashThemes) fx.splashFX.push_back(DeathEffectPrefab(ColorsFor(theme).liquid));
 }
 
 // The spawn points ride on one object that LevelManager lifts to the round's floor top.
