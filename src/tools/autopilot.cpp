@@ -381,6 +381,9 @@ void Autopilot::ReadHud(UiSystem& ui, double now) {
   }
   const bool playing = Showing(hud_->joystickPanel) && !hud_->isGameEnded();
   if (playing && !wasPlaying_) {
+    // The countdown has spawned every bot of the round by the time the joystick shows.
+    bots_.clear();
+    for (GameObject* bot : engine_.FindGameObjectsWithTag("Bot")) bots_.emplace_back(*bot);
     turn_ = 0;
     nextLook_ = slipUntil_ = now;
   }
@@ -411,7 +414,9 @@ void Autopilot::SteerRunner(UiSystem& ui, double now) {
       }
       const Transform& t = player_->transform();
       others_.clear();
-      for (GameObject* bot : engine_.FindGameObjectsWithTag("Bot")) others_.push_back(bot->transform().position());
+      for (const Ref<GameObject>& bot : bots_) {
+        if (bot && bot->activeInHierarchy()) others_.push_back(bot->transform().position());
+      }
       lures_.clear();
       for (PowerUp* pickup : engine_.FindObjectsOfType<PowerUp>()) lures_.push_back(pickup->transform().position());
       turn_ = Turn(t.position(), t.eulerAngles().y, floor_, others_, lures_);
