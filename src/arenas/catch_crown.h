@@ -54,5 +54,7 @@ class CatchCrown : public platform::Behaviour {
 
  private:
   platform::Routine CheckRoutine(float delay);
+  // Hands the x and z of directionToMove to the body: z to Vertical first, then x to Horizontal.
+  void Steer();
   bool isPlayer_ = false;
 };

@@ -67,6 +67,8 @@ class HexaPlayerController : public platform::Behaviour {
 
   void Steal();
   void Die();
+  // Stands still and dances: the player's body at the end of a won round.
+  void Win();
   void StartMove() { canMove = true; }
   // Keeps the name only: the crown chase shows the template's look.
   void InitializeSkin(const std::string& s) { skinName = s; }
@@ -86,6 +88,7 @@ class HexaPlayerController : public platform::Behaviour {
     int isJumping = -1;
     int jumpToAir = -1;
     int steal = -1;
+    int dance = -1;
   };
   AnimatorIds animatorIds_;
   bool isPlayer_ = false;

@@ -35,4 +35,17 @@ class PrototypeManager : public platform::Behaviour {
   void Lose();
   void WinCheck();
   void RestartGame();
+
+  // The round's result: the first Win or Lose decides it, and later calls change nothing.
+  bool decided() const { return decided_; }
+  bool won() const { return decided_ && won_; }
+
+ private:
+  void Decide(bool won);
+  // Every participant still in the round stands still behind the result panel; the player dances
+  // after a win.
+  void StopEveryone();
+
+  bool decided_ = false;
+  bool won_ = false;
 };

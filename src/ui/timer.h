@@ -1,6 +1,6 @@
 #pragma once
 // Timer: the crown chase's countdown clock. It shows the time left as minutes and seconds and,
-// once time is up, asks the round to decide (every frame from then on).
+// once time is up, asks the round to decide (every frame from then on) and logs it once.
 
 #include <string>
 
@@ -20,4 +20,7 @@ class Timer : public platform::Behaviour {
 
   // "mm:ss" for a time left of t seconds, counted up to the next whole second.
   static std::string Format(float t);
+
+ private:
+  bool timeUpLogged_ = false;
 };
