@@ -1,8 +1,8 @@
 #pragma once
-// A small crown-chase field for the tests: participants (a sphere collider on the walkers' layer,
+// A small crown-chase field for the tests: participants (a capsule on the walkers' layer,
 // the capsule body, the crown logic, a head anchor and an animator with the body's parameters), the
-// one crown, and on demand the round and the crown manager. The bodies have no character
-// controller, so they stay where a test puts them; their axes show what the crown logic steers.
+// one crown, and on demand the round and the crown manager. The bodies are not handed their
+// capsule, so they stay where a test puts them; their axes show what the crown logic steers.
 
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/physics/collider.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/layers.h"
 #include "platform/render/animator.h"
 #include "platform/render/animator_controller.h"
@@ -58,7 +58,8 @@ inline CatchCrown& AddParticipant(platform::Engine& engine, const std::string& t
   root.SetTag(tag);
   root.SetLayer(kWalkerLayer);
   root.transform().SetPosition(at);
-  root.AddComponent<SphereCollider>().SetRadius(0.5f);
+  // The capsule is what the crown queries find; it moves the body only where a test hands it over.
+  root.AddComponent<CharacterController>();
   GameObject& head = engine.CreateGameObject("head");
   head.transform().SetParent(&root.transform(), false);
   head.transform().SetLocalPosition({0, kHeadHeight, 0});
