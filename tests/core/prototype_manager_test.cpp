@@ -177,6 +177,18 @@ TEST(CrownRound, AtTheResultTheBotsStandStill) {
   }
 }
 
+TEST(CrownRound, AfterTheResultTheCrownStaysWhereItIs) {
+  ChaseRound chase({.bots = 1});
+  chase.harness.Step();
+  chase.bots[0]->transform().SetPosition({1, 0, 0});
+  chase.GiveCrownTo(*chase.player);
+  chase.round.manager->WinCheck();
+  ExpectResult(chase, true);
+  chase.harness.StepSeconds(2);
+  EXPECT_TRUE(chase.player->crownOwner) << "the bot beside the winner takes nothing";
+  EXPECT_FALSE(chase.bots[0]->crownOwner);
+}
+
 TEST(CrownClock, ShowsMinutesAndSecondsOfTheSecondItIsInPlusOne) {
   struct Case {
     float t;
