@@ -74,15 +74,16 @@ std::vector<std::pair<int, int>> Autopilot::Way(const Bridge& bridge, int row, i
       break;
     }
     const int d = distance[index(at)];
-    for (const Cell& next : {Cell{at.first + 1, at.second}, Cell{at.first, at.second - 1},
-                            Cell{at.first, at.second + 1}, Cell{at.first - 1, at.second}}) {
+    // Never back: the path never turns back either, so the way on is always ahead or beside.
+    for (const Cell& next :
+         {Cell{at.first + 1, at.second}, Cell{at.first, at.second - 1}, Cell{at.first, at.second + 1}}) {
       if (!inside(next) || distance[index(next)] >= 0) continue;
       const Seen seen = bridge.At(next.first, next.second);
       if (seen == Seen::Safe) {
         distance[index(next)] = d + 1;
         parent[index(next)] = at;
         queue.push_back(next);
-      } else if (seen == Seen::Unknown && next.first >= at.first) {
+      } else if (seen == Seen::Unknown) {
         candidates.push_back({next, at, next.first > at.first});
       }
     }
@@ -102,12 +103,13 @@ std::vector<std::pair<int, int>> Autopilot::Way(const Bridge& bridge, int row, i
       if (bridge.At(r, c) == Seen::Safe && distance[index({r, c})] < 0) litAhead.push_back({r, c});
     }
   }
+  // Minus the steps to the nearest lit tile at or past the candidate's row; far below any such
+  // count with none.
   const auto towardsLit = [&](Cell cell) {
-    int nearest = 0;
+    int nearest = -1000;
     for (const Cell& lit : litAhead) {
       if (lit.first < cell.first) continue;
-      const int d = std::abs(lit.first - cell.first) + std::abs(lit.second - cell.second);
-      nearest = nearest == 0 ? -d : std::max(nearest, -d);
+      nearest = std::max(nearest, -(std::abs(lit.first - cell.first) + std::abs(lit.second - cell.second)));
     }
     return nearest;
   };
