@@ -69,7 +69,8 @@ void Tiles::InitializePath() {
 Tile* Tiles::TileAt(GridCell cell) const {
   if (cell.x < 0 || cell.y < 0 || static_cast<std::size_t>(cell.x) >= tiles.size()) return nullptr;
   const auto& row = tiles[static_cast<std::size_t>(cell.x)];
-  if (static_cast<std::size_t>(cell.y) >= row.size() || !row[static_cast<std::size_t>(cell.y)]) return nullptr;
+  if (static_cast<std::size_t>(cell.y) >= row.size() || !row[static_cast<std::size_t>(cell.y)])
+    return nullptr;
   return row[static_cast<std::size_t>(cell.y)]->GetComponent<Tile>();
 }
 

@@ -70,8 +70,8 @@ constexpr float kSeaLevel = -76;
 // Look-alikes: four soft lilacs that read as one colour from the camera, so that nothing but a
 // step (or a shake) tells the tiles apart.
 const std::vector<Color>& TileShades() {
-  static const std::vector<Color> shades{palette::Hex(0xC9BBF4), palette::Hex(0xC3B4F1), palette::Hex(0xCEC1F6),
-                                         palette::Hex(0xC6B8F2)};
+  static const std::vector<Color> shades{palette::Hex(0xC9BBF4), palette::Hex(0xC3B4F1),
+                                         palette::Hex(0xCEC1F6), palette::Hex(0xC6B8F2)};
   return shades;
 }
 constexpr Color kSafeTile = palette::Hex(0x39D353);  // the primary green: clearly "go"
@@ -144,13 +144,15 @@ void BuildBridge(Engine& engine) {
   const auto beam = [&](const std::string& name, Vector3 at, Vector3 size, Color color) {
     Prop(engine, name,
          {.mesh = SquareTileMesh(engine, 1, 1),
-          .materials = {SharedMaterial(engine, name + " paint", color), SharedMaterial(engine, name + " rim",
-                                                                                      palette::Shade(color, -0.25f))},
+          .materials = {SharedMaterial(engine, name + " paint", color),
+                        SharedMaterial(engine, name + " rim", palette::Shade(color, -0.25f))},
           .position = at,
           .scale = size});
   };
-  beam("Finish post left", {archX, kTop + 3.4f, kTilesSpawn.z - halfWidth}, {0.45f, 3.4f, 0.45f}, palette::White);
-  beam("Finish post right", {archX, kTop + 3.4f, kTilesSpawn.z + halfWidth}, {0.45f, 3.4f, 0.45f}, palette::White);
+  beam("Finish post left", {archX, kTop + 3.4f, kTilesSpawn.z - halfWidth}, {0.45f, 3.4f, 0.45f},
+       palette::White);
+  beam("Finish post right", {archX, kTop + 3.4f, kTilesSpawn.z + halfWidth}, {0.45f, 3.4f, 0.45f},
+       palette::White);
   // A chequered banner across the top: gold and ink squares.
   constexpr int kSquares = 12;
   const float span = 2 * halfWidth;
@@ -158,8 +160,9 @@ void BuildBridge(Engine& engine) {
     const float z = kTilesSpawn.z - halfWidth + span * (static_cast<float>(i) + 0.5f) / kSquares;
     for (int row = 0; row < 2; ++row) {
       const bool dark = (i + row) % 2 == 1;
-      beam(dark ? "Finish banner dark" : "Finish banner gold", {archX, kTop + 3.9f - 0.5f * static_cast<float>(row), z},
-           {0.3f, 0.5f, span / kSquares}, dark ? palette::Ink : palette::CoinGold);
+      beam(dark ? "Finish banner dark" : "Finish banner gold",
+           {archX, kTop + 3.9f - 0.5f * static_cast<float>(row), z}, {0.3f, 0.5f, span / kSquares},
+           dark ? palette::Ink : palette::CoinGold);
     }
   }
 

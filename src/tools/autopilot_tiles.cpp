@@ -46,11 +46,14 @@ Autopilot::Seen Autopilot::Bridge::At(int row, int column) const {
   return seen[static_cast<std::size_t>(row * columns + column)];
 }
 
-std::vector<std::pair<int, int>> Autopilot::Way(const Bridge& bridge, int row, int column, float pick, int* choices) {
+std::vector<std::pair<int, int>> Autopilot::Way(const Bridge& bridge, int row, int column, float pick,
+                                                int* choices) {
   if (choices) *choices = 0;
   using Cell = std::pair<int, int>;
   const int rowsWithPlatforms = bridge.rows + 2;
-  const auto index = [&](Cell c) { return static_cast<std::size_t>((c.first + 1) * bridge.columns + c.second); };
+  const auto index = [&](Cell c) {
+    return static_cast<std::size_t>((c.first + 1) * bridge.columns + c.second);
+  };
   const auto inside = [&](Cell c) {
     return c.first >= -1 && c.first <= bridge.rows && c.second >= 0 && c.second < bridge.columns;
   };
@@ -116,8 +119,9 @@ std::vector<std::pair<int, int>> Autopilot::Way(const Bridge& bridge, int row, i
   // The tiles to choose from: those towards a lit tile ahead, else those next to the furthest row
   // walked to. Any of them may be the way on; a step forward is taken before one sideways.
   const auto key = [&](const Candidate& c) { return std::tuple{towardsLit(c.cell), c.from.first}; };
-  const auto best = key(*std::max_element(candidates.begin(), candidates.end(),
-                                          [&](const Candidate& a, const Candidate& b) { return key(a) < key(b); }));
+  const auto best =
+      key(*std::max_element(candidates.begin(), candidates.end(),
+                            [&](const Candidate& a, const Candidate& b) { return key(a) < key(b); }));
   std::vector<const Candidate*> equal;
   for (const Candidate& c : candidates)
     if (key(c) == best) equal.push_back(&c);
@@ -125,9 +129,11 @@ std::vector<std::pair<int, int>> Autopilot::Way(const Bridge& bridge, int row, i
   if (std::any_of(equal.begin(), equal.end(), [](const Candidate* c) { return c->forward; }))
     std::erase_if(equal, [](const Candidate* c) { return !c->forward; });
   // In the grid's order, so that the same pick names the same tile wherever the player stands.
-  std::sort(equal.begin(), equal.end(), [](const Candidate* a, const Candidate* b) { return a->cell < b->cell; });
+  std::sort(equal.begin(), equal.end(),
+            [](const Candidate* a, const Candidate* b) { return a->cell < b->cell; });
   const std::size_t chosen =
-      std::min(equal.size() - 1, static_cast<std::size_t>(std::clamp(pick, 0.0f, 1.0f) * static_cast<float>(equal.size())));
+      std::min(equal.size() - 1,
+               static_cast<std::size_t>(std::clamp(pick, 0.0f, 1.0f) * static_cast<float>(equal.size())));
   const Candidate& c = *equal[chosen];
   std::vector<Cell> way = c.from == Cell{row, column} ? std::vector<Cell>{} : back(c.from);
   way.push_back(c.cell);
@@ -164,7 +170,8 @@ void Autopilot::WatchBridge(int playerRow) {
       if (!tile || seen != Seen::Unknown) continue;
       if (tile->isSafe) {
         seen = Seen::Safe;
-      } else if (tile->tileShaked && r >= playerRow && r <= playerRow + kNoticeRows && Chance(kNoticeChance)) {
+      } else if (tile->tileShaked && r >= playerRow && r <= playerRow + kNoticeRows &&
+                 Chance(kNoticeChance)) {
         seen = Seen::Shook;
       }
     }
@@ -201,7 +208,8 @@ void Autopilot::SteerCrossing(double now) {
     WatchBridge(here.first);
   }
   // A tile being tried is walked onto to the end, unless it is seen to go first.
-  if (trying_ && (*trying_ == here || bridge_.At(trying_->first, trying_->second) != Seen::Unknown)) trying_.reset();
+  if (trying_ && (*trying_ == here || bridge_.At(trying_->first, trying_->second) != Seen::Unknown))
+    trying_.reset();
   Vector3 goal = centre(here);
   if (trying_) {
     goal = centre(*trying_);

@@ -98,13 +98,14 @@ TEST(TilesTest, EveryPathIsOneSimpleStripFromRowZeroToTheFarRow) {
       for (std::size_t i = 0; i < path.size(); ++i) {
         const GridCell c = path[i];
         EXPECT_TRUE(c.x >= 0 && c.x < size.rows && c.y >= 0 && c.y < size.columns) << what;
-        EXPECT_FALSE(std::find(path.begin(), path.begin() + static_cast<long>(i), c) != path.begin() + static_cast<long>(i))
+        EXPECT_FALSE(std::find(path.begin(), path.begin() + static_cast<long>(i), c) !=
+                     path.begin() + static_cast<long>(i))
             << what << ": visits (" << c.x << ", " << c.y << ") twice";
         if (i + 1 < path.size()) {
           const GridCell n = path[i + 1];
           const bool neighbour = (n.x == c.x + 1 && n.y == c.y) || (n.x == c.x && std::abs(n.y - c.y) == 1);
-          EXPECT_TRUE(neighbour) << what << ": a jump from (" << c.x << ", " << c.y << ") to (" << n.x << ", " << n.y
-                                 << ")";
+          EXPECT_TRUE(neighbour) << what << ": a jump from (" << c.x << ", " << c.y << ") to (" << n.x << ", "
+                                 << n.y << ")";
           EXPECT_LT(c.x, size.rows - 1) << what << ": the path goes on past the far row";
         }
       }
@@ -118,7 +119,8 @@ TEST(TilesTest, EveryPathIsOneSimpleStripFromRowZeroToTheFarRow) {
       // The tiles know whether they are on it, and nothing else marks them.
       for (int r = 0; r < size.rows; ++r) {
         for (int c = 0; c < size.columns; ++c) {
-          const Tile* tile = t.tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]->GetComponent<Tile>();
+          const Tile* tile =
+              t.tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]->GetComponent<Tile>();
           ASSERT_NE(tile, nullptr);
           EXPECT_EQ(tile->isTileOnPath, Has(path, {r, c})) << what << " at (" << r << ", " << c << ")";
         }
@@ -144,10 +146,13 @@ TEST(TilesTest, TheGridIsNamedTaggedLayeredAndLaidFlatAlongWorldXAndZ) {
       EXPECT_EQ(tile.layer(), 8);
       EXPECT_EQ(tile.transform().parent(), &t.transform());
       const Vector3 at = tile.transform().position();
-      EXPECT_NEAR(at.x, GridScene::kOrigin.x + GridScene::kOffset * static_cast<float>(r), 1e-4f) << tile.name();
-      EXPECT_NEAR(at.z, GridScene::kOrigin.z + GridScene::kOffset * static_cast<float>(c), 1e-4f) << tile.name();
+      EXPECT_NEAR(at.x, GridScene::kOrigin.x + GridScene::kOffset * static_cast<float>(r), 1e-4f)
+          << tile.name();
+      EXPECT_NEAR(at.z, GridScene::kOrigin.z + GridScene::kOffset * static_cast<float>(c), 1e-4f)
+          << tile.name();
       EXPECT_LE(std::abs(at.y - GridScene::kOrigin.y), 0.05f + 1e-4f) << tile.name();
-      EXPECT_NEAR(Quaternion::Angle(tile.transform().rotation(), Quaternion::identity()), 0, 0.01f) << tile.name();
+      EXPECT_NEAR(Quaternion::Angle(tile.transform().rotation(), Quaternion::identity()), 0, 0.01f)
+          << tile.name();
     }
   }
   EXPECT_EQ(t.tiles[0][0]->name(), "X: 0 Y: 0");

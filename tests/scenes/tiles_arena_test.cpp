@@ -85,7 +85,8 @@ TEST(TilesArenaTest, TheBridgeLiesFlatBetweenTheStartAndTheFinish) {
   EXPECT_TRUE(tiles.pathComplete);
   for (int r = 0; r < tiles.rows; ++r) {
     for (int c = 0; c < tiles.columns; ++c) {
-      const Vector3 at = tiles.tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]->transform().position();
+      const Vector3 at =
+          tiles.tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]->transform().position();
       const Vector3 centre = Bridge::Centre({r, c});
       EXPECT_NEAR(at.x, centre.x, 1e-3f);
       EXPECT_NEAR(at.z, centre.z, 1e-3f);
@@ -114,8 +115,9 @@ TEST(TilesArenaTest, TheBridgeLiesFlatBetweenTheStartAndTheFinish) {
   }
   // And nothing but the sea under the gap between them.
   RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast({finishX - 0.1f, scenes::kTilesSpawn.y, scenes::kTilesSpawn.z}, Vector3::down(), hit,
-                                200, LayerMask::Everything(), QueryTriggerInteraction::Ignore));
+  EXPECT_FALSE(Physics::Raycast({finishX - 0.1f, scenes::kTilesSpawn.y, scenes::kTilesSpawn.z},
+                                Vector3::down(), hit, 200, LayerMask::Everything(),
+                                QueryTriggerInteraction::Ignore));
 }
 
 // The player walks the hidden path (the test knows it) tile by tile onto the finish.
@@ -160,7 +162,8 @@ TEST(TilesArenaTest, BotsCrossTooButNeitherTheirFinishNorTheirFallDecidesTheRoun
   game.Start();
   std::vector<GameObject*> bots = FindGameObjectsWithTag("Bot");
   ASSERT_EQ(bots.size(), static_cast<std::size_t>(scenes::kTilesBotCount));
-  bots.front()->transform().SetPosition({scenes::TilesFinishX() + 1.6f, scenes::kTilesSpawn.y, scenes::kTilesSpawn.z});
+  bots.front()->transform().SetPosition(
+      {scenes::TilesFinishX() + 1.6f, scenes::kTilesSpawn.y, scenes::kTilesSpawn.z});
   game.harness.StepSeconds(0.5);
   EXPECT_EQ(GameManager::Instance->State(), State::Game);
   for (GameObject* bot : FindGameObjectsWithTag("Bot"))
@@ -183,7 +186,10 @@ TEST(TilesAutopilotTest, TheWayLeadsOverLitTilesAndNeverOntoOnesSeenToGoOrShake)
     for (const char* row : rows) {
       for (int c = 0; c < 3; ++c) {
         const char k = row[c];
-        b.seen.push_back(k == 'o' ? Seen::Safe : k == 'x' ? Seen::Gone : k == 's' ? Seen::Shook : Seen::Unknown);
+        b.seen.push_back(k == 'o'   ? Seen::Safe
+                         : k == 'x' ? Seen::Gone
+                         : k == 's' ? Seen::Shook
+                                    : Seen::Unknown);
       }
     }
     return b;
@@ -196,16 +202,36 @@ TEST(TilesAutopilotTest, TheWayLeadsOverLitTilesAndNeverOntoOnesSeenToGoOrShake)
     int choices;
   };
   const Case cases[] = {
-      {"from the platform every tile of row 0 looks the same", bridge({"...", "...", "...", "..."}), {-1, 1},
-       {{0, 1}}, 3},
-      {"tiles seen to go or shake are never tried", bridge({"xs.", "...", "...", "..."}), {-1, 0}, {{-1, 1}, {-1, 2}, {0, 2}}, 1},
-      {"over lit tiles to the first unknown one, forward first", bridge({"o..", "o..", "...", "..."}), {-1, 0},
-       {{0, 0}, {1, 0}, {2, 0}}, 2},
-      {"towards a lit tile that cannot be walked to yet", bridge({"o..", "o.o", "...", "..."}), {1, 0},
-       {{1, 1}}, 1},
-      {"never back to the platform once on the bridge", bridge({"o..", "...", "...", "..."}), {0, 0}, {{1, 0}}, 2},
-      {"a lit way to the far row goes on to the finish", bridge({".o.", ".oo", "xxo", "..o"}), {-1, 1},
-       {{0, 1}, {1, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}, 0},
+      {"from the platform every tile of row 0 looks the same",
+       bridge({"...", "...", "...", "..."}),
+       {-1, 1},
+       {{0, 1}},
+       3},
+      {"tiles seen to go or shake are never tried",
+       bridge({"xs.", "...", "...", "..."}),
+       {-1, 0},
+       {{-1, 1}, {-1, 2}, {0, 2}},
+       1},
+      {"over lit tiles to the first unknown one, forward first",
+       bridge({"o..", "o..", "...", "..."}),
+       {-1, 0},
+       {{0, 0}, {1, 0}, {2, 0}},
+       2},
+      {"towards a lit tile that cannot be walked to yet",
+       bridge({"o..", "o.o", "...", "..."}),
+       {1, 0},
+       {{1, 1}},
+       1},
+      {"never back to the platform once on the bridge",
+       bridge({"o..", "...", "...", "..."}),
+       {0, 0},
+       {{1, 0}},
+       2},
+      {"a lit way to the far row goes on to the finish",
+       bridge({".o.", ".oo", "xxo", "..o"}),
+       {-1, 1},
+       {{0, 1}, {1, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}},
+       0},
   };
   for (const Case& c : cases) {
     int choices = -1;
@@ -218,7 +244,8 @@ TEST(TilesAutopilotTest, TheWayLeadsOverLitTilesAndNeverOntoOnesSeenToGoOrShake)
 // progress adds up with the rounds it saw.
 TEST(TilesAutopilotTest, RoundsOfBothResultsPayOutAndCountAsTheyShould) {
   Bridge game(HarnessOptions{.seed = 3});
-  auto& rounds = game.harness.Engine().AddSystem(std::make_unique<tools::RoundWatcher>(game.harness.Engine()));
+  auto& rounds =
+      game.harness.Engine().AddSystem(std::make_unique<tools::RoundWatcher>(game.harness.Engine()));
   game.harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(game.harness.Engine()));
   game.harness.StepSeconds(600);
   rounds.Finish();
