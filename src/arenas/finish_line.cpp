@@ -9,7 +9,7 @@ using namespace platform;
 
 void FinishLine::OnTriggerEnter(Collider& other) {
   if (reached || !other.CompareTag("Player")) return;
-  // A player who has already fallen, or a round not yet started, has nothing to win.
+  // A player who has already fallen, or a round that has not started, has nothing to win.
   if (!GameManager::Instance || GameManager::Instance->State() != GameManager::GameState::Game) return;
   reached = true;
   EventManager::Trigger(EventKind::ON_WIN);

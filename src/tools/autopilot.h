@@ -168,8 +168,8 @@ class Autopilot final : public platform::EngineSystem {
   // finish, both solid everywhere), that lead to the tile to try next, or to the finish when a
   // seen way reaches it: steps between neighbouring cells, over tiles seen lit. The last cell is
   // the tile to try unless the way reaches the finish. The tiles to choose from are those towards
-  // the nearest lit tile ahead that cannot be walked to yet, else those beside the furthest row
-  // walked to; a step forward goes before one sideways, and `pick` (0 to 1) chooses among the
+  // the nearest lit tile ahead that the known tiles do not lead to, else those beside the furthest
+  // row walked to; a step forward goes before one sideways, and `pick` (0 to 1) chooses among the
   // rest in the grid's order. `choices` tells how many tiles there were to choose from.
   static std::vector<std::pair<int, int>> Way(const Bridge& bridge, int row, int column, float pick = 0,
                                               int* choices = nullptr);

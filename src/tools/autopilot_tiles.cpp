@@ -99,7 +99,8 @@ std::vector<std::pair<int, int>> Autopilot::Way(const Bridge& bridge, int row, i
   };
   if (finish) return back(*finish);
   if (candidates.empty()) return {};
-  // A tile seen lit that cannot be walked to yet lies on the path too: the way goes towards it.
+  // A tile seen lit that the known tiles do not lead to lies on the path too: the way goes towards
+  // it.
   std::vector<Cell> litAhead;
   for (int r = 0; r < bridge.rows; ++r) {
     for (int c = 0; c < bridge.columns; ++c) {

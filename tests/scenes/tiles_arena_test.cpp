@@ -217,7 +217,7 @@ TEST(TilesAutopilotTest, TheWayLeadsOverLitTilesAndNeverOntoOnesSeenToGoOrShake)
        {-1, 0},
        {{0, 0}, {1, 0}, {2, 0}},
        2},
-      {"towards a lit tile that cannot be walked to yet",
+      {"towards a lit tile that the known tiles do not lead to",
        bridge({"o..", "o.o", "...", "..."}),
        {1, 0},
        {{1, 1}},
