@@ -24,6 +24,7 @@ namespace {
 constexpr scenes::Arena kArenas[] = {
     scenes::Arena::Classic,
     scenes::Arena::Hexagon,
+    scenes::Arena::Tiles,
 };
 
 // The arena in play: the start pressed, every bot in and moving. False when no round started.

@@ -18,6 +18,7 @@
 #include "scenes/hexagon_arena.h"
 #include "scenes/scene_kit.h"
 #include "scenes/showroom.h"
+#include "scenes/tiles_arena.h"
 
 using namespace platform;
 
@@ -48,7 +49,7 @@ std::string_view ArenaName(Arena arena) {
 }
 
 bool ArenaAvailable(Arena arena) {
-  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Showroom;
+  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Tiles || arena == Arena::Showroom;
 }
 
 void BuildPersistentServices(Engine& engine) {
@@ -103,8 +104,10 @@ void RegisterArena(Engine& engine, Arena arena) {
     case Arena::Hexagon:
       engine.RegisterScene(kArenaScene, Timed(arena, BuildHexagonArena));
       return;
-    case Arena::Crown:
     case Arena::Tiles:
+      engine.RegisterScene(kArenaScene, Timed(arena, BuildTilesArena));
+      return;
+    case Arena::Crown:
       engine.log().Error(fmt::format("this build has no {} arena", ArenaName(arena)));
       return;
   }
