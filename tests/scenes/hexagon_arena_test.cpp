@@ -299,8 +299,8 @@ TEST_F(HexagonArena, ThePickupsFloatOverTheShownFloorThePlayerIsArmedAndPadsStan
 }
 
 // Bombs: none before the round starts; during it one every 6 to 10 s on a standing tile of the
-// shown floor, each with its fuse, blast and sound set. The player is held in the air so that its
-// own tile sinking does not end the round.
+// shown floor, each with its fuse, blast and sound set. Everyone is held in the air so that no
+// fall ends the round, whatever the physics makes of the bots' first steps.
 TEST_F(HexagonArena, DuringTheRoundBombsAreDroppedOnStandingTiles) {
   Seconds(8);
   EXPECT_TRUE(FindObjectsOfType<Bomb>().empty()) << "not before the round";
@@ -310,15 +310,20 @@ TEST_F(HexagonArena, DuringTheRoundBombsAreDroppedOnStandingTiles) {
   player.transform().SetPosition(player.transform().position() + Vector3{0, 3, 0});
   Seconds(scenes::kCountdownSeconds - 0.2);
   EXPECT_TRUE(FindObjectsOfType<Bomb>().empty()) << "not in the countdown";
+  for (GameObject* bot : FindGameObjectsWithTag("Bot")) {
+    bot->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    bot->transform().SetPosition(bot->transform().position() + Vector3{0, 3, 0});
+  }
 
-  std::set<const Bomb*> seen;
+  // By instance id: a bomb that has gone off may leave its address to the next one.
+  std::set<std::uint64_t> seen;
   // The game time of each drop, from the round's start (0.2 s from now).
   std::vector<double> droppedAt;
   const int frames = static_cast<int>((10 * 2 + 0.5f) * 60);
   for (int i = 0; i < frames; ++i) {
     Frame();
     for (const Bomb* bomb : FindObjectsOfType<Bomb>()) {
-      if (!seen.insert(bomb).second) continue;
+      if (!seen.insert(bomb->GetInstanceID()).second) continue;
       droppedAt.push_back((i + 1) / 60.0 - 0.2);
       EXPECT_GT(bomb->bombTime, 1.0f);
       EXPECT_GT(bomb->explosionRadius, 0.0f);
