@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/classic_arena.h"
+#include "scenes/crown_arena.h"
 #include "scenes/hexagon_arena.h"
 #include "scenes/scene_kit.h"
 #include "scenes/showroom.h"
@@ -48,7 +49,7 @@ std::string_view ArenaName(Arena arena) {
 }
 
 bool ArenaAvailable(Arena arena) {
-  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Showroom;
+  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Crown || arena == Arena::Showroom;
 }
 
 void BuildPersistentServices(Engine& engine) {
@@ -104,6 +105,8 @@ void RegisterArena(Engine& engine, Arena arena) {
       engine.RegisterScene(kArenaScene, Timed(arena, BuildHexagonArena));
       return;
     case Arena::Crown:
+      engine.RegisterScene(kArenaScene, Timed(arena, BuildCrownArena));
+      return;
     case Arena::Tiles:
       engine.log().Error(fmt::format("this build has no {} arena", ArenaName(arena)));
       return;
