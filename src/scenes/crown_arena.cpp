@@ -43,7 +43,7 @@ constexpr float kSpawnRing = 6.0f;
 // Dropped from a hand's breadth so that nobody starts inside a tile.
 constexpr float kSpawnLift = 0.1f;
 // The crown reads on a bean's head from the game camera at about the head's width.
-constexpr float kCrownScale = 0.75f;
+constexpr float kCrownScale = 1.0f;
 // The crown turns slowly on the head and gives off a puff of stars at the end of every turn.
 constexpr float kCrownTurnSeconds = 2.5f;
 

@@ -536,6 +536,9 @@ void Autopilot::ReadChase(UiSystem& ui, double now) {
       slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
       const Vector2 way = engine_.random().insideUnitCircle();
       stick_ = way.magnitude() > 1e-3f ? Vector3{way.x, 0, way.y}.normalized() : Vector3::zero();
+    } else if (me->crownOwner && Chance(habits_.dawdleChance)) {
+      slipUntil_ = now + Draw(habits_.dawdleMin, habits_.dawdleMax);
+      stick_ = Vector3::zero();
     } else {
       Vector3 holder = me->transform().position();
       std::vector<Vector3> chasers;

@@ -58,6 +58,11 @@ struct Habits {
   // Mis-aimed kicks: per chosen bot, the chance to walk straight at it instead of round to the
   // middle's side, so the kick sends it sideways or inwards rather than off the island.
   float sloppyChance = 0.3f;
+  // Showing off: holding the crown, it stops running from the chasers for a while, like a player
+  // admiring the crown or watching the clock, and they may catch it up.
+  float dawdleChance = 0.03f;
+  double dawdleMin = 1.0;
+  double dawdleMax = 2.5;
 
   // Looks every frame, never slips and draws no random numbers; tests turn single slips on from it.
   static Habits Flawless() {
@@ -66,7 +71,8 @@ struct Habits {
             .hesitateChance = 0,
             .wrongWayChance = 0,
             .overSteerChance = 0,
-            .sloppyChance = 0};
+            .sloppyChance = 0,
+            .dawdleChance = 0};
   }
 };
 

@@ -15,6 +15,12 @@ namespace {
 int Cash() {
   return ProfileManager::instance ? ProfileManager::instance->cash : 0;
 }
+
+// The last round's coins as they stand; in a scene without a profile (the boot scene between a
+// restart and the arena) they are left as last read, not read as none.
+void NoteCash(std::vector<RoundResult>& rounds, bool open) {
+  if (open && !rounds.empty() && ProfileManager::instance) rounds.back().coinsAfter = ProfileManager::instance->cash;
+}
 }  // namespace
 
 void RoundWatcher::SceneLoaded(int) {
@@ -27,7 +33,7 @@ void RoundWatcher::ReadChase() {
   const PrototypeManager& round = *PrototypeManager::instance;
   // The chase starts by itself with its scene; the coins that the last round's restart credited
   // are in by then.
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
   if (!chaseStarted_) {
     chaseStarted_ = true;
     lastOpen_ = false;
@@ -41,7 +47,7 @@ void RoundWatcher::ReadChase() {
     rounds_.push_back({round.won(), engine_.timeState().time - startedAt_, std::nullopt, held, Cash()});
     lastOpen_ = true;
   }
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
 }
 
 void RoundWatcher::ReadHud() {
@@ -58,7 +64,7 @@ void RoundWatcher::ReadHud() {
     rounds_.push_back({won, engine_.timeState().time - startedAt_, hud.botCount, std::nullopt, Cash()});
     lastOpen_ = true;
   }
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
 }
 
 void RoundWatcher::ReadInput() {
@@ -86,11 +92,11 @@ void RoundWatcher::ReadInput() {
     }
     lastState_ = state;
   }
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
 }
 
 void RoundWatcher::Finish() {
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
 }
 
 }  // namespace tools
