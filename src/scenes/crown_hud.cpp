@@ -80,7 +80,7 @@ ResultScreen BuildResult(Engine& engine, Transform& canvas, const std::string& n
   Image& card = UiImage(panel.transform(), name + " card",
                         {.sprite = PanelSprite(engine),
                          .anchor = {0.5f, 0},
-                         .pos = {0, 560},
+                         .pos = {0, 450},
                          .size = {860, 820},
                          .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
