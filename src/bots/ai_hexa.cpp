@@ -29,6 +29,8 @@ AIHexa::AIHexa() {
 }
 
 void AIHexa::Start() {
+  // The first steering pass runs at once, before the first frame has placed the middle.
+  HexCenter();
   OnGameStarted();
 }
 

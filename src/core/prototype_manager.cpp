@@ -70,6 +70,8 @@ void PrototypeManager::Decide(bool won) {
 void PrototypeManager::StopEveryone() {
   for (const Ref<CatchCrown>& participant : participants) {
     if (!participant || !participant->gameObject().activeInHierarchy()) continue;
+    // The crown stays where the result found it.
+    participant->StopAllCoroutines();
     HexaPlayerController* body = participant->GetComponent<HexaPlayerController>();
     if (!body) continue;
     if (won_ && participant == player) {

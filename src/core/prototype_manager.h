@@ -42,8 +42,8 @@ class PrototypeManager : public platform::Behaviour {
 
  private:
   void Decide(bool won);
-  // Every participant still in the round stands still behind the result panel; the player dances
-  // after a win.
+  // Every participant still in the round stands still behind the result panel and checks for the
+  // crown no more; the player dances after a win.
   void StopEveryone();
 
   bool decided_ = false;

@@ -25,6 +25,8 @@ void Timer::Update() {
 }
 
 std::string Timer::Format(float t) {
+  // Once time is up the clock reads zero, also when the last frame lands exactly on 0.
+  if (t <= 0) return "00:00";
   const float u = t + 1;
   const int minutes = static_cast<int>(std::floor(u / 60));
   const int seconds = static_cast<int>(std::floor(std::fmod(u, 60.0f)));

@@ -18,7 +18,8 @@ class Timer : public platform::Behaviour {
 
   void Update() override;
 
-  // "mm:ss" for a time left of t seconds, counted up to the next whole second.
+  // "mm:ss" for a time left of t seconds: the whole second it is in, plus one ("01:00" at 59.5 s);
+  // "00:00" once nothing is left.
   static std::string Format(float t);
 
  private:
