@@ -32,6 +32,7 @@ constexpr float kFeet = -kCrownBodyHeight / 2;
 constexpr float kArrowLift = 0.08f;
 constexpr float kArrowReach = 1.05f;
 constexpr float kArrowScale = 0.8f;
+constexpr float kCrownNameScale = 0.7f;
 
 GameObject& Body(Engine& engine, const char* tag, int layer, const CrownCharacterDef& def, float speed) {
   const CrownTuning tuning = CrownChaseTuning();
@@ -86,6 +87,8 @@ GameObject& Body(Engine& engine, const char* tag, int layer, const CrownCharacte
   // The name over the head, above where the crown sits.
   GameObject& nameTag = Instantiate(NameTagPrefab(), &root.transform());
   nameTag.transform().SetLocalPosition({0, kCrownNameHeight, 0});
+  // The whole cast crowds round the holder here: smaller names keep the crowd readable.
+  nameTag.transform().SetLocalScale(Vector3::one() * kCrownNameScale);
   if (auto* name = nameTag.GetComponent<Name>()) {
     controller.charName = *name;
     name->SetName(def.name);
