@@ -57,9 +57,9 @@ void ArenaFrame(benchmark::State& state, scenes::Arena arena) {
     state.SkipWithError("the round did not start");
     return;
   }
-  const std::size_t cast =
-      platform::FindObjectsOfType<PlayerController>().size() + platform::FindObjectsOfType<Controls>().size() +
-      platform::FindObjectsOfType<HexaPlayerController>().size();
+  const std::size_t cast = platform::FindObjectsOfType<PlayerController>().size() +
+                           platform::FindObjectsOfType<Controls>().size() +
+                           platform::FindObjectsOfType<HexaPlayerController>().size();
   int frames = 0;
   for (auto _ : state) {
     if (frames == kWindowFrames) {

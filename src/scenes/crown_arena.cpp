@@ -66,7 +66,8 @@ GameObject& BuildCrown(Engine& engine, Vector3 position) {
   crown.transform().SetEulerAngles({-90, 0, 0});
   crown.AddComponent<Crown>().magicFX = SpawnBotEffectPrefab();
   crown.AddComponent<Animator>().SetController(CrownAnimator());
-  GameObject& mesh = Prop(engine, "Crown mesh", {.mesh = CrownMesh(engine), .materials = CrownMaterials(engine)});
+  GameObject& mesh =
+      Prop(engine, "Crown mesh", {.mesh = CrownMesh(engine), .materials = CrownMaterials(engine)});
   mesh.transform().SetParent(&crown.transform(), false);
   mesh.transform().SetLocalPosition(Vector3::zero());
   mesh.transform().SetLocalEulerAngles({90, 0, 0});
@@ -126,13 +127,12 @@ void BuildCrownArena(Engine& engine) {
     // Slot 0 at -Z, nearest the camera; the others round the ring, all facing the middle.
     const float yaw = 180.0f + 360.0f * static_cast<float>(i) / static_cast<float>(kCrownBotCount + 1);
     const float radians = yaw * Mathf::Deg2Rad;
-    return CrownCharacterDef{
-        .name = {},
-        .look = nullptr,
-        .position = Vector3{kCrownFloorCentre.x, standHeight, kCrownFloorCentre.z} +
-                    Vector3{std::sin(radians), 0, std::cos(radians)} * kSpawnRing,
-        .yaw = yaw + 180.0f,
-        .crown = &crown};
+    return CrownCharacterDef{.name = {},
+                             .look = nullptr,
+                             .position = Vector3{kCrownFloorCentre.x, standHeight, kCrownFloorCentre.z} +
+                                         Vector3{std::sin(radians), 0, std::cos(radians)} * kSpawnRing,
+                             .yaw = yaw + 180.0f,
+                             .crown = &crown};
   };
   CrownCharacterDef playerDef = spawn(0);
   playerDef.name = Prefs::HasKey("PlayerName") ? Prefs::GetString("PlayerName") : std::string("Player");

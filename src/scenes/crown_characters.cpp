@@ -70,7 +70,8 @@ GameObject& Body(Engine& engine, const char* tag, int layer, const CrownCharacte
   head.transform().SetLocalPosition({0, kHeadAnchorHeight - kFeet, 0});
   if (auto* skin = model.GetComponent<SkinnedMeshRenderer>()) {
     // On the head bone, so the crown nods and bounces with the head.
-    const Vector3 bone = skin->rig()->bones()[static_cast<std::size_t>(skin->rig()->FindBone("head"))].bindPosition;
+    const Vector3 bone =
+        skin->rig()->bones()[static_cast<std::size_t>(skin->rig()->FindBone("head"))].bindPosition;
     skin->AttachToBone(head.transform(), "head", Vector3{0, kHeadAnchorHeight - kFeet, 0} - bone);
   }
 
@@ -118,7 +119,12 @@ CrownTuning CrownChaseTuning() {
 std::shared_ptr<const AnimatorController> CrownCharacterAnimator() {
   static const std::shared_ptr<const AnimatorController> controller = [] {
     AnimatorControllerBuilder b("crown chase character");
-    b.Bool("isMoving").Bool("isFalling").Bool("isJumping").Trigger("jumpToAir").Trigger("steal").Trigger("dance");
+    b.Bool("isMoving")
+        .Bool("isFalling")
+        .Bool("isJumping")
+        .Trigger("jumpToAir")
+        .Trigger("steal")
+        .Trigger("dance");
     b.State("Idle", 1.4f).State("Run", 0.5f).State("Jump", 0.5f, false).State("Fall", 0.6f);
     b.State("Land", 0.25f, false).State("Steal", 0.4f, false).State("Dance", 0.8f);
     b.Transition("Idle", "Run").If("isMoving").Duration(0.1f);

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "arenas/catch_crown.h"
+#include "content/character_art.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/layers.h"
 #include "platform/render/animator_controller.h"
-#include "arenas/catch_crown.h"
-#include "content/character_art.h"
 
 namespace scenes {
 

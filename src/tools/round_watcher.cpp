@@ -19,7 +19,8 @@ int Cash() {
 // The last round's coins as they stand; in a scene without a profile (the boot scene between a
 // restart and the arena) they are left as last read, not read as none.
 void NoteCash(std::vector<RoundResult>& rounds, bool open) {
-  if (open && !rounds.empty() && ProfileManager::instance) rounds.back().coinsAfter = ProfileManager::instance->cash;
+  if (open && !rounds.empty() && ProfileManager::instance)
+    rounds.back().coinsAfter = ProfileManager::instance->cash;
 }
 }  // namespace
 

@@ -45,7 +45,12 @@ TEST(Report, CrownChaseRoundsSayWhetherThePlayerHeldTheCrown) {
   platform::testing::Harness harness;
   const std::vector<app::RoundRecord> rounds{
       {.arena = "crown", .won = true, .duration = 60, .placement = 1, .coinsAfter = 100, .heldCrown = true},
-      {.arena = "crown", .won = false, .duration = 12.5, .placement = {}, .coinsAfter = 150, .heldCrown = false},
+      {.arena = "crown",
+       .won = false,
+       .duration = 12.5,
+       .placement = {},
+       .coinsAfter = 150,
+       .heldCrown = false},
       {.arena = "classic", .won = false, .duration = 30, .placement = {}, .coinsAfter = 50, .heldCrown = {}},
   };
   const nlohmann::json list = app::BuildReport({}, harness.Engine(), rounds, {})["rounds"];

@@ -158,7 +158,8 @@ TEST_F(CrownArena, TheSceneHoldsTheFloorThePlayerElevenBotsAndTheLayersOfTheChas
 
   // The floor is a hexagon of tiles around (25, -5), each standing where a character can walk.
   const auto tiles = FindObjectsOfType<Hex>();
-  ASSERT_EQ(tiles.size(), static_cast<std::size_t>(3 * scenes::kCrownFloorRings * (scenes::kCrownFloorRings + 1) + 1));
+  ASSERT_EQ(tiles.size(),
+            static_cast<std::size_t>(3 * scenes::kCrownFloorRings * (scenes::kCrownFloorRings + 1) + 1));
   Vector3 sum;
   for (const Hex* tile : tiles) sum = sum + tile->transform().position();
   const Vector3 middle = sum / static_cast<float>(tiles.size());

@@ -297,8 +297,13 @@ TEST(AutopilotChaseTest, RunsAtTheHolderOrFromTheChasersWithoutLeavingTheFloor) 
       // The holder at the edge beyond the player: along the rim, never over it.
       {"at a holder past the rim", {8, 0, 0}, false, {12, 0, 0}, {}, {1, 0, 0}, -0.1f},
       {"from a chaser close behind", {0, 0, 0}, true, {}, {{-2, 0, 0}}, {1, 0, 0}, 0.7f},
-      {"from chasers on both sides, out between them", {0, 0, 0}, true, {}, {{-2, 0, 0}, {2, 0, 0}},
-       {0, 0, 1}, 0.7f},
+      {"from chasers on both sides, out between them",
+       {0, 0, 0},
+       true,
+       {},
+       {{-2, 0, 0}, {2, 0, 0}},
+       {0, 0, 1},
+       0.7f},
       // Cornered at the rim: back in along it rather than off.
       {"from a chaser that has it at the rim", {8, 0, 0}, true, {}, {{6, 0, 0}}, {0, 0, 1}, -0.1f},
   };
