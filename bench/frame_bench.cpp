@@ -27,6 +27,7 @@ constexpr scenes::Arena kArenas[] = {
     scenes::Arena::Classic,
     scenes::Arena::Hexagon,
     scenes::Arena::Crown,
+    scenes::Arena::Tiles,
 };
 
 // The arena in play: the start pressed (the crown chase starts by itself), every bot in and

@@ -19,6 +19,7 @@
 #include "scenes/hexagon_arena.h"
 #include "scenes/scene_kit.h"
 #include "scenes/showroom.h"
+#include "scenes/tiles_arena.h"
 
 using namespace platform;
 
@@ -49,7 +50,8 @@ std::string_view ArenaName(Arena arena) {
 }
 
 bool ArenaAvailable(Arena arena) {
-  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Crown || arena == Arena::Showroom;
+  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Crown || arena == Arena::Tiles ||
+         arena == Arena::Showroom;
 }
 
 void BuildPersistentServices(Engine& engine) {
@@ -108,7 +110,7 @@ void RegisterArena(Engine& engine, Arena arena) {
       engine.RegisterScene(kArenaScene, Timed(arena, BuildCrownArena));
       return;
     case Arena::Tiles:
-      engine.log().Error(fmt::format("this build has no {} arena", ArenaName(arena)));
+      engine.RegisterScene(kArenaScene, Timed(arena, BuildTilesArena));
       return;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "arenas/catch_crown.h"
 #include "arenas/hex.h"
+#include "arenas/tiles.h"
 #include "bots/bots_manager.h"
 #include "characters/power_up.h"
 #include "core/game_manager.h"
@@ -284,6 +285,7 @@ void Autopilot::SceneLoaded(int) {
   win_ = engine_.FindObjectOfType<Win>();
   lose_ = engine_.FindObjectOfType<Loose>();
   roster_ = engine_.FindObjectOfType<BotsManager>();
+  tiles_ = engine_.FindObjectOfType<Tiles>();
   player_ = {};
   bots_.clear();
   wasPlaying_ = false;
@@ -351,9 +353,16 @@ void Autopilot::ReadInput() {
     nextLook_ = slipUntil_ = rimCalmUntil_ = now;
     target_ = {};
     sloppy_ = false;
+    if (tiles_) StartCrossing(now);
   }
   wasPlaying_ = playing;
-  if (playing) SteerPlayer();
+  if (playing) {
+    if (tiles_) {
+      SteerCrossing(now);
+    } else {
+      SteerPlayer();
+    }
+  }
 }
 
 void Autopilot::SteerPlayer() {

@@ -5,11 +5,15 @@
 // the HUD's start, turns the always-running player toward live tiles away from holes and the rim,
 // picking up a power-up when one lies near its way, and presses restart or continue. In the crown
 // chase it runs at the holder while it has no crown, runs from the nearest chaser while it has it,
-// keeping to the floor either way, and presses the result panel's restart. Like a person at the
+// keeping to the floor either way, and presses the result panel's restart. On the hidden-path
+// bridge it crosses by trying tiles, remembering which it has seen light up, vanish or shake, and
+// never knowing more than that. Like a person at the
 // stick it errs (see Habits), with every slip drawn from the engine's seeded generator, so it
 // loses some rounds and a seed replays the same ones. What it watches is found once when a scene
 // loads (the panels, the roster) or when the round starts (the bots), not every frame.
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -24,6 +28,7 @@ class Hex;
 class PrototypeManager;
 class Loose;
 class Menu;
+class Tiles;
 class UIManager;
 class Win;
 namespace platform {
@@ -178,6 +183,37 @@ class Autopilot final : public platform::EngineSystem {
   std::vector<platform::Vector3> chaseTiles_;
   float chaseTileRadius_ = 1;
   platform::Vector3 chaseCentre_;
+
+  // The hidden-path bridge (autopilot_tiles.cpp): what it has seen of each tile, by row and column.
+ public:
+  enum class Seen { Unknown, Safe, Gone, Shook };
+  struct Bridge {
+    int rows = 0;
+    int columns = 0;
+    std::vector<Seen> seen;  // rows x columns
+    Seen At(int row, int column) const;
+  };
+  // The cells, from the one the player stands on (row -1 is the start platform, row `rows` the
+  // finish, both solid everywhere), that lead to the tile to try next, or to the finish when a
+  // seen way reaches it: steps between neighbouring cells, over tiles seen lit. The last cell is
+  // the tile to try unless the way reaches the finish. The tiles to choose from are those towards
+  // the nearest lit tile ahead that the known tiles do not lead to, else those beside the furthest
+  // row walked to; a step forward goes before one sideways, and `pick` (0 to 1) chooses among the
+  // rest in the grid's order. `choices` tells how many tiles there were to choose from.
+  static std::vector<std::pair<int, int>> Way(const Bridge& bridge, int row, int column, float pick = 0,
+                                              int* choices = nullptr);
+
+ private:
+  void StartCrossing(double now);
+  void SteerCrossing(double now);
+  void WatchBridge(int playerRow);
+  platform::Ref<Tiles> tiles_;
+  Bridge bridge_;
+  std::pair<int, int> standingOn_{-2, 0};
+  std::optional<std::pair<int, int>> trying_;  // the unknown tile it has set off for
+  double thinkUntil_ = 0;
+  double patience_ = 1;
+  float pick_ = 0;  // drawn once per tile tried
 };
 
 }  // namespace tools

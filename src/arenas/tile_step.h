@@ -1,0 +1,40 @@
+#pragma once
+// TileStep: tells the Tile beside it when a character lands on it. A "Player" or "Bot" whose
+// contact with the tile comes from above (a character walking or dropping onto its top, not one
+// brushing its side on the way down) calls TileTouched once per landing; a tile that lights up or
+// vanishes sounds it.
+
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace platform {
+class Collider;
+struct Collision;
+}  // namespace platform
+class Tile;
+
+class TileStep : public platform::Behaviour {
+ public:
+  platform::Ref<platform::AudioClip> safeSfx;
+  platform::Ref<platform::AudioClip> vanishSfx;
+
+  void Awake() override;
+  void OnCollisionEnter(const platform::Collision& collision) override;
+  void OnCollisionStay(const platform::Collision& collision) override;
+  void OnCollisionExit(const platform::Collision& collision) override;
+
+  // Whether a contact reads as a landing on the top face: some contact normal points down into
+  // the tile (normals point from the other collider towards this one).
+  static bool FromAbove(const platform::Collision& collision);
+
+ private:
+  void Landing(const platform::Collision& collision);
+
+  platform::Ref<Tile> tile_;
+  // The characters standing on the tile, each counted once until its contact ends. A contact
+  // that begins on the side (a step up onto a tile a hair higher) counts once it reaches the top.
+  std::vector<platform::Ref<platform::Collider>> standing_;
+};

@@ -1,0 +1,328 @@
+#include "scenes/tiles_arena.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arenas/finish_line.h"
+#include "arenas/tile.h"
+#include "arenas/tile_bots.h"
+#include "arenas/tile_step.h"
+#include "arenas/tiles.h"
+#include "characters/camera_follow.h"
+#include "content/character_art.h"
+#include "content/game_sounds.h"
+#include "content/materials.h"
+#include "content/names_list.h"
+#include "content/palette.h"
+#include "content/prop_art.h"
+#include "content/sprite_art.h"
+#include "content/tile_art.h"
+#include "core/characters_manager.h"
+#include "core/game_manager.h"
+#include "core/music.h"
+#include "core/profile_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/floating_joystick.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/arenas.h"
+#include "scenes/characters.h"
+#include "scenes/classic_panels.h"
+#include "scenes/effects.h"
+#include "scenes/pause_panels.h"
+#include "scenes/scene_kit.h"
+#include "ui/countdown_label.h"
+#include "ui/menu.h"
+
+using namespace platform;
+using namespace content;
+
+namespace scenes {
+
+namespace {
+
+// Feet of a character standing at the spawn point; every top of the arena is at this height.
+constexpr float kTop = kTilesSpawn.y - 0.55f;
+constexpr float kTileHeight = 0.45f;
+constexpr float kPlatformDepth = 1.2f;
+// The start platform reaches this far behind the spawn and this far ahead of it, where the gap
+// to row 0 is the same as between two tiles.
+constexpr float kStartBehind = 3.5f;
+constexpr float kStartAhead = 1.6f;
+constexpr float kFinishLength = 6;
+// How far the platforms stick out past the bridge's outer columns.
+constexpr float kPlatformMargin = 0.3f;
+// The grid turned to this before start, as the bridge's own set-up turns it: the tiles, laid out
+// along world x and z, keep their places.
+constexpr Vector3 kGridEuler{-90, 0, -90};
+// The sea far below, under the death line (y -70), so that fallers vanish before they reach it.
+constexpr float kSeaLevel = -76;
+
+// Look-alikes: four soft lilacs that read as one colour from the camera, so that nothing but a
+// step (or a shake) tells the tiles apart.
+const std::vector<Color>& TileShades() {
+  static const std::vector<Color> shades{palette::Hex(0xC9BBF4), palette::Hex(0xC3B4F1),
+                                         palette::Hex(0xCEC1F6), palette::Hex(0xC6B8F2)};
+  return shades;
+}
+constexpr Color kSafeTile = palette::Hex(0x39D353);  // the primary green: clearly "go"
+constexpr Color kTileOutline = palette::Hex(0x7A68C9);
+
+float BridgeWidth() {
+  return kTileOffset * static_cast<float>(kTilesColumns - 1) + kTileSize;
+}
+
+Prefab TilePrefab() {
+  return {"Tile", [](Engine& engine) -> GameObject& {
+            GameObject& root = engine.CreateGameObject("Tile");
+            root.AddComponent<MeshFilter>().SetSharedMesh(SquareTileMesh(engine, kTileSize, kTileHeight));
+            root.AddComponent<MeshRenderer>().SetSharedMaterials(
+                {SharedMaterial(engine, "Bridge Tile Top", TileShades().front()),
+                 SharedMaterial(engine, "Bridge Tile Outline", kTileOutline)});
+            auto& box = root.AddComponent<BoxCollider>();
+            box.SetSize({kTileSize, kTileHeight, kTileSize});
+            box.SetCenter({0, -kTileHeight / 2, 0});
+            auto& tile = root.AddComponent<Tile>();
+            tile.colors = TileShades();
+            tile.safeTile = kSafeTile;
+            auto& step = root.AddComponent<TileStep>();
+            const GameSounds& sounds = GameSounds::Of(engine);
+            step.safeSfx = sounds.pickup.get();
+            step.vanishSfx = sounds.tileVanish.get();
+            return root;
+          }};
+}
+
+// A grass-topped slab from `fromX` to `toX` across the bridge's width, top at kTop.
+GameObject& Platform(Engine& engine, const std::string& name, float fromX, float toX) {
+  const float length = toX - fromX;
+  const float width = BridgeWidth() + 2 * kPlatformMargin;
+  GameObject& slab = Prop(engine, name,
+                          {.mesh = SquareTileMesh(engine, 1, 1),
+                           .materials = IslandMaterials(engine),
+                           .position = {(fromX + toX) / 2, kTop, kTilesSpawn.z},
+                           .scale = {length, kPlatformDepth, width}});
+  // The box is in the slab's unscaled space: the mesh is one unit on a side, its top at 0.
+  auto& box = slab.AddComponent<BoxCollider>();
+  box.SetSize({1, 1, 1});
+  box.SetCenter({0, -0.5f, 0});
+  return slab;
+}
+
+void BuildBridge(Engine& engine) {
+  Platform(engine, "Start platform", kTilesSpawn.x - kStartBehind, kTilesSpawn.x + kStartAhead);
+  GameObject& grid = engine.CreateGameObject("Tiles");
+  grid.transform().SetPosition(TilesGridOrigin());
+  grid.transform().SetEulerAngles(kGridEuler);
+  auto& tiles = grid.AddComponent<Tiles>();
+  tiles.rows = kTilesRows;
+  tiles.columns = kTilesColumns;
+  tiles.offset = kTileOffset;
+  tiles.tilePrefab = TilePrefab();
+
+  GameObject& finish = Platform(engine, "Finish platform", TilesFinishX(), TilesFinishX() + kFinishLength);
+  (void)finish;
+  // The goal: a tall box over the finish platform's first stretch, and an arch over its start.
+  GameObject& goal = engine.CreateGameObject("Finish line");
+  goal.transform().SetPosition({TilesFinishX() + 1.6f, kTop + 1.5f, kTilesSpawn.z});
+  auto& trigger = goal.AddComponent<BoxCollider>();
+  trigger.SetSize({2.4f, 3, BridgeWidth() + 2 * kPlatformMargin});
+  trigger.SetIsTrigger(true);
+  goal.AddComponent<FinishLine>();
+
+  const float archX = TilesFinishX() + 0.6f;
+  const float halfWidth = BridgeWidth() / 2 + kPlatformMargin - 0.3f;
+  const auto beam = [&](const std::string& name, Vector3 at, Vector3 size, Color color) {
+    Prop(engine, name,
+         {.mesh = SquareTileMesh(engine, 1, 1),
+          .materials = {SharedMaterial(engine, name + " paint", color),
+                        SharedMaterial(engine, name + " rim", palette::Shade(color, -0.25f))},
+          .position = at,
+          .scale = size});
+  };
+  beam("Finish post left", {archX, kTop + 3.4f, kTilesSpawn.z - halfWidth}, {0.45f, 3.4f, 0.45f},
+       palette::White);
+  beam("Finish post right", {archX, kTop + 3.4f, kTilesSpawn.z + halfWidth}, {0.45f, 3.4f, 0.45f},
+       palette::White);
+  // A chequered banner across the top: gold and ink squares.
+  constexpr int kSquares = 12;
+  const float span = 2 * halfWidth;
+  for (int i = 0; i < kSquares; ++i) {
+    const float z = kTilesSpawn.z - halfWidth + span * (static_cast<float>(i) + 0.5f) / kSquares;
+    for (int row = 0; row < 2; ++row) {
+      const bool dark = (i + row) % 2 == 1;
+      beam(dark ? "Finish banner dark" : "Finish banner gold",
+           {archX, kTop + 3.9f - 0.5f * static_cast<float>(row), z}, {0.3f, 0.5f, span / kSquares},
+           dark ? palette::Ink : palette::CoinGold);
+    }
+  }
+
+  Prop(engine, "Sea",
+       {.mesh = WaterPlaneMesh(engine, 600.0f, 60),
+        .materials = {WaterMaterial(engine, palette::Water)},
+        .position = {kTilesSpawn.x + 40, kSeaLevel, kTilesSpawn.z}});
+}
+
+// Bots start on the start platform with wander pads among them; invisible bounds on its three open
+// sides turn them back towards the bridge.
+void BuildBots(Engine& engine) {
+  GameObject& roster = engine.CreateGameObject("TileBots");
+  roster.transform().SetPosition(kTilesSpawn);
+  auto& bots = roster.AddComponent<TileBots>();
+  const auto& looks = CharacterLooks();
+  for (std::size_t i : {1u, 2u, 3u}) bots.botPrefabs.push_back(BotTemplate(looks[i]));
+  const float spread = BridgeWidth() / 2 - 1.0f;
+  for (int i = 0; i < kTilesBotCount; ++i) {
+    const float z = -spread + 2 * spread * static_cast<float>(i) / (kTilesBotCount - 1);
+    GameObject& point = engine.CreateGameObject("Bot spawn " + std::to_string(i + 1));
+    point.transform().SetParent(&roster.transform(), false);
+    point.transform().SetLocalPosition({i % 2 == 0 ? -1.2f : -2.2f, 0, z});
+    // A bot starts on this pad, so its first contact sets it wandering.
+    auto& pad = point.AddComponent<SphereCollider>();
+    pad.SetRadius(0.6f);
+    pad.SetIsTrigger(true);
+    bots.botsSpawnPos.push_back(point.transform());
+  }
+  bots.names = NamesList(engine.log());
+  bots.spawnBotSfx = GameSounds::Of(engine).spawnBot.get();
+  bots.spawnBotEffect = SpawnBotEffectPrefab();
+
+  const float halfWidth = BridgeWidth() / 2 + kPlatformMargin;
+  const float backX = kTilesSpawn.x - kStartBehind;
+  const float length = kStartBehind + kStartAhead;
+  const auto wall = [&](const char* name, Vector3 at, Vector3 size) {
+    GameObject& object = engine.CreateGameObject(name);
+    object.SetTag("BotsBound");
+    object.transform().SetPosition(at);
+    auto& box = object.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(true);
+  };
+  wall("BotsBound back", {backX + 0.5f, kTop + 1, kTilesSpawn.z}, {0.3f, 3, 2 * halfWidth});
+  wall("BotsBound left", {backX + length / 2 - 0.3f, kTop + 1, kTilesSpawn.z - halfWidth + 0.5f},
+       {length - 0.6f, 3, 0.3f});
+  wall("BotsBound right", {backX + length / 2 - 0.3f, kTop + 1, kTilesSpawn.z + halfWidth - 0.5f},
+       {length - 0.6f, 3, 0.3f});
+}
+
+void BuildTilesScreens(Engine& engine) {
+  Canvas& canvas = BuildScreenCanvas(engine);
+  RectTransform& area = UiFill(canvas.transform(), "Joystick");
+  area.gameObject().AddComponent<Image>().color = Color::clear();
+  auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
+  Image& base = UiImage(
+      area.transform(), "Joystick base",
+      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300}, .raycastTarget = false});
+  Image& knob = UiImage(base.transform(), "Joystick knob",
+                        {.sprite = JoystickKnobSprite(engine), .size = {130, 130}, .raycastTarget = false});
+  stick.background = base.rectTransform();
+  stick.handle = knob.rectTransform();
+  stick.handleRange = 110;
+  stick.deadZone = 0.1f;
+
+  Text& countText =
+      UiText(canvas.transform(), "Countdown",
+             {.anchor = {0.5f, 0.62f}, .size = {900, 300}, .style = {.size = 220, .outline = 10}});
+  GameObject& countHolder = engine.CreateGameObject("Countdown holder");
+  countHolder.transform().SetParent(&canvas.transform(), false);
+  auto& countdown = countHolder.AddComponent<CountdownLabel>();
+  countdown.label = countText;
+  countdown.beep = GameSounds::Of(engine).countdownBeep.get();
+  countText.gameObject().SetActive(false);
+
+  countdown.waitFor = BuildMenu(engine, canvas.transform()).panel;
+  BuildWinPanel(engine, canvas.transform());
+  BuildLosePanel(engine, canvas.transform());
+  BuildPausePanels(engine, canvas.transform());
+}
+
+// The player's template on this arena's character layer, the tiles having layer 8.
+Prefab OnLayer(Prefab prefab, int layer) {
+  return {prefab.name, [prefab, layer](Engine& engine) -> GameObject& {
+            GameObject& root = prefab.build(engine);
+            root.SetLayer(layer);
+            return root;
+          }};
+}
+
+}  // namespace
+
+Vector3 TilesGridOrigin() {
+  const float firstRowX = kTilesSpawn.x + kStartAhead + (kTileOffset - kTileSize) + kTileSize / 2;
+  return {firstRowX, kTop, kTilesSpawn.z - kTileOffset * static_cast<float>(kTilesColumns - 1) / 2};
+}
+
+float TilesFinishX() {
+  return TilesGridOrigin().x + kTileOffset * static_cast<float>(kTilesRows - 1) + kTileSize / 2 +
+         (kTileOffset - kTileSize);
+}
+
+void BuildTilesArena(Engine& engine) {
+  // The persistent services come along when the arena is loaded on its own (tests); a second copy
+  // of each destroys itself.
+  BuildPersistentServices(engine);
+  NameCharacterLayers();
+  Layers::SetName(kTileLayer, "Tile");
+  Layers::SetName(kTilesPlayerLayer, "Player");
+
+  GameObject& sun = engine.CreateGameObject("Sun");
+  sun.transform().SetEulerAngles({50, 115, 0});
+  sun.AddComponent<Light>();
+
+  // Behind the player and high, looking along the bridge: the whole width of the bridge is in
+  // view with a few rows ahead of the player.
+  GameObject& camera = engine.CreateGameObject("Main Camera");
+  auto& follow = camera.AddComponent<CameraFollow>();
+  follow.xOffset = -11.5f;
+  follow.yOffset = 12.5f;
+  follow.zOffset = 0;
+  follow.minTargetHeight = kTop - 3;
+  camera.transform().SetPosition(kTilesSpawn + Vector3{follow.xOffset, follow.yOffset, follow.zOffset});
+  camera.transform().SetEulerAngles({45, 90, 0});
+  AddMainCamera(camera, 72).holdWidthBelowAspect = 0.9f;  // the intro narrows it to 60
+
+  BuildBridge(engine);
+
+  const GameSounds& sounds = GameSounds::Of(engine);
+  GameObject& managers = engine.CreateGameObject("GameManager");
+  auto& game = managers.AddComponent<GameManager>();
+  game.platformDissapearSfx = sounds.countdownGo.get();
+  game.waterDropSfx = sounds.splash.get();
+  game.diedSfx = sounds.death.get();
+  game.winSfx = sounds.win.get();
+  game.confettiParticles = CreateConfetti(engine, {TilesFinishX() + 2, kTop + 8, kTilesSpawn.z});
+  managers.AddComponent<ProfileManager>();
+
+  GameObject& music = engine.CreateGameObject("Music");
+  auto& track = music.AddComponent<AudioSource>();
+  track.clip = sounds.music.get();
+  track.loop = true;
+  track.volume = 0.6f;  // under the effects
+  GameObject& menuMusic = engine.CreateGameObject("Menu music");
+  menuMusic.transform().SetParent(&music.transform(), false);
+  auto& menuTrack = menuMusic.AddComponent<AudioSource>();
+  menuTrack.clip = sounds.menuMusic.get();
+  menuTrack.loop = true;
+  menuTrack.volume = 0.35f;  // a quiet bed under the menu's clicks and the countdown
+  music.AddComponent<Music>().menuTrack = menuTrack;
+
+  GameObject& characters = engine.CreateGameObject("CharactersManager");
+  auto& spawner = characters.AddComponent<CharactersManager>();
+  spawner.playerPrefab[0] = OnLayer(StickPlayerTemplate(palette::PlayerBlue), kTilesPlayerLayer);
+  spawner.playerPrefab[1] = OnLayer(PlayerTemplate(CharacterLooks().front()), kTilesPlayerLayer);
+  spawner.defaultSkinName = CharacterLooks().front().name;
+
+  BuildBots(engine);
+  BuildTilesScreens(engine);
+}
+
+}  // namespace scenes
