@@ -208,7 +208,7 @@ float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const st
 Vector3 Autopilot::ChaseStick(Vector3 at, bool holding, Vector3 holder, const std::vector<Vector3>& chasers,
                               const std::vector<Vector3>& tiles, float tileRadius, Vector3 centre) {
   constexpr float kDegrees = 3.14159265f / 180;
-  // Chasers farther than this are no threat yet.
+  // Chasers farther than this are not after it closely enough to run from.
   constexpr float kThreat = 8;
   const auto onFloor = [&](Vector3 p) {
     for (const Vector3& t : tiles) {
