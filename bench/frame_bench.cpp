@@ -9,8 +9,10 @@
 #include <string>
 
 #include "characters/controls.h"
+#include "characters/hexa_player_controller.h"
 #include "characters/player_controller.h"
 #include "core/game_manager.h"
+#include "core/prototype_manager.h"
 #include "platform/core/scene_api.h"
 #include "platform/physics/physics_world.h"
 #include "platform/testing/harness.h"
@@ -24,10 +26,12 @@ namespace {
 constexpr scenes::Arena kArenas[] = {
     scenes::Arena::Classic,
     scenes::Arena::Hexagon,
+    scenes::Arena::Crown,
     scenes::Arena::Tiles,
 };
 
-// The arena in play: the start pressed, every bot in and moving. False when no round started.
+// The arena in play: the start pressed (the crown chase starts by itself), every bot in and
+// moving. False when no round started.
 bool StartRound(platform::testing::Harness& harness, scenes::Arena arena) {
   scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
@@ -38,6 +42,7 @@ bool StartRound(platform::testing::Harness& harness, scenes::Arena arena) {
     harness.StepSeconds(4);
     return hud->joystickPanel && hud->joystickPanel->activeInHierarchy() && !hud->isGameEnded();
   }
+  if (PrototypeManager::instance) return !PrototypeManager::instance->decided();
   if (auto* menu = platform::FindObjectOfType<Menu>()) harness.Click(*menu->startButton);
   harness.StepSeconds(6);
   return GameManager::Instance && GameManager::Instance->State() == GameManager::GameState::Game;
@@ -53,8 +58,9 @@ void ArenaFrame(benchmark::State& state, scenes::Arena arena) {
     state.SkipWithError("the round did not start");
     return;
   }
-  const std::size_t cast =
-      platform::FindObjectsOfType<PlayerController>().size() + platform::FindObjectsOfType<Controls>().size();
+  const std::size_t cast = platform::FindObjectsOfType<PlayerController>().size() +
+                           platform::FindObjectsOfType<Controls>().size() +
+                           platform::FindObjectsOfType<HexaPlayerController>().size();
   int frames = 0;
   for (auto _ : state) {
     if (frames == kWindowFrames) {

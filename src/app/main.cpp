@@ -247,7 +247,8 @@ int Run(const app::Options& requested) {
     std::vector<app::RoundRecord> records;
     for (const tools::RoundResult& r : rounds.rounds()) {
       records.push_back({std::string(scenes::ArenaName(options.arena)), r.won, r.duration,
-                         r.placement ? r.placement : r.won ? std::optional<int>(1) : std::nullopt, r.coinsAfter});
+                         r.placement ? r.placement : r.won ? std::optional<int>(1) : std::nullopt, r.coinsAfter,
+                         r.heldCrown});
     }
     std::cout << app::BuildReport(options, engine, records, stats).dump(2) << std::endl;
   }

@@ -90,6 +90,7 @@ nlohmann::json BuildReport(const Options& options, platform::Engine& engine,
     entry["duration"] = Round3(r.duration);
     entry["placement"] = r.placement ? json(*r.placement) : json(nullptr);
     entry["coins_after"] = r.coinsAfter;
+    if (r.heldCrown) entry["held_crown"] = *r.heldCrown;
     roundList.push_back(entry);
   }
   report["rounds"] = roundList;

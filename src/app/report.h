@@ -22,6 +22,8 @@ struct RoundRecord {
   double duration = 0;
   std::optional<int> placement;
   int coinsAfter = 0;
+  // Crown chase rounds only: whether the player held the crown at the end.
+  std::optional<bool> heldCrown;
 };
 
 // Frame costs in milliseconds, split as the engine reports them, in a fixed amount of memory however

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/classic_arena.h"
+#include "scenes/crown_arena.h"
 #include "scenes/hexagon_arena.h"
 #include "scenes/scene_kit.h"
 #include "scenes/showroom.h"
@@ -49,7 +50,8 @@ std::string_view ArenaName(Arena arena) {
 }
 
 bool ArenaAvailable(Arena arena) {
-  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Tiles || arena == Arena::Showroom;
+  return arena == Arena::Classic || arena == Arena::Hexagon || arena == Arena::Crown || arena == Arena::Tiles ||
+         arena == Arena::Showroom;
 }
 
 void BuildPersistentServices(Engine& engine) {
@@ -104,11 +106,11 @@ void RegisterArena(Engine& engine, Arena arena) {
     case Arena::Hexagon:
       engine.RegisterScene(kArenaScene, Timed(arena, BuildHexagonArena));
       return;
+    case Arena::Crown:
+      engine.RegisterScene(kArenaScene, Timed(arena, BuildCrownArena));
+      return;
     case Arena::Tiles:
       engine.RegisterScene(kArenaScene, Timed(arena, BuildTilesArena));
-      return;
-    case Arena::Crown:
-      engine.log().Error(fmt::format("this build has no {} arena", ArenaName(arena)));
       return;
   }
 }

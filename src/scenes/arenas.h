@@ -19,8 +19,7 @@ std::string_view ArenaName(Arena arena);
 // Whether this build has the arena's scene.
 bool ArenaAvailable(Arena arena);
 
-// Registers build index 0 (boot) and 1 (the arena). An arena this build lacks is logged and
-// leaves index 1 unregistered.
+// Registers build index 0 (boot) and 1 (the arena).
 void RegisterArena(platform::Engine& engine, Arena arena);
 
 // How long the boot scene shows before the arena is loaded.

@@ -5,15 +5,18 @@
 #include <limits>
 #include <string>
 
+#include "arenas/catch_crown.h"
 #include "arenas/hex.h"
 #include "arenas/tiles.h"
 #include "bots/bots_manager.h"
 #include "characters/power_up.h"
 #include "core/game_manager.h"
+#include "core/prototype_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "ui/crown_result.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
 #include "ui/ui_manager.h"
@@ -202,7 +205,69 @@ float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const st
   return std::clamp(bestOffset / 45, -1.0f, 1.0f);
 }
 
+Vector3 Autopilot::ChaseStick(Vector3 at, bool holding, Vector3 holder, const std::vector<Vector3>& chasers,
+                              const std::vector<Vector3>& tiles, float tileRadius, Vector3 centre) {
+  constexpr float kDegrees = 3.14159265f / 180;
+  // Chasers farther than this are not after it closely enough to run from.
+  constexpr float kThreat = 8;
+  const auto onFloor = [&](Vector3 p) {
+    for (const Vector3& t : tiles) {
+      if (std::hypot(t.x - p.x, t.z - p.z) < tileRadius) return true;
+    }
+    return false;
+  };
+  at = Flat(at);
+  const Vector3 middle = Flat(centre);
+  const Vector3 toHolder = Flat(holder) - at;
+  float bestScore = -std::numeric_limits<float>::max();
+  Vector3 best = Vector3::zero();
+  for (int i = 0; i < 16; ++i) {
+    const float yaw = static_cast<float>(i) * 22.5f * kDegrees;
+    const Vector3 dir{std::sin(yaw), 0, std::cos(yaw)};
+    if (!onFloor(at + dir) || !onFloor(at + dir * 2)) continue;
+    float score = 0;
+    if (!holding) {
+      // Straight at the holder; a close holder is taken whatever the heading.
+      score = toHolder.magnitude() > 1e-3f ? Vector3::Dot(dir, toHolder.normalized()) : 0;
+    } else {
+      const Vector3 ahead = at + dir * 2;
+      float nearest = kThreat;
+      for (const Vector3& chaser : chasers) {
+        const float now = (Flat(chaser) - at).magnitude();
+        if (now < kThreat) nearest = std::min(nearest, (Flat(chaser) - ahead).magnitude());
+      }
+      // Room to run: away from the rim, where a chaser corners it.
+      score = nearest - 0.25f * (ahead - middle).magnitude();
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = dir;
+    }
+  }
+  if (best.magnitude() > 0) return best;
+  const Vector3 home = middle - at;
+  return home.magnitude() > 1e-3f ? home.normalized() : Vector3::zero();
+}
+
 void Autopilot::SceneLoaded(int) {
+  chase_ = engine_.FindObjectOfType<PrototypeManager>();
+  chaseResult_ = engine_.FindObjectOfType<CrownResult>();
+  chaseTiles_.clear();
+  if (chase_) {
+    for (Hex* hex : engine_.FindObjectsOfType<Hex>()) chaseTiles_.push_back(hex->transform().position());
+    // Half the distance between neighbouring tiles, and the middle of them all.
+    float spacing = std::numeric_limits<float>::max();
+    Vector3 sum;
+    for (std::size_t i = 0; i < chaseTiles_.size(); ++i) {
+      sum = sum + chaseTiles_[i];
+      for (std::size_t j = 0; j < i; ++j) {
+        const float d = (Flat(chaseTiles_[i]) - Flat(chaseTiles_[j])).magnitude();
+        if (d > 1e-3f) spacing = std::min(spacing, d);
+      }
+    }
+    chaseTileRadius_ = spacing == std::numeric_limits<float>::max() ? 1 : spacing / 2;
+    chaseCentre_ = chaseTiles_.empty() ? Vector3::zero() : sum / static_cast<float>(chaseTiles_.size());
+  }
   hud_ = engine_.FindObjectOfType<UIManager>();
   hexes_.clear();
   floor_ = {};
@@ -240,6 +305,10 @@ void Autopilot::ReadInput() {
   if (!sceneSeen_) SceneLoaded(engine_.activeSceneIndex());
   if (hud_) {
     ReadHud(ui, engine_.timeState().time);
+    return;
+  }
+  if (chase_) {
+    ReadChase(ui, engine_.timeState().time);
     return;
   }
   if (!GameManager::Instance) return;
@@ -433,6 +502,68 @@ void Autopilot::SteerRunner(UiSystem& ui, double now) {
   }
   // Either axis turns the runner; the horizontal one reads as the player's own stick.
   ui.SetJoystick(turn_, 0);
+}
+
+void Autopilot::ReadChase(UiSystem& ui, double now) {
+  const auto pressable = [](const Ref<Button>& b) { return b && b->IsInteractable(); };
+  Button* toPress = nullptr;
+  int screen = -1;
+  if (chaseResult_ && Showing(chaseResult_->winPanel) && pressable(chaseResult_->winRestartBtn)) {
+    toPress = chaseResult_->winRestartBtn.get();
+    screen = 1;
+  } else if (chaseResult_ && Showing(chaseResult_->losePanel) && pressable(chaseResult_->loseRestartBtn)) {
+    toPress = chaseResult_->loseRestartBtn.get();
+    screen = 2;
+  }
+  if (screen != screen_) {
+    screen_ = screen;
+    screenSince_ = now;
+  }
+  if (toPress && screenSince_ >= 0 && now - screenSince_ >= kReadSeconds) {
+    Press("restart");
+    ui.Click(*toPress);
+    screenSince_ = -1;  // once per screen
+    return;
+  }
+  const bool playing = !chase_->decided();
+  if (playing && !wasPlaying_) {
+    stick_ = Vector3::zero();
+    nextLook_ = slipUntil_ = now;
+  }
+  wasPlaying_ = playing;
+  if (!playing) return;
+  const CatchCrown* me = chase_->player.get();
+  if (!me || !me->gameObject().activeInHierarchy()) return;
+  if (now >= nextLook_ && now >= slipUntil_) {
+    nextLook_ = now + Draw(habits_.lookMin, habits_.lookMax);
+    const float slips = habits_.hesitateChance + habits_.wrongWayChance;
+    const float slip = slips > 0 ? engine_.random().value() : 1;
+    if (slip < habits_.hesitateChance) {
+      slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
+      stick_ = Vector3::zero();
+    } else if (slip < slips) {
+      slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
+      const Vector2 way = engine_.random().insideUnitCircle();
+      stick_ = way.magnitude() > 1e-3f ? Vector3{way.x, 0, way.y}.normalized() : Vector3::zero();
+    } else if (me->crownOwner && Chance(habits_.dawdleChance)) {
+      slipUntil_ = now + Draw(habits_.dawdleMin, habits_.dawdleMax);
+      stick_ = Vector3::zero();
+    } else {
+      Vector3 holder = me->transform().position();
+      std::vector<Vector3> chasers;
+      for (const Ref<CatchCrown>& other : chase_->participants) {
+        if (!other || other.get() == me || !other->gameObject().activeInHierarchy()) continue;
+        if (other->crownOwner) {
+          holder = other->transform().position();
+        } else {
+          chasers.push_back(other->transform().position());
+        }
+      }
+      stick_ = ChaseStick(me->transform().position(), me->crownOwner, holder, chasers, chaseTiles_,
+                          chaseTileRadius_, chaseCentre_);
+    }
+  }
+  ui.SetJoystick(stick_.x, stick_.z);
 }
 
 double Autopilot::Draw(double min, double max) {

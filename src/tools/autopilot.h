@@ -3,9 +3,11 @@
 // flow it presses start, steers the player at the nearest bot from the middle's side so that its
 // kicks send bots outwards, and presses continue on the result panel. On a sinking floor it presses
 // the HUD's start, turns the always-running player toward live tiles away from holes and the rim,
-// picking up a power-up when one lies near its way, and presses restart or continue. On the
-// hidden-path bridge it crosses by trying tiles, remembering which it has seen light up, vanish or
-// shake, and never knowing more than that. Like a person at the
+// picking up a power-up when one lies near its way, and presses restart or continue. In the crown
+// chase it runs at the holder while it has no crown, runs from the nearest chaser while it has it,
+// keeping to the floor either way, and presses the result panel's restart. On the hidden-path
+// bridge it crosses by trying tiles, remembering which it has seen light up, vanish or shake, and
+// never knowing more than that. Like a person at the
 // stick it errs (see Habits), with every slip drawn from the engine's seeded generator, so it
 // loses some rounds and a seed replays the same ones. What it watches is found once when a scene
 // loads (the panels, the roster) or when the round starts (the bots), not every frame.
@@ -20,7 +22,10 @@
 #include "platform/math/vector3.h"
 
 class BotsManager;
+class CatchCrown;
+class CrownResult;
 class Hex;
+class PrototypeManager;
 class Loose;
 class Menu;
 class Tiles;
@@ -58,6 +63,11 @@ struct Habits {
   // Mis-aimed kicks: per chosen bot, the chance to walk straight at it instead of round to the
   // middle's side, so the kick sends it sideways or inwards rather than off the island.
   float sloppyChance = 0.3f;
+  // Showing off: holding the crown, it stops running from the chasers for a while, like a player
+  // admiring the crown or watching the clock, and they may catch it up.
+  float dawdleChance = 0.03f;
+  double dawdleMin = 1.0;
+  double dawdleMax = 2.5;
 
   // Looks every frame, never slips and draws no random numbers; tests turn single slips on from it.
   static Habits Flawless() {
@@ -66,7 +76,8 @@ struct Habits {
             .hesitateChance = 0,
             .wrongWayChance = 0,
             .overSteerChance = 0,
-            .sloppyChance = 0};
+            .sloppyChance = 0,
+            .dawdleChance = 0};
   }
 };
 
@@ -115,8 +126,19 @@ class Autopilot final : public platform::EngineSystem {
                     const std::vector<platform::Vector3>& others = {},
                     const std::vector<platform::Vector3>& lures = {});
 
+  // The crown chase's stick for a player at `at` on a floor of tiles centred at `tiles` (x and z;
+  // a point is on the floor within `tileRadius` of one). Without the crown it runs at `holder`;
+  // with it (`holding`), away from the chasers near it, toward open floor. Either way it picks,
+  // of sixteen headings, the best one whose next two units stay on the floor, and with none
+  // heads for the middle `centre`. Length 1.
+  static platform::Vector3 ChaseStick(platform::Vector3 at, bool holding, platform::Vector3 holder,
+                                      const std::vector<platform::Vector3>& chasers,
+                                      const std::vector<platform::Vector3>& tiles, float tileRadius,
+                                      platform::Vector3 centre);
+
  private:
   void ReadHud(platform::UiSystem& ui, double now);
+  void ReadChase(platform::UiSystem& ui, double now);
   void SteerRunner(platform::UiSystem& ui, double now);
   void Press(const char* what);
   void SteerPlayer();
@@ -154,6 +176,13 @@ class Autopilot final : public platform::EngineSystem {
   float turn_ = 0;
   std::vector<platform::Vector3> others_;  // where the bots stand, at the last look
   std::vector<platform::Vector3> lures_;   // where the pickups wait, at the last look
+  // The crown chase's round, its result panels, the floor's tiles and middle, found when its
+  // scene loads.
+  platform::Ref<PrototypeManager> chase_;
+  platform::Ref<CrownResult> chaseResult_;
+  std::vector<platform::Vector3> chaseTiles_;
+  float chaseTileRadius_ = 1;
+  platform::Vector3 chaseCentre_;
 
   // The hidden-path bridge (autopilot_tiles.cpp): what it has seen of each tile, by row and column.
  public:

@@ -1,6 +1,8 @@
 #include "tools/round_watcher.h"
 
+#include "arenas/catch_crown.h"
 #include "core/profile_manager.h"
+#include "core/prototype_manager.h"
 #include "platform/core/game_object.h"
 #include "ui/ui_manager.h"
 
@@ -13,11 +15,40 @@ namespace {
 int Cash() {
   return ProfileManager::instance ? ProfileManager::instance->cash : 0;
 }
+
+// The last round's coins as they stand; in a scene without a profile (the boot scene between a
+// restart and the arena) they are left as last read, not read as none.
+void NoteCash(std::vector<RoundResult>& rounds, bool open) {
+  if (open && !rounds.empty() && ProfileManager::instance)
+    rounds.back().coinsAfter = ProfileManager::instance->cash;
+}
 }  // namespace
 
 void RoundWatcher::SceneLoaded(int) {
   // A reload builds a new HUD, whose round has not begun.
   hudStarted_ = hudEnded_ = false;
+  chaseStarted_ = chaseEnded_ = false;
+}
+
+void RoundWatcher::ReadChase() {
+  const PrototypeManager& round = *PrototypeManager::instance;
+  // The chase starts by itself with its scene; the coins that the last round's restart credited
+  // are in by then.
+  NoteCash(rounds_, lastOpen_);
+  if (!chaseStarted_) {
+    chaseStarted_ = true;
+    lastOpen_ = false;
+    startedAt_ = engine_.timeState().time;
+  }
+  if (!chaseEnded_ && round.decided()) {
+    chaseEnded_ = true;
+    // A player who fell out holding the crown has handed it on.
+    const bool held =
+        round.player && round.player->crownOwner && round.player->gameObject().activeInHierarchy();
+    rounds_.push_back({round.won(), engine_.timeState().time - startedAt_, std::nullopt, held, Cash()});
+    lastOpen_ = true;
+  }
+  NoteCash(rounds_, lastOpen_);
 }
 
 void RoundWatcher::ReadHud() {
@@ -31,15 +62,19 @@ void RoundWatcher::ReadHud() {
   if (hudStarted_ && !hudEnded_ && hud.isGameEnded()) {
     hudEnded_ = true;
     const bool won = hud.winPanel && hud.winPanel->activeSelf();
-    rounds_.push_back({won, engine_.timeState().time - startedAt_, hud.botCount, Cash()});
+    rounds_.push_back({won, engine_.timeState().time - startedAt_, hud.botCount, std::nullopt, Cash()});
     lastOpen_ = true;
   }
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
 }
 
 void RoundWatcher::ReadInput() {
   if (UIManager::instance) {
     ReadHud();
+    return;
+  }
+  if (PrototypeManager::instance) {
+    ReadChase();
     return;
   }
   if (!GameManager::Instance) return;
@@ -52,16 +87,17 @@ void RoundWatcher::ReadInput() {
     } else if ((state == State::Win || state == State::Loose) && playing) {
       // Only the first result of a round counts; the winner is frozen, so a later death cannot
       // happen in play.
-      rounds_.push_back({state == State::Win, engine_.timeState().time - startedAt_, std::nullopt, Cash()});
+      rounds_.push_back(
+          {state == State::Win, engine_.timeState().time - startedAt_, std::nullopt, std::nullopt, Cash()});
       lastOpen_ = true;
     }
     lastState_ = state;
   }
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
 }
 
 void RoundWatcher::Finish() {
-  if (lastOpen_ && !rounds_.empty()) rounds_.back().coinsAfter = Cash();
+  NoteCash(rounds_, lastOpen_);
 }
 
 }  // namespace tools

@@ -1,6 +1,7 @@
 #pragma once
-// RoundWatcher: keeps a record of every round (result, length, placement on a sinking floor, coins
-// after it) for the program's report, in the kick-them-off flow and in the round HUD's.
+// RoundWatcher: keeps a record of every round (result, length, placement on a sinking floor, whether
+// the player held the crown at the end of a crown chase, coins after it) for the program's report,
+// in the kick-them-off flow, the round HUD's and the crown chase.
 
 #include <optional>
 #include <vector>
@@ -16,6 +17,8 @@ struct RoundResult {
   double duration = 0;  // from the start button to the result, seconds of game time
   // The place the round HUD shows (1 for a win); none in the kick-them-off flow.
   std::optional<int> placement;
+  // Whether the player held the crown when the round was decided; only in the crown chase.
+  std::optional<bool> heldCrown;
   // Read when the player leaves the result panel, once the round's coins are in.
   int coinsAfter = 0;
 };
@@ -40,8 +43,12 @@ class RoundWatcher final : public platform::EngineSystem {
   // Whether the round of the scene's HUD has begun or ended; every load builds a new HUD.
   bool hudStarted_ = false;
   bool hudEnded_ = false;
+  // Whether the crown chase of the scene has been seen under way or decided.
+  bool chaseStarted_ = false;
+  bool chaseEnded_ = false;
 
   void ReadHud();
+  void ReadChase();
 };
 
 }  // namespace tools

@@ -99,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refusals,
     ::testing::Values(
         RefusalCase{"UnknownOption", {"--no-such-option"}, {"unknown option", "'--no-such-option'"}},
-        RefusalCase{"UnknownArena", {"--arena", "moon"}, {"--arena", "'moon'", "classic, hexagon, tiles, showroom"}},
-        RefusalCase{"ArenaThisBuildLacks", {"--arena", "crown"}, {"--arena", "has no crown arena", "classic, hexagon, tiles, showroom"}},
+        RefusalCase{"UnknownArena", {"--arena", "moon"}, {"--arena", "'moon'", "classic, hexagon, crown, tiles, showroom"}},
         RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, {"--arena", "'showroom2'"}},
         RefusalCase{"ZeroSeconds", {"--seconds", "0"}, {"--seconds", "'0'", kSecondsAllowed}},
         RefusalCase{"NegativeSeconds", {"--seconds", "-1"}, {"--seconds", "'-1'", kSecondsAllowed}},

@@ -41,6 +41,27 @@ TEST(Report, StoredKeysAndValuesWithInvalidBytesGiveValidJson) {
   EXPECT_EQ(harness.Store().GetString("PlayerName"), "Zo\xC3\xAB\xFF") << "reporting changes nothing stored";
 }
 
+TEST(Report, CrownChaseRoundsSayWhetherThePlayerHeldTheCrown) {
+  platform::testing::Harness harness;
+  const std::vector<app::RoundRecord> rounds{
+      {.arena = "crown", .won = true, .duration = 60, .placement = 1, .coinsAfter = 100, .heldCrown = true},
+      {.arena = "crown",
+       .won = false,
+       .duration = 12.5,
+       .placement = {},
+       .coinsAfter = 150,
+       .heldCrown = false},
+      {.arena = "classic", .won = false, .duration = 30, .placement = {}, .coinsAfter = 50, .heldCrown = {}},
+  };
+  const nlohmann::json list = app::BuildReport({}, harness.Engine(), rounds, {})["rounds"];
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]["held_crown"], true);
+  EXPECT_EQ(list[0]["result"], "win");
+  EXPECT_EQ(list[1]["held_crown"], false);
+  EXPECT_EQ(list[1]["duration"], 12.5);
+  EXPECT_FALSE(list[2].contains("held_crown")) << "only the crown chase has a crown";
+}
+
 }  // namespace
 
 }  // namespace ZUMBLY_TEST_UNIT

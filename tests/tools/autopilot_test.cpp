@@ -246,4 +246,81 @@ TEST(AutopilotRunnerTest, HeadsForOpenFloorAwayFromHolesCrowdsAndTheRim) {
   }
 }
 
+TEST(AutopilotChaseTest, PlaysRoundAfterRoundOfTheCrownChaseAndTheReportSaysWhoHeldTheCrown) {
+  int rank = -1;
+  const Played played = Autoplay(3, 200, {}, scenes::Arena::Crown, &rank);
+  ASSERT_GE(played.rounds.size(), 3u) << Outcomes(played);
+  int coins = 0;
+  int wins = 0;
+  for (std::size_t i = 0; i < played.rounds.size(); ++i) {
+    const tools::RoundResult& r = played.rounds[i];
+    EXPECT_FALSE(r.placement.has_value()) << "round " << i;
+    ASSERT_TRUE(r.heldCrown.has_value()) << "round " << i;
+    // Won at the end of time with the crown, lost without it or by falling out.
+    EXPECT_EQ(*r.heldCrown, r.won) << "round " << i;
+    EXPECT_GT(r.duration, 0) << "round " << i;
+    EXPECT_LE(r.duration, 60.5) << "round " << i;
+    wins += r.won ? 1 : 0;
+    coins += r.won ? 100 : 50;
+    if (i + 1 < played.rounds.size()) {
+      EXPECT_EQ(r.coinsAfter, coins) << "round " << i;
+    }
+  }
+  EXPECT_GE(played.continues, static_cast<int>(played.rounds.size()) - 1);
+  EXPECT_EQ(rank, wins) << Outcomes(played);
+}
+
+// The crown chase's stick on a field of tiles two units apart (a point is on the floor within 1.2
+// of a centre, so that the tiles' corners meet) from x = -8 to 8 and z = -8 to 8, its middle at the origin.
+TEST(AutopilotChaseTest, RunsAtTheHolderOrFromTheChasersWithoutLeavingTheFloor) {
+  using platform::Vector3;
+  std::vector<Vector3> tiles;
+  for (float x = -8; x <= 8; x += 2)
+    for (float z = -8; z <= 8; z += 2) tiles.push_back({x, 0, z});
+  const auto onFloor = [&](Vector3 p) {
+    for (const Vector3& t : tiles)
+      if (std::hypot(t.x - p.x, t.z - p.z) < 1.2f) return true;
+    return false;
+  };
+  struct Case {
+    const char* name;
+    Vector3 at;
+    bool holding;
+    Vector3 holder;
+    std::vector<Vector3> chasers;
+    Vector3 expected;  // the way the stick should lean
+    float atLeast;     // its least agreement with that way (cosine)
+  };
+  const Case cases[] = {
+      {"at the holder across the floor", {-4, 0, 0}, false, {4, 0, 0}, {}, {1, 0, 0}, 0.99f},
+      {"at the holder behind", {2, 0, 2}, false, {-4, 0, -4}, {}, Vector3{-1, 0, -1}.normalized(), 0.9f},
+      // The holder at the edge beyond the player: along the rim, never over it.
+      {"at a holder past the rim", {8, 0, 0}, false, {12, 0, 0}, {}, {1, 0, 0}, -0.1f},
+      {"from a chaser close behind", {0, 0, 0}, true, {}, {{-2, 0, 0}}, {1, 0, 0}, 0.7f},
+      {"from chasers on both sides, out between them",
+       {0, 0, 0},
+       true,
+       {},
+       {{-2, 0, 0}, {2, 0, 0}},
+       {0, 0, 1},
+       0.7f},
+      // Cornered at the rim: back in along it rather than off.
+      {"from a chaser that has it at the rim", {8, 0, 0}, true, {}, {{6, 0, 0}}, {0, 0, 1}, -0.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector3 stick = tools::Autopilot::ChaseStick(c.at, c.holding, c.holder, c.chasers, tiles, 1.2f, {});
+    EXPECT_NEAR(stick.magnitude(), 1, 1e-4f);
+    EXPECT_TRUE(onFloor(c.at + stick) && onFloor(c.at + stick * 2)) << stick.x << ", " << stick.z;
+    if (c.atLeast > 0) {
+      EXPECT_GE(Vector3::Dot(stick, c.expected), c.atLeast) << stick.x << ", " << stick.z;
+    } else {
+      EXPECT_LT(std::abs(Vector3::Dot(stick, {1, 0, 0})), 0.5f) << stick.x << ", " << stick.z;
+    }
+  }
+  // Off the floor altogether, it heads for the middle.
+  const Vector3 home = tools::Autopilot::ChaseStick({20, 0, 0}, true, {}, {{18, 0, 0}}, tiles, 1.2f, {});
+  EXPECT_GT(Vector3::Dot(home, {-1, 0, 0}), 0.99f);
+}
+
 }  // namespace ZUMBLY_TEST_UNIT
