@@ -108,13 +108,14 @@ TEST(CharactersManager, SpawnsThePlayerInTheStoredSkinWithTheMatchingTemplate) {
 
 TEST(CharactersManager, ANewSkinIsStoredAndRespawnsThePlayer) {
   Level level;
-  GameObject* before = level.Players().at(0);
+  // By instance id: the new player may be built where the old one stood.
+  const std::uint64_t before = level.Players().at(0)->GetInstanceID();
   level.characters().SetupSkin("bandit");
   EXPECT_EQ(level.harness.Store().GetString("currentSkinName"), "bandit");
   level.harness.Step();
   std::vector<GameObject*> players = level.Players();
   ASSERT_EQ(players.size(), 1u);
-  EXPECT_NE(players[0], before);
+  EXPECT_NE(players[0]->GetInstanceID(), before);
   EXPECT_EQ(players[0]->name(), "hero player");
   EXPECT_EQ(players[0]->GetComponent<PlayerController>()->skinName, "bandit");
 

@@ -164,13 +164,14 @@ TEST_F(ClassicKeys, EscapeInTheCountdownOrTheGamePausesUntilResumed) {
 TEST_F(ClassicKeys, QuitToMenuReloadsTheRoundOnItsMenuWithTimeRunning) {
   StartRound(4.5);
   Tap(SDL_SCANCODE_ESCAPE);
-  const GameManager* before = GameManager::Instance.get();
+  // By instance id: the fresh manager may be built where the old one stood.
+  const std::uint64_t before = GameManager::Instance->GetInstanceID();
   Tap(SDL_SCANCODE_DOWN);
   EXPECT_EQ(Ringed(), std::vector<std::string>{"Quit to menu"});
   Tap(SDL_SCANCODE_RETURN);
   Frames(2);
   EXPECT_EQ(harness->Engine().activeSceneIndex(), scenes::kArenaScene);
-  EXPECT_NE(GameManager::Instance.get(), before) << "a fresh round scene";
+  EXPECT_NE(GameManager::Instance->GetInstanceID(), before) << "a fresh round scene";
   EXPECT_EQ(GameManager::Instance->State(), State::Menu);
   EXPECT_TRUE(FindObjectOfType<Menu>()->panel->activeSelf());
   EXPECT_EQ(timeScale(), 1);
