@@ -27,6 +27,8 @@ inline constexpr int kAccentSubMesh = 1;
 inline constexpr int kFaceSubMesh = 2;
 // Standing height of both figures, feet on y = 0.
 inline constexpr float kCharacterHeight = 1.0f;
+// The bean's head bone pivot, the centre of its round top; parts are drawn about it.
+inline constexpr platform::Vector3 kBeanHeadCentre{0, 0.62f, 0};
 
 // Bean bone pivots: body at the feet, head at the centre of the round top.
 std::shared_ptr<const platform::Rig> BuildCharacterRig();
@@ -35,7 +37,25 @@ std::shared_ptr<const platform::Rig> BuildStickFigureRig();
 // One sub-mesh, white, for the skin colour to tint.
 std::shared_ptr<platform::Mesh> BuildStickFigureMesh();
 
-enum class PartKind { None, Cap, PartyHat, TopHat, HairTuft, Mask, Headband, BunnyEars, Sprout, Bow };
+enum class PartKind {
+  None,
+  Cap,
+  PartyHat,
+  TopHat,
+  HairTuft,
+  Mask,
+  Headband,
+  BunnyEars,
+  Sprout,
+  Bow,
+  Bandana,
+  CatEars,
+  Stitches,
+  Horns,
+  VikingHelmet,
+  Antennae,
+  Crown
+};
 std::string_view PartName(PartKind kind);
 // A part in the head bone's frame (origin at the centre of the round head, +Z the way it looks),
 // coloured through its vertex colours from `color` so that one white material draws them all.

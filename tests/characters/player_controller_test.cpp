@@ -415,7 +415,7 @@ struct TemplateScene {
       GameObject& floor = engine.CreateGameObject("Floor");
       floor.transform().SetPosition({0, -0.5f, 0});
       floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
-      GameObject& body = engine.Instantiate(scenes::PlayerTemplate(content::CharacterLooks().front()));
+      GameObject& body = engine.Instantiate(scenes::PlayerTemplate());
       body.transform().SetPosition(at);
       player = body.GetComponent<PlayerController>();
     });

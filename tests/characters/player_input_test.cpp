@@ -49,7 +49,7 @@ class PlayerJoystick : public testing_support::SdlDriven<::testing::TestWithPara
     harness = std::make_unique<Harness>();
     harness->RegisterScene(1, [this](Engine& engine) {
       engine.CreateGameObject("EventManager").AddComponent<EventManager>();
-      player = engine.Instantiate(scenes::PlayerTemplate(content::CharacterLooks().front()))
+      player = engine.Instantiate(scenes::PlayerTemplate())
                    .GetComponent<PlayerController>();
       Canvas& canvas = scenes::BuildScreenCanvas(engine);
       RectTransform& area = scenes::UiFill(canvas.transform(), "Joystick");
