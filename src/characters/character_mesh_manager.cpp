@@ -14,7 +14,8 @@ using namespace platform;
 
 Ref<CharacterMeshManager> CharacterMeshManager::instance;
 
-void LayTwoMaterials(SkinnedMeshRenderer& renderer, std::shared_ptr<Material> slot0, std::shared_ptr<Material> slot1) {
+void LayTwoMaterials(SkinnedMeshRenderer& renderer, std::shared_ptr<Material> slot0,
+                     std::shared_ptr<Material> slot1) {
   std::vector<std::shared_ptr<Material>> slots = renderer.sharedMaterials();
   if (slots.size() < 2) {
     Debug::LogWarning(fmt::format("The skinned mesh renderer of \"{}\" has {} material slots; giving it two",
@@ -30,7 +31,8 @@ void CharacterMeshManager::Awake() {
   instance = this;
 }
 
-void CharacterMeshManager::InitializeSkin(GameObject& go, const std::string& skinName, Constants::CharacterPacks pack) {
+void CharacterMeshManager::InitializeSkin(GameObject& go, const std::string& skinName,
+                                          Constants::CharacterPacks pack) {
   auto* renderer = go.GetComponentInChildren<SkinnedMeshRenderer>(true);
   if (!renderer) return;
   if (pack == Constants::CharacterPacks::Stickman) {
@@ -42,9 +44,11 @@ void CharacterMeshManager::InitializeSkin(GameObject& go, const std::string& ski
     return;
   }
   if (pack != Constants::CharacterPacks::HyperCasual) return;
-  const auto found = std::find_if(characterMeshes.begin(), characterMeshes.end(),
-                                  [&](const std::shared_ptr<Mesh>& mesh) { return mesh && mesh->name() == skinName; });
-  DressMesh(*renderer, found == characterMeshes.end() ? 0 : static_cast<int>(found - characterMeshes.begin()));
+  const auto found =
+      std::find_if(characterMeshes.begin(), characterMeshes.end(),
+                   [&](const std::shared_ptr<Mesh>& mesh) { return mesh && mesh->name() == skinName; });
+  DressMesh(*renderer,
+            found == characterMeshes.end() ? 0 : static_cast<int>(found - characterMeshes.begin()));
 }
 
 void CharacterMeshManager::InitializeRandomSkin(GameObject& go, Constants::CharacterPacks pack) {
@@ -52,7 +56,8 @@ void CharacterMeshManager::InitializeRandomSkin(GameObject& go, Constants::Chara
   if (!renderer) return;
   if (pack == Constants::CharacterPacks::Stickman) {
     if (stickmanMaterial.empty()) return;
-    renderer->SetSharedMaterial(stickmanMaterial[static_cast<std::size_t>(Random::Range(0, static_cast<int>(stickmanMaterial.size())))]);
+    renderer->SetSharedMaterial(stickmanMaterial[static_cast<std::size_t>(
+        Random::Range(0, static_cast<int>(stickmanMaterial.size())))]);
     return;
   }
   if (pack != Constants::CharacterPacks::HyperCasual || characterMeshes.empty()) return;
@@ -61,7 +66,8 @@ void CharacterMeshManager::InitializeRandomSkin(GameObject& go, Constants::Chara
 
 void CharacterMeshManager::DressMesh(SkinnedMeshRenderer& renderer, int index) {
   if (index < 0 || index >= static_cast<int>(characterMeshes.size())) {
-    Debug::LogError(fmt::format("CharacterMeshManager has no mesh {} (it has {})", index, characterMeshes.size()));
+    Debug::LogError(
+        fmt::format("CharacterMeshManager has no mesh {} (it has {})", index, characterMeshes.size()));
     return;
   }
   renderer.SetSharedMesh(characterMeshes[static_cast<std::size_t>(index)]);

@@ -52,7 +52,8 @@ void Controls::Start() {
   if (MeshManager* skins = MeshManager::instance.get()) {
     skins->InitializeRandomSkin(gameObject(), pack);
     // Only the player's character takes the stored skin; the bots keep their random ones.
-    if (pack == Constants::CharacterPacks::HyperCasual) skins->ApplySkin(Prefs::GetInt("CurrentSkinIndex", 0));
+    if (pack == Constants::CharacterPacks::HyperCasual)
+      skins->ApplySkin(Prefs::GetInt("CurrentSkinIndex", 0));
   }
 }
 

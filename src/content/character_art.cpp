@@ -181,8 +181,8 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
     case PartKind::Bandana: {
       // A cloth over the nose and mouth, knotted at the back with two hanging ends.
       auto shell = [&](float y) { return std::sqrt(r * r - y * y); };
-      std::vector<ProfilePoint> band{{shell(-0.2f) + 0.02f, -0.2f}, {shell(-0.05f) + 0.03f, -0.05f},
-                                     {shell(0.02f) + 0.02f, 0.02f}};
+      std::vector<ProfilePoint> band{
+          {shell(-0.2f) + 0.02f, -0.2f}, {shell(-0.05f) + 0.03f, -0.05f}, {shell(0.02f) + 0.02f, 0.02f}};
       b.Paint(c).Lathe(band, Vector3::zero(), Quaternion::identity(), 14);
       b.Paint(c).Cone({0, -0.16f, r + 0.01f}, {0, -0.3f, r - 0.05f}, 0.13f, 6);
       b.Paint(dark).Sphere({0, -0.05f, -r - 0.01f}, 0.05f, 6, 4);
@@ -200,8 +200,9 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
       // Whiskers on the cheeks.
       for (float side : {-1.0f, 1.0f}) {
         for (float y : {-0.1f, -0.15f}) {
-          b.Paint(palette::Ink).Box({0.26f * side, y, r - 0.1f}, {0.16f, 0.012f, 0.012f},
-                                    Quaternion::Euler(0, -30 * side, 8 * side * (y + 0.125f) * 40));
+          b.Paint(palette::Ink)
+              .Box({0.26f * side, y, r - 0.1f}, {0.16f, 0.012f, 0.012f},
+                   Quaternion::Euler(0, -30 * side, 8 * side * (y + 0.125f) * 40));
         }
       }
       break;
@@ -212,15 +213,20 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
       const Quaternion along = Quaternion::FromToRotation(Vector3::forward(), dir);
       b.Paint(palette::Ink).Box(at, {0.2f, 0.02f, 0.02f}, along * Quaternion::Euler(0, 0, 10));
       for (int i = -2; i <= 2; ++i) {
-        b.Paint(palette::Ink).Box(at + along * Vector3{0.04f * static_cast<float>(i), 0.007f * static_cast<float>(i), 0},
-                                  {0.015f, 0.07f, 0.02f}, along * Quaternion::Euler(0, 0, 10));
+        b.Paint(palette::Ink)
+            .Box(at + along * Vector3{0.04f * static_cast<float>(i), 0.007f * static_cast<float>(i), 0},
+                 {0.015f, 0.07f, 0.02f}, along * Quaternion::Euler(0, 0, 10));
       }
-      b.Paint(palette::White).Box({0.14f, r - 0.06f, 0.1f}, {0.2f, 0.07f, 0.07f}, Quaternion::Euler(20, 20, 30));
-      b.Paint(palette::White).Box({0.14f, r - 0.06f, 0.1f}, {0.07f, 0.07f, 0.2f}, Quaternion::Euler(20, 20, 30));
+      b.Paint(palette::White)
+          .Box({0.14f, r - 0.06f, 0.1f}, {0.2f, 0.07f, 0.07f}, Quaternion::Euler(20, 20, 30));
+      b.Paint(palette::White)
+          .Box({0.14f, r - 0.06f, 0.1f}, {0.07f, 0.07f, 0.2f}, Quaternion::Euler(20, 20, 30));
       for (int i = 0; i < 4; ++i) {
         const float x = -0.12f + 0.07f * static_cast<float>(i);
         const Vector3 base{x, r - 0.05f, -0.05f};
-        b.Paint(i % 2 ? c : dark).Cone(base, base + Vector3{x * 0.6f - 0.05f, 0.17f, -0.08f + 0.05f * static_cast<float>(i % 2)}, 0.06f, 5);
+        b.Paint(i % 2 ? c : dark)
+            .Cone(base, base + Vector3{x * 0.6f - 0.05f, 0.17f, -0.08f + 0.05f * static_cast<float>(i % 2)},
+                  0.06f, 5);
       }
       break;
     }
@@ -229,7 +235,8 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
         const Vector3 root{0.17f * side, r - 0.08f, 0.05f};
         const Vector3 mid = root + Vector3{0.07f * side, 0.11f, 0.0f};
         b.Paint(c).Cone(root, mid, 0.085f, 8);
-        b.Paint(c).Cone(mid - Vector3{0.02f * side, 0.03f, 0}, mid + Vector3{-0.01f * side, 0.12f, 0.03f}, 0.055f, 8);
+        b.Paint(c).Cone(mid - Vector3{0.02f * side, 0.03f, 0}, mid + Vector3{-0.01f * side, 0.12f, 0.03f},
+                        0.055f, 8);
       }
       break;
     case PartKind::VikingHelmet: {
@@ -246,7 +253,8 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
         const Vector3 root{(r - 0.02f) * side, 0.2f, 0};
         const Vector3 bend = root + Vector3{0.13f * side, 0.07f, 0};
         b.Paint(palette::White).Cone(root, bend, 0.07f, 8);
-        b.Paint(palette::White).Cone(bend - Vector3{0.02f * side, 0.02f, 0}, bend + Vector3{0.04f * side, 0.17f, 0}, 0.05f, 8);
+        b.Paint(palette::White)
+            .Cone(bend - Vector3{0.02f * side, 0.02f, 0}, bend + Vector3{0.04f * side, 0.17f, 0}, 0.05f, 8);
       }
       break;
     }

@@ -80,11 +80,14 @@ std::shared_ptr<const platform::Rig> StickFigureRig(platform::Engine& engine);
 std::shared_ptr<platform::Mesh> StickFigureMesh(platform::Engine& engine);
 std::shared_ptr<platform::Mesh> PartMesh(platform::Engine& engine, PartKind kind, platform::Color color);
 // Body, accent and face materials for the look, in sub-mesh order.
-std::vector<std::shared_ptr<platform::Material>> LookMaterials(platform::Engine& engine, const CharacterLook& look);
+std::vector<std::shared_ptr<platform::Material>> LookMaterials(platform::Engine& engine,
+                                                               const CharacterLook& look);
 
 // A bean character in the look: a SkinnedMeshRenderer on a new object (under parent, if given)
 // with its part as a child following the head bone. The caller adds the Animator that drives it.
-platform::GameObject& CreateCharacter(platform::Engine& engine, const CharacterLook& look, platform::Transform* parent = nullptr);
-platform::GameObject& CreateStickFigure(platform::Engine& engine, platform::Color color, platform::Transform* parent = nullptr);
+platform::GameObject& CreateCharacter(platform::Engine& engine, const CharacterLook& look,
+                                      platform::Transform* parent = nullptr);
+platform::GameObject& CreateStickFigure(platform::Engine& engine, platform::Color color,
+                                        platform::Transform* parent = nullptr);
 
 }  // namespace content

@@ -14,8 +14,8 @@
 #include "platform/core/content_cache.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 using namespace platform;
 
@@ -26,7 +26,8 @@ namespace {
 enum BeanBone { kBody, kHead, kArmL, kArmR, kLegL, kLegR };
 
 // The stick colours the Stickman family is sold in, in their material order.
-constexpr std::array<Color, 4> kStickColors{palette::White, palette::BadgeRed, palette::PrimaryGreen, palette::Orange};
+constexpr std::array<Color, 4> kStickColors{palette::White, palette::BadgeRed, palette::PrimaryGreen,
+                                            palette::Orange};
 
 struct MeshData {
   std::vector<Vector3> vertices;
@@ -73,7 +74,8 @@ MeshData BeanData(const SkinLook& look) {
   MeshData data;
   data.vertices = bean->vertices();
   data.normals = bean->normals();
-  data.colors = bean->colors().empty() ? std::vector<Color>(data.vertices.size(), Color::white()) : bean->colors();
+  data.colors =
+      bean->colors().empty() ? std::vector<Color>(data.vertices.size(), Color::white()) : bean->colors();
   data.uv = bean->uv();
   data.bones = bean->boneIndices();
   const std::array<Color, 2> paint{look.body, look.trim};
@@ -222,7 +224,8 @@ std::vector<std::uint8_t> PaintPicture(const Mesh& mesh, const std::vector<Color
   };
   Canvas canvas(n);
   for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
-    const Color tint = static_cast<std::size_t>(sub) < tints.size() ? tints[static_cast<std::size_t>(sub)] : Color::white();
+    const Color tint =
+        static_cast<std::size_t>(sub) < tints.size() ? tints[static_cast<std::size_t>(sub)] : Color::white();
     const std::vector<int>& tris = mesh.GetTriangles(sub);
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
       const auto ia = static_cast<std::size_t>(tris[t]);
@@ -230,7 +233,8 @@ std::vector<std::uint8_t> PaintPicture(const Mesh& mesh, const std::vector<Color
       const auto ic = static_cast<std::size_t>(tris[t + 2]);
       Vector3 normal = Vector3::Cross(seen[ib] - seen[ia], seen[ic] - seen[ia]).normalized();
       if (normal.z < 0) normal = -normal;
-      const float lit = 0.62f + 0.45f * std::max(0.0f, Vector3::Dot(normal, Vector3{-light.x, light.y, -light.z}));
+      const float lit =
+          0.62f + 0.45f * std::max(0.0f, Vector3::Dot(normal, Vector3{-light.x, light.y, -light.z}));
       const Color vertex = mesh.colors().empty() ? Color::white() : mesh.colors()[ia];
       const Color shaded = vertex * tint * lit;
       Fill(canvas, toPixel(seen[ia]), toPixel(seen[ib]), toPixel(seen[ic]), shaded);
@@ -243,7 +247,8 @@ std::vector<std::uint8_t> PaintPicture(const Mesh& mesh, const std::vector<Color
     for (int x = 0; x < n; ++x) {
       for (int d = -kRim; d <= kRim && !across[static_cast<std::size_t>(y * n + x)]; ++d) {
         const int sx = x + d;
-        if (sx >= 0 && sx < n && canvas.covered[static_cast<std::size_t>(y * n + sx)]) across[static_cast<std::size_t>(y * n + x)] = true;
+        if (sx >= 0 && sx < n && canvas.covered[static_cast<std::size_t>(y * n + sx)])
+          across[static_cast<std::size_t>(y * n + x)] = true;
       }
     }
   }
@@ -252,7 +257,8 @@ std::vector<std::uint8_t> PaintPicture(const Mesh& mesh, const std::vector<Color
     for (int x = 0; x < n; ++x) {
       for (int d = -kRim; d <= kRim && !rim[static_cast<std::size_t>(y * n + x)]; ++d) {
         const int sy = y + d;
-        if (sy >= 0 && sy < n && across[static_cast<std::size_t>(sy * n + x)]) rim[static_cast<std::size_t>(y * n + x)] = true;
+        if (sy >= 0 && sy < n && across[static_cast<std::size_t>(sy * n + x)])
+          rim[static_cast<std::size_t>(y * n + x)] = true;
       }
     }
   }
@@ -310,10 +316,10 @@ const std::vector<SkinLook>& SkinLooks() {
       {"viking", SkinFigure::Bean, Hex(0xF2C09B), Hex(0x8B5A2B), {{VikingHelmet, Hex(0xA7B1C2)}}},
       {"space_alien", SkinFigure::Bean, Hex(0xB8F2E6), Purple, {{Antennae, Yellow}}},
       {"royal", SkinFigure::Bean, DarkWater, CoinGold, {{Crown, CoinGold}}},
-      {"stickman_white", SkinFigure::Stick, kStickColors[0], kStickColors[0], {}},
-      {"stickman_red", SkinFigure::Stick, kStickColors[1], kStickColors[1], {}},
-      {"stickman_green", SkinFigure::Stick, kStickColors[2], kStickColors[2], {}},
-      {"stickman_orange", SkinFigure::Stick, kStickColors[3], kStickColors[3], {}},
+      {"stickman_white", SkinFigure::Stick, kStickColors[0], palette::Shade(kStickColors[0], -0.15f), {}},
+      {"stickman_red", SkinFigure::Stick, kStickColors[1], palette::Shade(kStickColors[1], -0.15f), {}},
+      {"stickman_green", SkinFigure::Stick, kStickColors[2], palette::Shade(kStickColors[2], -0.15f), {}},
+      {"stickman_orange", SkinFigure::Stick, kStickColors[3], palette::Shade(kStickColors[3], -0.15f), {}},
   };
   return looks;
 }

@@ -66,8 +66,8 @@ std::vector<std::shared_ptr<platform::Material>> StickmanMaterials(platform::Eng
 // A square picture of the mesh seen from the front and a little to the side, flat shaded like the
 // game, each sub-mesh's vertex colours multiplied by its tint (white past the list's end), with a
 // dark outline so that a white look reads on a white panel. Transparent around the figure.
-std::shared_ptr<platform::Sprite> BuildMeshPicture(const platform::Mesh& mesh, const std::vector<platform::Color>& tints,
-                                                   int size);
+std::shared_ptr<platform::Sprite> BuildMeshPicture(const platform::Mesh& mesh,
+                                                   const std::vector<platform::Color>& tints, int size);
 inline constexpr int kSkinPictureSize = 192;
 // The look's shop picture: the bean looks from their meshes, the stick colours from the stick
 // figure in that colour. Painted once per process; every engine gets its own sprite.

@@ -7,9 +7,9 @@
 
 #include "core/constants.h"
 #include "platform/core/component.h"
-#include "platform/math/vector3.h"
 #include "platform/core/object.h"
 #include "platform/core/prefab.h"
+#include "platform/math/vector3.h"
 
 struct Skin;
 

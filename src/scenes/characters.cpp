@@ -4,6 +4,7 @@
 #include "bots/bot.h"
 #include "characters/character_mesh_manager.h"
 #include "characters/kick.h"
+#include "characters/kick_sound.h"
 #include "characters/player_controller.h"
 #include "characters/player_input.h"
 #include "content/game_sounds.h"
@@ -13,9 +14,8 @@
 #include "platform/physics/layers.h"
 #include "platform/render/animator.h"
 #include "scenes/effects.h"
-#include "scenes/skins.h"
-#include "characters/kick_sound.h"
 #include "scenes/name_tag.h"
+#include "scenes/skins.h"
 
 using namespace platform;
 using namespace content;
@@ -117,12 +117,14 @@ std::shared_ptr<const AnimatorController> CharacterAnimator() {
 }
 
 Prefab PlayerTemplate(int skinLook) {
-  return {"Player " + SkinLooks().at(static_cast<std::size_t>(skinLook)).meshName, [skinLook](Engine& engine) -> GameObject& {
+  return {"Player " + SkinLooks().at(static_cast<std::size_t>(skinLook)).meshName,
+          [skinLook](Engine& engine) -> GameObject& {
             const CharacterTuning tuning = PlayerTuning();
             GameObject& root = Body(engine, "Player", kPlayerLayer, tuning);
             root.AddComponent<PlayerInput>();
             root.GetComponent<PlayerController>()->characterPack = Constants::CharacterPacks::HyperCasual;
-            Rig(CreateSkinnedCharacter(engine, skinLook, CharacterMeshOrder(skinLook), &root.transform()), tuning);
+            Rig(CreateSkinnedCharacter(engine, skinLook, CharacterMeshOrder(skinLook), &root.transform()),
+                tuning);
             return root;
           }};
 }
@@ -139,14 +141,16 @@ Prefab StickPlayerTemplate(Color color) {
 }
 
 Prefab BotTemplate(int skinLook) {
-  return {"Bot " + SkinLooks().at(static_cast<std::size_t>(skinLook)).meshName, [skinLook](Engine& engine) -> GameObject& {
+  return {"Bot " + SkinLooks().at(static_cast<std::size_t>(skinLook)).meshName,
+          [skinLook](Engine& engine) -> GameObject& {
             const CharacterTuning tuning = BotTuning();
             GameObject& root = Body(engine, "Bot", kBotLayer, tuning);
             root.AddComponent<Bot>();
             // The roster names the bots it finds by the tile-seeking brain. Here the wandering
             // brain steers, so this one stays switched off and does nothing.
             root.AddComponent<AI>().SetEnabled(false);
-            GameObject& model = CreateSkinnedCharacter(engine, skinLook, CharacterMeshOrder(skinLook), &root.transform());
+            GameObject& model =
+                CreateSkinnedCharacter(engine, skinLook, CharacterMeshOrder(skinLook), &root.transform());
             Rig(model, tuning);
             if (CharacterMeshManager* skins = CharacterMeshManager::instance.get()) {
               skins->InitializeRandomSkin(root, Constants::CharacterPacks::HyperCasual);

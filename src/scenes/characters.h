@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "content/character_art.h"
 #include "platform/core/prefab.h"
 #include "platform/render/animator_controller.h"
-#include "content/character_art.h"
 
 namespace scenes {
 

@@ -190,7 +190,8 @@ void BuildBotsCounter(Engine& engine, Transform& canvas) {
   GameObject& holder = engine.CreateGameObject("Bots counter holder");
   holder.transform().SetParent(&canvas, false);
   auto& counter = holder.AddComponent<BotsCounter>();
-  RectTransform& row = UiRect(canvas, "Bots counter", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {420, 130}});
+  RectTransform& row =
+      UiRect(canvas, "Bots counter", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {420, 130}});
   UiImage(row.transform(), "Bot icon",
           {.sprite = BotIconSprite(engine),
            .anchor = {0, 0.5f},

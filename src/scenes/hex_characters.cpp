@@ -90,8 +90,8 @@ struct Model {
 };
 
 // Root with its body and Controls; the model, the animator that poses it, the feet and the name.
-GameObject& Character(Engine& engine, const char* tag, int layer, Model model, const HexCharacterTuning& tuning,
-                      Color nameOutline) {
+GameObject& Character(Engine& engine, const char* tag, int layer, Model model,
+                      const HexCharacterTuning& tuning, Color nameOutline) {
   GameObject& root = engine.CreateGameObject(tag);
   root.SetTag(tag);
   root.SetLayer(layer);
@@ -218,12 +218,12 @@ std::shared_ptr<const AnimatorController> HexCharacterAnimator() {
 }
 
 Prefab HexPlayerTemplate() {
-  return {"Hex player",
-          [](Engine& engine) -> GameObject& { return Player(engine, Model{}); }};
+  return {"Hex player", [](Engine& engine) -> GameObject& { return Player(engine, Model{}); }};
 }
 
 Prefab HexUnicolorPlayerTemplate() {
-  return {"Hex plain player", [](Engine& engine) -> GameObject& { return Player(engine, Model{.plain = &kPlainLook}); }};
+  return {"Hex plain player",
+          [](Engine& engine) -> GameObject& { return Player(engine, Model{.plain = &kPlainLook}); }};
 }
 
 Prefab HexBotTemplate() {

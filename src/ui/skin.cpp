@@ -51,12 +51,13 @@ std::vector<Skin> SkinCatalogue(Engine& engine) {
   std::size_t stick = 0;
   for (std::size_t i = 0; i < looks.size() && i < kOffers.size(); ++i) {
     const bool isStick = looks[i].figure == content::SkinFigure::Stick;
-    skins.push_back({.Sprite = content::SkinPicture(engine, static_cast<int>(i)),
-                     .Cost = kOffers[i].cost,
-                     .Bought = false,
-                     .Type = kOffers[i].type,
-                     .meshName = looks[i].meshName,
-                     .material = isStick && stick < sticks.size() ? sticks[stick++] : content::SkinMaterial(engine)});
+    skins.push_back(
+        {.Sprite = content::SkinPicture(engine, static_cast<int>(i)),
+         .Cost = kOffers[i].cost,
+         .Bought = false,
+         .Type = kOffers[i].type,
+         .meshName = looks[i].meshName,
+         .material = isStick && stick < sticks.size() ? sticks[stick++] : content::SkinMaterial(engine)});
   }
   return skins;
 }
