@@ -24,7 +24,8 @@ struct Skin {
   std::shared_ptr<platform::Material> material = nullptr;
 };
 
-// The catalogue in its order, pictures and materials made for this engine; nothing owned yet.
+// The catalogue in its order, pictures and materials made for this engine, every skin unowned
+// (ownership is read from the stored settings by LoadBoughtSkins).
 std::vector<Skin> SkinCatalogue(platform::Engine& engine);
 
 // "Skin" + index + "Bought": holds 1 once the skin at that index is owned.
