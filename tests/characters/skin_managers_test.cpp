@@ -218,6 +218,20 @@ TEST(MeshManager, WithoutAPlayerOnlyStoresTheIndexWhichTheNextStartApplies) {
   EXPECT_EQ(SkinScene::RendererOf(player).sharedMaterials()[0], scene.byIndex->skinTexture);
 }
 
+TEST(MeshManager, AStoredIndexOffTheListLeavesThePlayerInItsRandomLook) {
+  for (int stored : {-1, 20, 1000}) {
+    SkinScene scene;
+    scene.harness.Store().SetInt("CurrentSkinIndex", stored);
+    GameObject& player = scene.Bean("Player");
+    scene.harness.Step();
+    const auto& meshes = scene.byIndex->meshes;
+    EXPECT_NE(std::find(meshes.begin(), meshes.end(), SkinScene::RendererOf(player).sharedMesh()),
+              meshes.end())
+        << stored;
+    EXPECT_EQ(scene.harness.Store().GetInt("CurrentSkinIndex"), stored) << "kept as it was stored";
+  }
+}
+
 TEST(MeshManager, APlayerOutsideTheSkinFamilyGetsTheMeshButKeepsItsMaterials) {
   SkinScene scene;
   GameObject& player = scene.Bean("Player", Pack::Stickman);
