@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "characters/mesh_manager.h"
 #include "characters/power_ups.h"
 #include "core/events_manager.h"
 #include "core/fx_manager.h"
@@ -48,9 +49,11 @@ void Controls::Start() {
     hub->OnGameStart.Subscribe(Listener::Of(this, &Controls::OnGameStarted));
     hub->OnWinGame.Subscribe(Listener::Of(this, &Controls::OnWin));
   }
-  upcoming::InitializeRandomSkin(gameObject(), pack);
-  if (pack == Constants::CharacterPacks::HyperCasual) {
-    upcoming::ApplySkin(gameObject(), Prefs::GetInt("CurrentSkinIndex", 0));
+  if (MeshManager* skins = MeshManager::instance.get()) {
+    skins->InitializeRandomSkin(gameObject(), pack);
+    // Only the player's character takes the stored skin; the bots keep their random ones.
+    if (pack == Constants::CharacterPacks::HyperCasual)
+      skins->ApplySkin(Prefs::GetInt("CurrentSkinIndex", 0));
   }
 }
 

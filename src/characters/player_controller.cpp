@@ -1,12 +1,12 @@
 #include "characters/player_controller.h"
 
 #include "characters/camera_follow.h"
+#include "characters/character_mesh_manager.h"
 #include "characters/kick.h"
 #include "characters/name.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/time.h"
@@ -192,7 +192,9 @@ void PlayerController::Win() {
 
 void PlayerController::InitializeSkin(const std::string& s) {
   skinName = s;
-  upcoming::InitializeCharacterSkin(gameObject(), skinName, characterPack);
+  if (CharacterMeshManager* skins = CharacterMeshManager::instance.get()) {
+    skins->InitializeSkin(gameObject(), skinName, characterPack);
+  }
 }
 
 void PlayerController::SetName(const std::string& newName, bool isBot) {

@@ -21,7 +21,7 @@ enum BeanBone { kBody, kHead, kArmL, kArmR, kLegL, kLegR };
 
 // The bean's round top: its head bone sits at this centre, so a nodding head keeps its face on
 // the surface.
-constexpr Vector3 kHeadCentre{0, 0.62f, 0};
+constexpr Vector3 kHeadCentre = kBeanHeadCentre;
 constexpr float kHeadRadius = 0.38f;
 constexpr float kBellyRadius = 0.40f;
 constexpr float kBellyCentre = 0.54f;
@@ -178,6 +178,111 @@ void AddPart(MeshBuilder& b, PartKind kind, Color c) {
       b.Paint(dark).Sphere(knot, 0.045f, 6, 4);
       break;
     }
+    case PartKind::Bandana: {
+      // A cloth over the nose and mouth, knotted at the back with two hanging ends.
+      auto shell = [&](float y) { return std::sqrt(r * r - y * y); };
+      std::vector<ProfilePoint> band{
+          {shell(-0.2f) + 0.02f, -0.2f}, {shell(-0.05f) + 0.03f, -0.05f}, {shell(0.02f) + 0.02f, 0.02f}};
+      b.Paint(c).Lathe(band, Vector3::zero(), Quaternion::identity(), 14);
+      b.Paint(c).Cone({0, -0.16f, r + 0.01f}, {0, -0.3f, r - 0.05f}, 0.13f, 6);
+      b.Paint(dark).Sphere({0, -0.05f, -r - 0.01f}, 0.05f, 6, 4);
+      b.Paint(dark).Box({0.04f, -0.14f, -r - 0.02f}, {0.05f, 0.16f, 0.02f}, Quaternion::Euler(0, 0, 15));
+      b.Paint(dark).Box({-0.04f, -0.15f, -r - 0.02f}, {0.05f, 0.18f, 0.02f}, Quaternion::Euler(0, 0, -12));
+      break;
+    }
+    case PartKind::CatEars:
+      for (float side : {-1.0f, 1.0f}) {
+        const Vector3 root{0.2f * side, r - 0.07f, 0.0f};
+        b.Paint(c).Cone(root, root + Vector3{0.07f * side, 0.2f, -0.01f}, 0.11f, 4);
+        b.Paint(palette::Shade(palette::Pink, 0.2f))
+            .Cone(root + Vector3{0.0f, 0.02f, 0.05f}, root + Vector3{0.055f * side, 0.17f, 0.035f}, 0.06f, 4);
+      }
+      // Whiskers on the cheeks.
+      for (float side : {-1.0f, 1.0f}) {
+        for (float y : {-0.1f, -0.15f}) {
+          b.Paint(palette::Ink)
+              .Box({0.26f * side, y, r - 0.1f}, {0.16f, 0.012f, 0.012f},
+                   Quaternion::Euler(0, -30 * side, 8 * side * (y + 0.125f) * 40));
+        }
+      }
+      break;
+    case PartKind::Stitches: {
+      // A scar across the forehead, a bandage on the crown, an unruly tuft.
+      const Vector3 dir = FaceDirection(-0.25f, 0.55f);
+      const Vector3 at = dir * (r + 0.005f);
+      const Quaternion along = Quaternion::FromToRotation(Vector3::forward(), dir);
+      b.Paint(palette::Ink).Box(at, {0.2f, 0.02f, 0.02f}, along * Quaternion::Euler(0, 0, 10));
+      for (int i = -2; i <= 2; ++i) {
+        b.Paint(palette::Ink)
+            .Box(at + along * Vector3{0.04f * static_cast<float>(i), 0.007f * static_cast<float>(i), 0},
+                 {0.015f, 0.07f, 0.02f}, along * Quaternion::Euler(0, 0, 10));
+      }
+      b.Paint(palette::White)
+          .Box({0.14f, r - 0.06f, 0.1f}, {0.2f, 0.07f, 0.07f}, Quaternion::Euler(20, 20, 30));
+      b.Paint(palette::White)
+          .Box({0.14f, r - 0.06f, 0.1f}, {0.07f, 0.07f, 0.2f}, Quaternion::Euler(20, 20, 30));
+      for (int i = 0; i < 4; ++i) {
+        const float x = -0.12f + 0.07f * static_cast<float>(i);
+        const Vector3 base{x, r - 0.05f, -0.05f};
+        b.Paint(i % 2 ? c : dark)
+            .Cone(base, base + Vector3{x * 0.6f - 0.05f, 0.17f, -0.08f + 0.05f * static_cast<float>(i % 2)},
+                  0.06f, 5);
+      }
+      break;
+    }
+    case PartKind::Horns:
+      for (float side : {-1.0f, 1.0f}) {
+        const Vector3 root{0.17f * side, r - 0.08f, 0.05f};
+        const Vector3 mid = root + Vector3{0.07f * side, 0.11f, 0.0f};
+        b.Paint(c).Cone(root, mid, 0.085f, 8);
+        b.Paint(c).Cone(mid - Vector3{0.02f * side, 0.03f, 0}, mid + Vector3{-0.01f * side, 0.12f, 0.03f},
+                        0.055f, 8);
+      }
+      break;
+    case PartKind::VikingHelmet: {
+      std::vector<ProfilePoint> dome;
+      for (int i = 0; i <= 5; ++i) {
+        const float t = (75.0f - 75.0f * static_cast<float>(i) / 5.0f) * Mathf::Deg2Rad;
+        dome.push_back({i == 5 ? 0.0f : (r + 0.03f) * std::sin(t), 0.02f + (r + 0.03f) * std::cos(t)});
+      }
+      b.Paint(c).Lathe(dome, Vector3::zero(), Quaternion::identity(), 14);
+      b.Paint(dark).Lathe({{r * 0.99f, 0.08f}, {r + 0.05f, 0.08f}, {r + 0.05f, 0.15f}, {r * 0.97f, 0.15f}},
+                          Vector3::zero(), Quaternion::identity(), 14, true);
+      b.Paint(dark).Box({0, 0.0f, r + 0.02f}, {0.05f, 0.17f, 0.04f});
+      for (float side : {-1.0f, 1.0f}) {
+        const Vector3 root{(r - 0.02f) * side, 0.2f, 0};
+        const Vector3 bend = root + Vector3{0.13f * side, 0.07f, 0};
+        b.Paint(palette::White).Cone(root, bend, 0.07f, 8);
+        b.Paint(palette::White)
+            .Cone(bend - Vector3{0.02f * side, 0.02f, 0}, bend + Vector3{0.04f * side, 0.17f, 0}, 0.05f, 8);
+      }
+      break;
+    }
+    case PartKind::Antennae:
+      for (float side : {-1.0f, 1.0f}) {
+        const Vector3 root{0.12f * side, r - 0.04f, 0};
+        const Vector3 tip = root + Vector3{0.09f * side, 0.24f, 0.02f};
+        b.Paint(dark).Cylinder(root, tip, 0.018f, 6);
+        b.Paint(c).Sphere(tip, 0.06f, 8, 5);
+      }
+      // A third eye for good measure.
+      b.Paint(palette::White).Sphere(FaceDirection(0, 0.7f) * (r - 0.02f), 0.075f, 10, 6);
+      b.Paint(palette::Ink).Sphere(FaceDirection(0, 0.7f) * (r + 0.035f), 0.038f, 8, 4);
+      break;
+    case PartKind::Crown: {
+      const float ring = 0.22f;
+      const float y0 = r - 0.06f;
+      b.Paint(c).Lathe({{ring, y0}, {ring + 0.02f, y0 + 0.1f}, {ring - 0.01f, y0 + 0.1f}, {ring - 0.03f, y0}},
+                       Vector3::zero(), Quaternion::identity(), 14, true);
+      for (int i = 0; i < 5; ++i) {
+        const float a = Mathf::Deg2Rad * 72.0f * static_cast<float>(i);
+        const Vector3 at{std::sin(a) * (ring + 0.005f), y0 + 0.09f, std::cos(a) * (ring + 0.005f)};
+        b.Paint(c).Cone(at, at + Vector3{0, 0.11f, 0}, 0.065f, 4);
+        b.Paint(i == 0 ? palette::BadgeRed : palette::PlayerBlue)
+            .Sphere({std::sin(a) * (ring + 0.02f), y0 + 0.05f, std::cos(a) * (ring + 0.02f)}, 0.03f, 6, 3);
+      }
+      break;
+    }
   }
 }
 
@@ -262,6 +367,20 @@ std::string_view PartName(PartKind kind) {
       return "Sprout";
     case PartKind::Bow:
       return "Bow";
+    case PartKind::Bandana:
+      return "Bandana";
+    case PartKind::CatEars:
+      return "Cat Ears";
+    case PartKind::Stitches:
+      return "Stitches";
+    case PartKind::Horns:
+      return "Horns";
+    case PartKind::VikingHelmet:
+      return "Viking Helmet";
+    case PartKind::Antennae:
+      return "Antennae";
+    case PartKind::Crown:
+      return "Crown";
   }
   return "None";
 }

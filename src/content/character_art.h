@@ -27,6 +27,8 @@ inline constexpr int kAccentSubMesh = 1;
 inline constexpr int kFaceSubMesh = 2;
 // Standing height of both figures, feet on y = 0.
 inline constexpr float kCharacterHeight = 1.0f;
+// The bean's head bone pivot, the centre of its round top; parts are drawn about it.
+inline constexpr platform::Vector3 kBeanHeadCentre{0, 0.62f, 0};
 
 // Bean bone pivots: body at the feet, head at the centre of the round top.
 std::shared_ptr<const platform::Rig> BuildCharacterRig();
@@ -35,7 +37,25 @@ std::shared_ptr<const platform::Rig> BuildStickFigureRig();
 // One sub-mesh, white, for the skin colour to tint.
 std::shared_ptr<platform::Mesh> BuildStickFigureMesh();
 
-enum class PartKind { None, Cap, PartyHat, TopHat, HairTuft, Mask, Headband, BunnyEars, Sprout, Bow };
+enum class PartKind {
+  None,
+  Cap,
+  PartyHat,
+  TopHat,
+  HairTuft,
+  Mask,
+  Headband,
+  BunnyEars,
+  Sprout,
+  Bow,
+  Bandana,
+  CatEars,
+  Stitches,
+  Horns,
+  VikingHelmet,
+  Antennae,
+  Crown
+};
 std::string_view PartName(PartKind kind);
 // A part in the head bone's frame (origin at the centre of the round head, +Z the way it looks),
 // coloured through its vertex colours from `color` so that one white material draws them all.
@@ -60,11 +80,14 @@ std::shared_ptr<const platform::Rig> StickFigureRig(platform::Engine& engine);
 std::shared_ptr<platform::Mesh> StickFigureMesh(platform::Engine& engine);
 std::shared_ptr<platform::Mesh> PartMesh(platform::Engine& engine, PartKind kind, platform::Color color);
 // Body, accent and face materials for the look, in sub-mesh order.
-std::vector<std::shared_ptr<platform::Material>> LookMaterials(platform::Engine& engine, const CharacterLook& look);
+std::vector<std::shared_ptr<platform::Material>> LookMaterials(platform::Engine& engine,
+                                                               const CharacterLook& look);
 
 // A bean character in the look: a SkinnedMeshRenderer on a new object (under parent, if given)
 // with its part as a child following the head bone. The caller adds the Animator that drives it.
-platform::GameObject& CreateCharacter(platform::Engine& engine, const CharacterLook& look, platform::Transform* parent = nullptr);
-platform::GameObject& CreateStickFigure(platform::Engine& engine, platform::Color color, platform::Transform* parent = nullptr);
+platform::GameObject& CreateCharacter(platform::Engine& engine, const CharacterLook& look,
+                                      platform::Transform* parent = nullptr);
+platform::GameObject& CreateStickFigure(platform::Engine& engine, platform::Color color,
+                                        platform::Transform* parent = nullptr);
 
 }  // namespace content

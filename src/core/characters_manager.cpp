@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/transform.h"
+#include "ui/skin.h"
 
 using namespace platform;
 
@@ -33,8 +34,8 @@ void CharactersManager::SpawnPlayer() {
   if (auto* controller = player.GetComponent<PlayerController>()) controller->InitializeSkin(currentSkinName);
 }
 
-void CharactersManager::SetupSkin(const std::string& meshName) {
-  currentSkinName = meshName;
+void CharactersManager::SetupSkin(const Skin& skin) {
+  currentSkinName = skin.meshName;
   Prefs::SetString("currentSkinName", currentSkinName);
   // Every "Player" goes, not just the first: a player removed earlier in this frame still answers
   // the search until the frame ends, and keeping the one spawned since would leave two players.

@@ -7,9 +7,11 @@
 
 #include "core/constants.h"
 #include "platform/core/component.h"
-#include "platform/math/vector3.h"
 #include "platform/core/object.h"
 #include "platform/core/prefab.h"
+#include "platform/math/vector3.h"
+
+struct Skin;
 
 class CharactersManager : public platform::Behaviour {
  public:
@@ -30,6 +32,6 @@ class CharactersManager : public platform::Behaviour {
   void Start() override;
 
   void SpawnPlayer();
-  // Takes the skin's mesh name; this build has no skin records.
-  void SetupSkin(const std::string& meshName);
+  // Puts the skin on: keeps its mesh name as the current skin and spawns the player afresh.
+  void SetupSkin(const Skin& skin);
 };

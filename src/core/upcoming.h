@@ -1,31 +1,16 @@
 #pragma once
-// Requests into subsystems this build does not have: analytics, skins, adverts and daily
+// Requests into subsystems this build does not have: analytics, adverts and daily
 // rewards. Each is the one call site of its subsystem; here a request does nothing and nothing
 // in the game depends on its effect. The query answers through a replaceable function, so
 // that tests can stand in for the subsystem behind it.
 
 #include <functional>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
-#include "core/constants.h"
-
-namespace platform {
-class GameObject;
-}
-
 namespace upcoming {
 
-// The player's look on the character model (mesh and materials of the named skin).
-inline void InitializeCharacterSkin(platform::GameObject& /*character*/, const std::string& /*skinName*/,
-                                    Constants::CharacterPacks /*pack*/) {}
-
-// The skin by index on a rigid-body character: a random look for its model family, and the
-// player's stored skin.
-inline void InitializeRandomSkin(platform::GameObject& /*character*/, Constants::CharacterPacks /*pack*/) {}
-inline void ApplySkin(platform::GameObject& /*character*/, int /*skinIndex*/) {}
 // The interstitial pacer: a finished round of the round HUD (which may schedule the session-ad
 // offer), and a new round that may end with an interstitial again.
 inline void UpdateGameSession() {}

@@ -2,7 +2,9 @@
 
 #include "bots/ai.h"
 #include "bots/bot.h"
+#include "characters/character_mesh_manager.h"
 #include "characters/kick.h"
+#include "characters/kick_sound.h"
 #include "characters/player_controller.h"
 #include "characters/player_input.h"
 #include "content/game_sounds.h"
@@ -12,8 +14,8 @@
 #include "platform/physics/layers.h"
 #include "platform/render/animator.h"
 #include "scenes/effects.h"
-#include "characters/kick_sound.h"
 #include "scenes/name_tag.h"
+#include "scenes/skins.h"
 
 using namespace platform;
 using namespace content;
@@ -114,13 +116,15 @@ std::shared_ptr<const AnimatorController> CharacterAnimator() {
   return controller;
 }
 
-Prefab PlayerTemplate(const CharacterLook& look) {
-  return {"Player " + look.name, [look](Engine& engine) -> GameObject& {
+Prefab PlayerTemplate(int skinLook) {
+  return {"Player " + SkinLooks().at(static_cast<std::size_t>(skinLook)).meshName,
+          [skinLook](Engine& engine) -> GameObject& {
             const CharacterTuning tuning = PlayerTuning();
             GameObject& root = Body(engine, "Player", kPlayerLayer, tuning);
             root.AddComponent<PlayerInput>();
             root.GetComponent<PlayerController>()->characterPack = Constants::CharacterPacks::HyperCasual;
-            Rig(CreateCharacter(engine, look, &root.transform()), tuning);
+            Rig(CreateSkinnedCharacter(engine, skinLook, CharacterMeshOrder(skinLook), &root.transform()),
+                tuning);
             return root;
           }};
 }
@@ -136,15 +140,21 @@ Prefab StickPlayerTemplate(Color color) {
           }};
 }
 
-Prefab BotTemplate(const CharacterLook& look) {
-  return {"Bot " + look.name, [look](Engine& engine) -> GameObject& {
+Prefab BotTemplate(int skinLook) {
+  return {"Bot " + SkinLooks().at(static_cast<std::size_t>(skinLook)).meshName,
+          [skinLook](Engine& engine) -> GameObject& {
             const CharacterTuning tuning = BotTuning();
             GameObject& root = Body(engine, "Bot", kBotLayer, tuning);
             root.AddComponent<Bot>();
             // The roster names the bots it finds by the tile-seeking brain. Here the wandering
             // brain steers, so this one stays switched off and does nothing.
             root.AddComponent<AI>().SetEnabled(false);
-            Rig(CreateCharacter(engine, look, &root.transform()), tuning);
+            GameObject& model =
+                CreateSkinnedCharacter(engine, skinLook, CharacterMeshOrder(skinLook), &root.transform());
+            Rig(model, tuning);
+            if (CharacterMeshManager* skins = CharacterMeshManager::instance.get()) {
+              skins->InitializeRandomSkin(root, Constants::CharacterPacks::HyperCasual);
+            }
             return root;
           }};
 }

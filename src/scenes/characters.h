@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "content/character_art.h"
 #include "platform/core/prefab.h"
 #include "platform/render/animator_controller.h"
-#include "content/character_art.h"
 
 namespace scenes {
 
@@ -39,10 +39,12 @@ CharacterTuning BotTuning();
 // Idle, run, hop, fall, kick (its strike calls KickPlayers 40 % into the clip) and dance.
 std::shared_ptr<const platform::AnimatorController> CharacterAnimator();
 
-// The player's character in a bean look or as a stick figure, with joystick input.
-platform::Prefab PlayerTemplate(const content::CharacterLook& look);
+// The player's character as a bean in a skin look (a catalogue index) or as a stick figure, with
+// joystick input. The scene's CharacterMeshManager dresses it in the stored skin.
+platform::Prefab PlayerTemplate(int skinLook = 0);
 platform::Prefab StickPlayerTemplate(platform::Color color);
-// A bot in a look, with the wandering brain.
-platform::Prefab BotTemplate(const content::CharacterLook& look);
+// A bot with the wandering brain, in the skin look, or in a random one when the scene has a
+// CharacterMeshManager.
+platform::Prefab BotTemplate(int skinLook);
 
 }  // namespace scenes

@@ -38,6 +38,7 @@
 #include "scenes/island_props.h"
 #include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
+#include "scenes/skins.h"
 #include "ui/bots_counter.h"
 #include "ui/countdown_label.h"
 #include "ui/menu.h"
@@ -154,8 +155,7 @@ void BuildRoster(Engine& engine) {
   GameObject& roster = engine.CreateGameObject("BotsManager");
   roster.transform().SetPosition(kClassicSpawn);
   auto& bots = roster.AddComponent<BotsManager>();
-  const auto& looks = CharacterLooks();
-  for (std::size_t i : {1u, 2u, 3u}) bots.botPrefabs.push_back(BotTemplate(looks[i]));
+  for (int look : {1, 2, 3}) bots.botPrefabs.push_back(BotTemplate(look));
   for (int i = 0; i < kClassicBotCount; ++i) {
     const float radians = 2 * Mathf::PI * (static_cast<float>(i) + 0.5f) / kClassicBotCount;
     GameObject& point = engine.CreateGameObject("Bot spawn " + std::to_string(i + 1));
@@ -190,7 +190,8 @@ void BuildBotsCounter(Engine& engine, Transform& canvas) {
   GameObject& holder = engine.CreateGameObject("Bots counter holder");
   holder.transform().SetParent(&canvas, false);
   auto& counter = holder.AddComponent<BotsCounter>();
-  RectTransform& row = UiRect(canvas, "Bots counter", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {420, 130}});
+  RectTransform& row =
+      UiRect(canvas, "Bots counter", {.anchor = {0.5f, 1}, .pos = {0, -130}, .size = {420, 130}});
   UiImage(row.transform(), "Bot icon",
           {.sprite = BotIconSprite(engine),
            .anchor = {0, 0.5f},
@@ -303,8 +304,9 @@ void BuildClassicArena(Engine& engine) {
   GameObject& characters = engine.CreateGameObject("CharactersManager");
   auto& spawner = characters.AddComponent<CharactersManager>();
   spawner.playerPrefab[0] = StickPlayerTemplate(palette::PlayerBlue);
-  spawner.playerPrefab[1] = PlayerTemplate(CharacterLooks().front());
-  spawner.defaultSkinName = CharacterLooks().front().name;
+  spawner.playerPrefab[1] = PlayerTemplate(0);
+  spawner.defaultSkinName = SkinLooks().front().meshName;
+  AddCharacterMeshManager(engine);
 
   BuildRoster(engine);
   BuildClassicScreens(engine);

@@ -24,6 +24,7 @@
 #include "scenes/characters.h"
 #include "scenes/hex_floor.h"
 #include "scenes/hex_hazards.h"
+#include "scenes/skins.h"
 
 using namespace platform;
 using namespace content;
@@ -81,8 +82,15 @@ void AddName(Engine& engine, Transform& root, Color outline) {
   sheet.AddComponent<NameUI>().nameText = label;
 }
 
+// The model a character wears: a skin look that MeshManager re-dresses at start, or one plain
+// colour that it leaves alone.
+struct Model {
+  int skinLook = 0;
+  const CharacterLook* plain = nullptr;
+};
+
 // Root with its body and Controls; the model, the animator that poses it, the feet and the name.
-GameObject& Character(Engine& engine, const char* tag, int layer, const CharacterLook& look,
+GameObject& Character(Engine& engine, const char* tag, int layer, Model model,
                       const HexCharacterTuning& tuning, Color nameOutline) {
   GameObject& root = engine.CreateGameObject(tag);
   root.SetTag(tag);
@@ -106,13 +114,19 @@ GameObject& Character(Engine& engine, const char* tag, int layer, const Characte
   Configure(controls, tuning, HexMasks());
   controls.origin = feet.transform();
 
-  CreateCharacter(engine, look, &root.transform());
+  if (model.plain) {
+    // Not a family with skins, so that the plain colour stays on.
+    controls.pack = Constants::CharacterPacks::Stickman;
+    CreateCharacter(engine, *model.plain, &root.transform());
+  } else {
+    CreateSkinnedCharacter(engine, model.skinLook, MeshOrder(model.skinLook), &root.transform());
+  }
   AddName(engine, root.transform(), nameOutline);
   return root;
 }
 
-GameObject& Player(Engine& engine, const CharacterLook& look) {
-  GameObject& root = Character(engine, "Player", kPlayerLayer, look, HexPlayerTuning(), palette::PlayerBlue);
+GameObject& Player(Engine& engine, Model model) {
+  GameObject& root = Character(engine, "Player", kPlayerLayer, model, HexPlayerTuning(), palette::PlayerBlue);
   root.AddComponent<InputControls>().controller = root.GetComponent<Controls>();
   AddHexPowerUps(engine, root);
   return root;
@@ -120,8 +134,8 @@ GameObject& Player(Engine& engine, const CharacterLook& look) {
 
 // The `spawn`th bot of the round (0 first): every fifth carries the simple brain, the others the
 // tip-toe one with the suicide timer of its place in the spawn order.
-GameObject& Bot(Engine& engine, const CharacterLook& look, std::size_t spawn) {
-  GameObject& root = Character(engine, "Bot", kBotLayer, look, HexBotTuning(), palette::Ink);
+GameObject& Bot(Engine& engine, Model model, std::size_t spawn) {
+  GameObject& root = Character(engine, "Bot", kBotLayer, model, HexBotTuning(), palette::Ink);
   Transform& feet = *root.GetComponent<Controls>()->origin;
   const LayerMask tiles = HexMasks().tiles;
   if (spawn % kSimpleBrainEvery == kSimpleBrainEvery - 1) {
@@ -147,11 +161,10 @@ GameObject& Bot(Engine& engine, const CharacterLook& look, std::size_t spawn) {
 
 // A template that knows how many bots it has made: the spawner makes them in spawn-point order,
 // once per scene load, and each scene build makes its templates afresh.
-Prefab CountingBotTemplate(std::string name, std::function<const CharacterLook&(Engine&)> look) {
+Prefab CountingBotTemplate(std::string name, Model model) {
   auto made = std::make_shared<std::size_t>(0);
-  return {std::move(name), [made, look = std::move(look)](Engine& engine) -> GameObject& {
-            return Bot(engine, look(engine), (*made)++);
-          }};
+  return {std::move(name),
+          [made, model](Engine& engine) -> GameObject& { return Bot(engine, model, (*made)++); }};
 }
 
 }  // namespace
@@ -205,24 +218,21 @@ std::shared_ptr<const AnimatorController> HexCharacterAnimator() {
 }
 
 Prefab HexPlayerTemplate() {
-  return {"Hex player",
-          [](Engine& engine) -> GameObject& { return Player(engine, CharacterLooks().front()); }};
+  return {"Hex player", [](Engine& engine) -> GameObject& { return Player(engine, Model{}); }};
 }
 
 Prefab HexUnicolorPlayerTemplate() {
-  return {"Hex plain player", [](Engine& engine) -> GameObject& { return Player(engine, kPlainLook); }};
+  return {"Hex plain player",
+          [](Engine& engine) -> GameObject& { return Player(engine, Model{.plain = &kPlainLook}); }};
 }
 
 Prefab HexBotTemplate() {
-  return CountingBotTemplate("Hex bot", [](Engine& engine) -> const CharacterLook& {
-    const auto& looks = CharacterLooks();
-    // Any look but the player's blue.
-    return looks[static_cast<std::size_t>(engine.random().Range(1, static_cast<int>(looks.size())))];
-  });
+  // MeshManager gives each bot a random look at its start.
+  return CountingBotTemplate("Hex bot", Model{.skinLook = 1});
 }
 
 Prefab HexUnicolorBotTemplate() {
-  return CountingBotTemplate("Hex plain bot", [](Engine&) -> const CharacterLook& { return kPlainLook; });
+  return CountingBotTemplate("Hex plain bot", Model{.plain = &kPlainLook});
 }
 
 }  // namespace scenes

@@ -32,6 +32,7 @@
 #include "scenes/hex_hazards.h"
 #include "scenes/hexagon_hud.h"
 #include "scenes/scene_kit.h"
+#include "scenes/skins.h"
 
 using namespace platform;
 using namespace content;
@@ -119,6 +120,7 @@ GameObject& BuildSpawns(Engine& engine) {
   auto& spawner = holder.AddComponent<SpawnManager>();
   spawner.playerPrefab = {HexPlayerTemplate(), HexUnicolorPlayerTemplate()};
   spawner.botPrefab = {HexBotTemplate(), HexUnicolorBotTemplate()};
+  AddMeshManager(engine);
   for (int i = 0; i <= kHexBotCount; ++i) {
     // Slot 0 at -Z, nearest the camera, facing the middle; the bots on round face inwards turned
     // aside, every one the same way, so that they swirl past the middle instead of meeting there

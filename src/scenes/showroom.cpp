@@ -7,6 +7,7 @@
 #include "content/character_art.h"
 #include "content/palette.h"
 #include "content/prop_art.h"
+#include "content/skin_art.h"
 #include "content/sprite_art.h"
 #include "content/tile_art.h"
 #include "platform/physics/collider.h"
@@ -67,7 +68,8 @@ void Effect(Engine& engine, const ShowEffect& look, Vector3 position) {
 // letters at 0.0085 world units each are about 0.51 tall, some 40 units on the reference canvas
 // from the showroom camera in a portrait window; a tag is about 4.2 wide, three characters'
 // spacing, so neighbouring tags stand at three heights and never overlap.
-void NameTag(Engine& engine, GameObject& character, const std::string& name, float cameraPitch, float height) {
+void NameTag(Engine& engine, GameObject& character, const std::string& name, float cameraPitch,
+             float height) {
   GameObject& tag = engine.CreateGameObject("Name tag");
   tag.transform().SetParent(&character.transform(), false);
   tag.transform().SetLocalPosition({0, height, 0});
@@ -185,26 +187,25 @@ void BuildShowroom(Engine& engine) {
         .materials = {WaterMaterial(engine, palette::Water)},
         .position = {0, -9, 10}});
 
-  // Every look in rows of six across the island, each a little further into its cycle than the last
-  // so that every pose is on show at once.
+  // Every skin look in rows of six across the island, each a little further into its cycle than
+  // the last so that every pose is on show at once; the stick colours as the stick figures wear them.
   const auto controller = ShowroomController();
-  const auto& looks = CharacterLooks();
+  const auto& looks = SkinLooks();
   constexpr int kColumns = 6;
-  const int count = static_cast<int>(looks.size()) + 1;
+  const int count = static_cast<int>(looks.size());
   for (int i = 0; i < count; ++i) {
     const int column = i % kColumns;
     const int row = i / kColumns;
     const Vector3 at{(static_cast<float>(column) - (kColumns - 1) * 0.5f) * 1.45f, 0,
                      2.6f - static_cast<float>(row) * 1.7f};
-    GameObject& character = i < static_cast<int>(looks.size())
-                                ? CreateCharacter(engine, looks[static_cast<std::size_t>(i)])
-                                : CreateStickFigure(engine, palette::Ink);
+    const SkinLook& look = looks[static_cast<std::size_t>(i)];
+    GameObject& character = look.figure == SkinFigure::Bean
+                                ? CreateSkinnedCharacter(engine, i, SkinSlots::SkinFirst)
+                                : CreateStickFigure(engine, look.body);
     character.transform().SetPosition(at);
     character.transform().SetEulerAngles({0, 180, 0});  // facing the camera
     if (row == 0) {
-      NameTag(engine, character,
-              i < static_cast<int>(looks.size()) ? looks[static_cast<std::size_t>(i)].name : "Stick",
-              kCameraPitch, 1.5f + 0.75f * static_cast<float>(column % 3));
+      NameTag(engine, character, look.meshName, kCameraPitch, 1.5f + 0.75f * static_cast<float>(column % 3));
     }
     auto& animator = character.AddComponent<Animator>();
     animator.SetController(controller);

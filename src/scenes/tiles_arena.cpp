@@ -40,6 +40,7 @@
 #include "scenes/effects.h"
 #include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
+#include "scenes/skins.h"
 #include "ui/countdown_label.h"
 #include "ui/menu.h"
 
@@ -178,8 +179,7 @@ void BuildBots(Engine& engine) {
   GameObject& roster = engine.CreateGameObject("TileBots");
   roster.transform().SetPosition(kTilesSpawn);
   auto& bots = roster.AddComponent<TileBots>();
-  const auto& looks = CharacterLooks();
-  for (std::size_t i : {1u, 2u, 3u}) bots.botPrefabs.push_back(BotTemplate(looks[i]));
+  for (int look : {1, 2, 3}) bots.botPrefabs.push_back(BotTemplate(look));
   const float spread = BridgeWidth() / 2 - 1.0f;
   for (int i = 0; i < kTilesBotCount; ++i) {
     const float z = -spread + 2 * spread * static_cast<float>(i) / (kTilesBotCount - 1);
@@ -318,8 +318,9 @@ void BuildTilesArena(Engine& engine) {
   GameObject& characters = engine.CreateGameObject("CharactersManager");
   auto& spawner = characters.AddComponent<CharactersManager>();
   spawner.playerPrefab[0] = OnLayer(StickPlayerTemplate(palette::PlayerBlue), kTilesPlayerLayer);
-  spawner.playerPrefab[1] = OnLayer(PlayerTemplate(CharacterLooks().front()), kTilesPlayerLayer);
-  spawner.defaultSkinName = CharacterLooks().front().name;
+  spawner.playerPrefab[1] = OnLayer(PlayerTemplate(0), kTilesPlayerLayer);
+  spawner.defaultSkinName = SkinLooks().front().meshName;
+  AddCharacterMeshManager(engine);
 
   BuildBots(engine);
   BuildTilesScreens(engine);

@@ -252,8 +252,7 @@ TEST(BotRoster, NamesEveryActiveObjectCarryingATileSeekingBrainOnceAllHaveSpawne
 // off, only marks them for their names.
 TEST(BotRoster, NamesTheClassicArenasBots) {
   Arena arena(3, [](BotsManager& roster) {
-    const auto& looks = content::CharacterLooks();
-    roster.botPrefabs = {scenes::BotTemplate(looks[1]), scenes::BotTemplate(looks[2])};
+    roster.botPrefabs = {scenes::BotTemplate(1), scenes::BotTemplate(2)};
   });
   arena.Countdown();
   arena.harness.StepSeconds(1);

@@ -14,17 +14,17 @@
 #include "characters/kick.h"
 #include "characters/name.h"
 #include "characters/player_controller.h"
+#include "content/character_art.h"
+#include "content/game_sounds.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
 #include "platform/audio/audio_source.h"
-#include "content/game_sounds.h"
 #include "platform/core/scene_api.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/animator_controller.h"
-#include "content/character_art.h"
 #include "platform/render/particle_system.h"
 #include "platform/testing/harness.h"
 #include "scenes/characters.h"
@@ -65,7 +65,12 @@ class DeathCounter : public Behaviour {
 
 std::shared_ptr<const AnimatorController> Controller() {
   AnimatorControllerBuilder builder("character");
-  builder.Bool("isMoving").Bool("isFalling").Bool("isJumping").Trigger("jumpToAir").Trigger("kick").Trigger("dance");
+  builder.Bool("isMoving")
+      .Bool("isFalling")
+      .Bool("isJumping")
+      .Trigger("jumpToAir")
+      .Trigger("kick")
+      .Trigger("dance");
   builder.State("Idle", 1, true);
   builder.State("Kick", 0.4f, false);
   builder.State("Dance", 1, true);
@@ -228,11 +233,12 @@ TEST_P(DeathHeight, DiesOnceBelowSeventyAndTellsTheBus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, DeathHeight,
-                         ::testing::Values(DeathCase{"Player", -70.0f, 0, 0}, DeathCase{"Player", -70.01f, 1, 0},
-                                           DeathCase{"Bot", -70.0f, 0, 0}, DeathCase{"Bot", -70.01f, 0, 1},
-                                           DeathCase{"Bot", -500.0f, 0, 1}),
+                         ::testing::Values(DeathCase{"Player", -70.0f, 0, 0},
+                                           DeathCase{"Player", -70.01f, 1, 0}, DeathCase{"Bot", -70.0f, 0, 0},
+                                           DeathCase{"Bot", -70.01f, 0, 1}, DeathCase{"Bot", -500.0f, 0, 1}),
                          [](const auto& info) {
-                           return std::string(info.param.tag) + (info.param.y < -70.005f ? "Below" : "AtTheLine") +
+                           return std::string(info.param.tag) +
+                                  (info.param.y < -70.005f ? "Below" : "AtTheLine") +
                                   std::to_string(info.index);
                          });
 
@@ -249,7 +255,8 @@ struct KickScene : Arena {
     harness.Step(10);  // settle on the floor
   }
   bool KickStarted() const {
-    return std::any_of(kick->tempObjs.begin(), kick->tempObjs.end(), [](const Ref<Collider>& c) { return bool(c); });
+    return std::any_of(kick->tempObjs.begin(), kick->tempObjs.end(),
+                       [](const Ref<Collider>& c) { return bool(c); });
   }
 };
 
@@ -296,7 +303,7 @@ TEST(PlayerControllerTest, OnlyThePlayerKicksAndOnlyBotsInReach) {
   };
   const Case cases[] = {
       {"Player", "Bot", {1.0f, 0.55f, 0}, true},
-      {"Player", "Bot", {2.5f, 0.55f, 0}, false},     // out of reach
+      {"Player", "Bot", {2.5f, 0.55f, 0}, false},      // out of reach
       {"Player", "Player2", {1.0f, 0.55f, 0}, false},  // not on the bot layer
       {"Bot", "Bot", {1.0f, 0.55f, 0}, false},         // bots never kick
   };
@@ -415,7 +422,7 @@ struct TemplateScene {
       GameObject& floor = engine.CreateGameObject("Floor");
       floor.transform().SetPosition({0, -0.5f, 0});
       floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
-      GameObject& body = engine.Instantiate(scenes::PlayerTemplate(content::CharacterLooks().front()));
+      GameObject& body = engine.Instantiate(scenes::PlayerTemplate());
       body.transform().SetPosition(at);
       player = body.GetComponent<PlayerController>();
     });

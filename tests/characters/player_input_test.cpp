@@ -11,9 +11,9 @@
 #include <string>
 
 #include "characters/player_controller.h"
+#include "content/character_art.h"
 #include "core/event_manager.h"
 #include "platform/core/game_object.h"
-#include "content/character_art.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/sdl_input.h"
@@ -49,8 +49,7 @@ class PlayerJoystick : public testing_support::SdlDriven<::testing::TestWithPara
     harness = std::make_unique<Harness>();
     harness->RegisterScene(1, [this](Engine& engine) {
       engine.CreateGameObject("EventManager").AddComponent<EventManager>();
-      player = engine.Instantiate(scenes::PlayerTemplate(content::CharacterLooks().front()))
-                   .GetComponent<PlayerController>();
+      player = engine.Instantiate(scenes::PlayerTemplate()).GetComponent<PlayerController>();
       Canvas& canvas = scenes::BuildScreenCanvas(engine);
       RectTransform& area = scenes::UiFill(canvas.transform(), "Joystick");
       joystick = area.gameObject();

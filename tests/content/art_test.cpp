@@ -10,6 +10,7 @@
 
 #include "platform/core/game_object.h"
 #include "content/character_art.h"
+#include "content/skin_art.h"
 #include "content/palette.h"
 #include "content/prop_art.h"
 #include "content/sprite_art.h"
@@ -47,8 +48,16 @@ std::vector<MeshCase> AllMeshes() {
       {"water", [] { return BuildWaterPlane(10.0f, 5); }, 1, false},
   };
   for (PartKind kind : {PartKind::Cap, PartKind::PartyHat, PartKind::TopHat, PartKind::HairTuft, PartKind::Mask,
-                        PartKind::Headband, PartKind::BunnyEars, PartKind::Sprout, PartKind::Bow}) {
+                        PartKind::Headband, PartKind::BunnyEars, PartKind::Sprout, PartKind::Bow, PartKind::Bandana,
+                        PartKind::CatEars, PartKind::Stitches, PartKind::Horns, PartKind::VikingHelmet,
+                        PartKind::Antennae, PartKind::Crown}) {
     cases.push_back({PartName(kind).data(), [kind] { return BuildPartMesh(kind, palette::Pink); }, 1, true});
+  }
+  // Every skin look in both sub-mesh orders, with its parts merged in.
+  for (const SkinLook& look : SkinLooks()) {
+    for (SkinSlots order : {SkinSlots::SkinFirst, SkinSlots::TrimFirst}) {
+      cases.push_back({look.meshName.c_str(), [&look, order] { return BuildSkinMesh(look, order); }, 3, true});
+    }
   }
   return cases;
 }

@@ -11,6 +11,7 @@
 #include "core/preloader.h"
 #include "platform/core/scene_api.h"
 #include "platform/testing/harness.h"
+#include "ui/skin.h"
 
 // Everything of this file lives in a namespace of its own: test programs are built as unity
 // sources, and one file's helpers must never stand in for another's.
@@ -110,7 +111,7 @@ TEST(CharactersManager, ANewSkinIsStoredAndRespawnsThePlayer) {
   Level level;
   // By instance id: the new player may be built where the old one stood.
   const std::uint64_t before = level.Players().at(0)->GetInstanceID();
-  level.characters().SetupSkin("bandit");
+  level.characters().SetupSkin(Skin{.meshName = "bandit"});
   EXPECT_EQ(level.harness.Store().GetString("currentSkinName"), "bandit");
   level.harness.Step();
   std::vector<GameObject*> players = level.Players();
@@ -120,8 +121,8 @@ TEST(CharactersManager, ANewSkinIsStoredAndRespawnsThePlayer) {
   EXPECT_EQ(players[0]->GetComponent<PlayerController>()->skinName, "bandit");
 
   // Two changes in one frame still leave one player, in the last skin.
-  level.characters().SetupSkin("stickman_blue");
-  level.characters().SetupSkin("stickman_green");
+  level.characters().SetupSkin(Skin{.meshName = "stickman_blue"});
+  level.characters().SetupSkin(Skin{.meshName = "stickman_green"});
   level.harness.Step();
   players = level.Players();
   ASSERT_EQ(players.size(), 1u);
@@ -132,14 +133,14 @@ TEST(CharactersManager, ANewSkinIsStoredAndRespawnsThePlayer) {
   Destroy(*players[0]);
   level.harness.Step();
   ASSERT_TRUE(level.Players().empty());
-  level.characters().SetupSkin("bandit");
+  level.characters().SetupSkin(Skin{.meshName = "bandit"});
   level.harness.Step();
   EXPECT_EQ(level.Players().size(), 1u);
 }
 
 TEST(CharactersManager, TheStoredSkinIsReadBackByTheNextLevel) {
   Level level;
-  level.characters().SetupSkin("bandit");
+  level.characters().SetupSkin(Skin{.meshName = "bandit"});
   level.harness.LoadScene(1);
   level.harness.Step();
   EXPECT_EQ(level.characters().currentSkinName, "bandit");
