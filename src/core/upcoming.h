@@ -1,8 +1,8 @@
 #pragma once
-// Requests into subsystems this build does not have: analytics, skins, adverts and daily
-// rewards. Each is the one call site of its subsystem; here a request does nothing and nothing
-// in the game depends on its effect. The query answers through a replaceable function, so
-// that tests can stand in for the subsystem behind it.
+// Requests into subsystems this build does not have: analytics, skins and adverts. Each is the
+// one call site of its subsystem; here a request does nothing and nothing in the game depends on
+// its effect. A query into such a subsystem answers through a replaceable function, held in
+// place for tests by ScopedAnswer below, so that tests can stand in for the subsystem behind it.
 
 #include <functional>
 #include <string>
@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/constants.h"
+#include "ui/skin_type.h"
 
 namespace platform {
 class GameObject;
@@ -31,13 +32,9 @@ inline void ApplySkin(platform::GameObject& /*character*/, int /*skinIndex*/) {}
 inline void UpdateGameSession() {}
 inline void ClearRewardedVideoWatched() {}
 
-// The daily reward calendar's answer to whether a reward is waiting; none in this build.
-inline std::function<bool()> dailyRewardAvailable = [] { return false; };
-
-// The daily reward calendar: whether a reward is waiting to be claimed.
-inline bool DailyRewardAvailable() {
-  return dailyRewardAvailable && dailyRewardAvailable();
-}
+// The carousel shop's draw of a random unowned skin of one rarity, with how it was obtained
+// ("random_daily_reward" for a day of the daily rewards); gives nothing in this build.
+inline void GiveRandomSkin(SkinType /*rarity*/, std::string_view /*unlockType*/) {}
 // Rewarded videos and interstitials.
 inline void RequestRewardedVideo(std::string_view /*type*/) {}
 inline void RequestInterstitial(std::string_view /*placement*/) {}
