@@ -107,13 +107,19 @@ DailyRewards& BuildDailyRewards(Engine& engine) {
 
   // The dimmed backdrop takes every tap, so nothing under the calendar reacts while it is open.
   GameObject& panel = UiFill(holder.transform(), "Daily Rewards panel").gameObject();
-  panel.AddComponent<Image>().color = palette::Hex(0x1A1A2E, 0.55f);
+  panel.AddComponent<Image>().color = palette::Hex(0x1A1A2E, 0.6f);
   daily.panel = panel;
 
+  // Two layers of the panel's white, so that the menu's title does not show through the calendar.
   Image& cardImage = UiImage(panel.transform(), "Calendar card",
                              {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {980, 1480}, .type = ImageType::Sliced});
   cardImage.gameObject().AddComponent<PopIn>();
-  Transform& card = cardImage.transform();
+  RectTransform& face = UiFill(cardImage.transform(), "Calendar face");
+  Image& faceImage = face.gameObject().AddComponent<Image>();
+  faceImage.sprite = PanelSprite(engine).get();
+  faceImage.type = ImageType::Sliced;
+  faceImage.raycastTarget = false;
+  Transform& card = face.transform();
   UiText(card, "Title",
          {.text = "DAILY REWARDS",
           .anchor = {0.5f, 1},
