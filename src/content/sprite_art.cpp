@@ -830,6 +830,24 @@ std::shared_ptr<Sprite> BuildDayCellSprite(bool selected, int width, int height)
   return sprite;
 }
 
+// A green disc with a white tick, ringed in white and ink so that it reads over any card.
+std::shared_ptr<Sprite> BuildClaimedMarkSprite(int size) {
+  size = Clamped(size, 16);
+  const float u = static_cast<float>(size) / 96.0f;
+  const float h = static_cast<float>(size) * 0.5f;
+  Canvas canvas(size, size);
+  canvas.Fill(Circle(h, h, h - 1.0f), palette::Ink);
+  canvas.Fill(Circle(h, h, h - 4.0f * u), palette::White);
+  canvas.Fill(Circle(h, h, h - 10.0f * u), palette::PrimaryGreen);
+  canvas.Fill(Union(Segment(28 * u, 50 * u, 42 * u, 64 * u, 6 * u), Segment(42 * u, 64 * u, 70 * u, 34 * u, 6 * u)),
+              palette::White);
+  return canvas.ToSprite("Claimed Mark");
+}
+
+std::shared_ptr<Sprite> ClaimedMarkSprite(Engine& engine) {
+  return Painted(engine, "Claimed Mark", [] { return BuildClaimedMarkSprite(); });
+}
+
 std::shared_ptr<Sprite> CoinPileSprite(Engine& engine) {
   return Painted(engine, "Coin Pile", [] { return BuildCoinPileSprite(); });
 }

@@ -76,11 +76,14 @@ std::shared_ptr<platform::Sprite> RoundIconButtonSprite(platform::Engine& engine
                                                         RoundFace face = RoundFace::Lit);
 
 // The daily reward calendar: a pile of coins, a new look of a rarity (a bean in the rarity's
-// colour, one to three sparkles), and a day's card, pale or golden on the day on offer.
+// colour, one to three sparkles), a day's card, pale or golden on the day on offer, and the tick
+// on a claimed day.
 std::shared_ptr<platform::Sprite> BuildCoinPileSprite(int size = 256);
 std::shared_ptr<platform::Sprite> BuildSkinPrizeSprite(SkinType rarity, int size = 256);
 std::shared_ptr<platform::Sprite> BuildDayCellSprite(bool selected, int width = 128, int height = 128);
+std::shared_ptr<platform::Sprite> BuildClaimedMarkSprite(int size = 96);
 std::shared_ptr<platform::Sprite> CoinPileSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> ClaimedMarkSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> SkinPrizeSprite(platform::Engine& engine, SkinType rarity);
 std::shared_ptr<platform::Sprite> DayCellSprite(platform::Engine& engine, bool selected);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
@@ -81,7 +82,16 @@ Reward& DayCell(Engine& engine, Transform& card, int day, const DailyPrize& priz
                          .size = {place.size.x - 20, 60},
                          .style = {.size = 44, .color = palette::CoinRim, .outline = 0}});
 
+  Image& mark = UiImage(cell, "Claimed",
+                        {.sprite = ClaimedMarkSprite(engine),
+                         .anchor = {1, 1},
+                         .pos = {-26, -26},
+                         .size = {72, 72},
+                         .raycastTarget = false});
+  mark.gameObject().SetActive(false);
+
   Reward& reward = face.gameObject().AddComponent<Reward>();
+  reward.claimedMark = mark.gameObject();
   reward.selectedSprite = DayCellSprite(engine, true).get();
   reward.daySprite = picture.get();
   reward.amountText = amount;
@@ -190,6 +200,8 @@ DailyRewards& BuildDailyRewards(Engine& engine) {
     if (d) d->ClosePanel();
   });
 
+  // Escape closes the calendar as its X does, and the keys' focus stays on it while it is open.
+  panel.AddComponent<Panel>().closeButton = close;
   panel.SetActive(false);
   return daily;
 }

@@ -125,6 +125,7 @@ void DailyRewards::Start() {
   PlayerLoginInfo();
   CheckSevenDayLogin();
   CheckDailyReward();
+  ShowClaimedDays();
 }
 
 void DailyRewards::OnDisable() {
@@ -217,8 +218,18 @@ void DailyRewards::ClaimReward() {
   if (amountText) amountText->text = "REWARD";
   if (skinOrCashText) skinOrCashText->text = "CLAIMED";
 
+  ShowClaimedDays();
+
   if (rewardDayCounter > 5) ResetVariables();
   rewardAvailable = false;
+}
+
+// The days before the next one are the cycle's claimed days.
+void DailyRewards::ShowClaimedDays() {
+  for (int day = 0; day < kDays; ++day) {
+    const Ref<Reward>& cell = rewards[static_cast<std::size_t>(day)];
+    if (cell && cell->claimedMark) cell->claimedMark->SetActive(day < claimedAmount);
+  }
 }
 
 void DailyRewards::ResetVariables() {

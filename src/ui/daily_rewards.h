@@ -92,5 +92,6 @@ class DailyRewards : public platform::Behaviour {
   void CheckDailyReward();
   void BeginCycle();
   void SelectedDay(int day);
+  void ShowClaimedDays();
   void ResetVariables();
 };

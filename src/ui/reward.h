@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -18,6 +19,8 @@ class Reward : public platform::Behaviour {
   platform::Ref<platform::Text> amountText;
   std::string amount;
   std::string skinOrCash;
+  // Shown over the cell once its day has been claimed in the current cycle; may be empty.
+  platform::Ref<platform::GameObject> claimedMark;
 
   void OnEnable() override;
 };

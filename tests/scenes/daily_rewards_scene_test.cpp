@@ -1,6 +1,7 @@
 // The daily reward calendar in both arenas as a player meets it, every press a mouse click through
 // SDL's own queue: the menu's or the HUD's daily button opens it over the screen, the first day's
-// coins are claimed into the balance shown, and closing it clears the menu's badge.
+// coins are claimed into the balance shown, Escape or its X closes it, and closing it after the
+// claim clears the menu's badge.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,14 @@ TEST_P(DailyRewardsInArena, FirstDaysCoinsAreClaimedFromTheScreensOwnButton) {
     EXPECT_TRUE(menu->dailyRewardWarningBadge->activeSelf());
   }
   EXPECT_EQ(CoinsShown(), "0");
+
+  // Escape closes the calendar and nothing else.
+  ClickOn(DailyButton());
+  ASSERT_TRUE(calendar.panel->activeSelf());
+  for (const bool down : {true, false}) Push(testing_support::KeyEvent(SDL_SCANCODE_ESCAPE, down));
+  Frame();
+  EXPECT_FALSE(calendar.panel->activeSelf());
+  EXPECT_TRUE(StartButton().gameObject().activeInHierarchy());
 
   ClickOn(DailyButton());
   ASSERT_TRUE(calendar.panel->activeSelf());

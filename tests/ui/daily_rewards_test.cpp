@@ -83,6 +83,16 @@ struct SceneStart {
     }
     return found;
   }
+  // How many days wear the claimed tick; they must be the first days of the week.
+  int ClaimedMarks() {
+    int shown = 0;
+    for (int day = 0; day < DailyRewards::kDays; ++day) {
+      if (!calendar().rewards[static_cast<std::size_t>(day)]->claimedMark->activeSelf()) continue;
+      EXPECT_EQ(shown, day) << "a tick on day " << day + 1 << " after an unticked day";
+      ++shown;
+    }
+    return shown;
+  }
   // True when the panel shows `day` on offer in every place a player would look.
   void ExpectOffered(int day) {
     DailyRewards& c = calendar();
@@ -243,8 +253,10 @@ TEST(DailyRewards, ClaimGivesTheDaysRewardOnceAndShowsItClaimed) {
     store->SetInt("PLAYER_CASH", 40);
     SceneStart start(store, kBegan + c.day * kDay + 1h);
     start.ExpectOffered(c.day);
+    EXPECT_EQ(start.ClaimedMarks(), c.day);
 
     start.OpenAndClaim();
+    EXPECT_EQ(start.ClaimedMarks(), c.day + 1);
     DailyRewards& calendar = start.calendar();
     EXPECT_EQ(start.cash(), 40 + c.coins);
     EXPECT_EQ(ProfileManager::instance->cash, 40 + c.coins);
