@@ -74,7 +74,10 @@ Reward& DayCell(Engine& engine, Transform& card, int day, const DailyPrize& priz
                          .raycastTarget = false});
   Transform& cell = face.transform();
   UiText(cell, "Day label",
-         {.text = fmt::format("DAY {}", day + 1), .pos = {0, 100}, .size = {place.size.x - 20, 60}, .style = kCardLabel});
+         {.text = fmt::format("DAY {}", day + 1),
+          .pos = {0, 100},
+          .size = {place.size.x - 20, 60},
+          .style = kCardLabel});
   const auto picture = prize.skin ? SkinPrizeSprite(engine, *prize.skin) : CoinPileSprite(engine);
   UiImage(cell, "Picture", {.sprite = picture, .pos = {0, 4}, .size = {140, 140}, .raycastTarget = false});
   Text& amount = UiText(cell, "Amount",
@@ -82,11 +85,12 @@ Reward& DayCell(Engine& engine, Transform& card, int day, const DailyPrize& priz
                          .size = {place.size.x - 20, 60},
                          .style = {.size = 44, .color = palette::CoinRim, .outline = 0}});
 
+  // In the corner, clear of the day's label.
   Image& mark = UiImage(cell, "Claimed",
                         {.sprite = ClaimedMarkSprite(engine),
                          .anchor = {1, 1},
-                         .pos = {-26, -26},
-                         .size = {72, 72},
+                         .pos = {-14, -14},
+                         .size = {56, 56},
                          .raycastTarget = false});
   mark.gameObject().SetActive(false);
 
@@ -121,8 +125,9 @@ DailyRewards& BuildDailyRewards(Engine& engine) {
   daily.panel = panel;
 
   // Two layers of the panel's white, so that the menu's title does not show through the calendar.
-  Image& cardImage = UiImage(panel.transform(), "Calendar card",
-                             {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {980, 1480}, .type = ImageType::Sliced});
+  Image& cardImage = UiImage(
+      panel.transform(), "Calendar card",
+      {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {980, 1480}, .type = ImageType::Sliced});
   cardImage.gameObject().AddComponent<PopIn>();
   RectTransform& face = UiFill(cardImage.transform(), "Calendar face");
   Image& faceImage = face.gameObject().AddComponent<Image>();

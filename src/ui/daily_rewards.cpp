@@ -145,14 +145,14 @@ void DailyRewards::CheckSevenDayLogin() {
   }
   const std::optional<Moment> began = ParseMoment(stored);
   if (!began) {
-    Debug::LogWarning(fmt::format("Daily rewards: the stored cycle start \"{}\" cannot be read; a new cycle begins",
-                                  stored));
+    Debug::LogWarning(fmt::format(
+        "Daily rewards: the stored cycle start \"{}\" cannot be read; a new cycle begins", stored));
     BeginCycle();
     return;
   }
   if (claimedAmount < 0 || claimedAmount >= kDays) {
-    Debug::LogWarning(
-        fmt::format("Daily rewards: {} rewards claimed is no day of a cycle; a new cycle begins", claimedAmount));
+    Debug::LogWarning(fmt::format(
+        "Daily rewards: {} rewards claimed is no day of a cycle; a new cycle begins", claimedAmount));
     BeginCycle();
     return;
   }

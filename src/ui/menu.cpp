@@ -141,7 +141,8 @@ void Menu::UpdateNewSkinBadge() {
 }
 
 void Menu::UpdateDailyRewardWarningBadge() {
-  if (dailyRewardWarningBadge) dailyRewardWarningBadge->SetActive(DailyRewards::instance && DailyRewards::instance->IsRewardAvailable());
+  if (dailyRewardWarningBadge)
+    dailyRewardWarningBadge->SetActive(DailyRewards::instance && DailyRewards::instance->IsRewardAvailable());
 }
 
 void Menu::OnEndEditName() {

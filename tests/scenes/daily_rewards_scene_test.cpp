@@ -113,7 +113,8 @@ TEST_P(DailyRewardsInArena, FirstDaysCoinsAreClaimedFromTheScreensOwnButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, DailyRewardsInArena,
-                         ::testing::Values(scenes::Arena::Classic, scenes::Arena::Hexagon, scenes::Arena::Tiles),
+                         ::testing::Values(scenes::Arena::Classic, scenes::Arena::Hexagon,
+                                           scenes::Arena::Tiles),
                          [](const auto& info) {
                            switch (info.param) {
                              case scenes::Arena::Classic:

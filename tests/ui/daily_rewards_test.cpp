@@ -42,7 +42,7 @@ struct Offer {
   std::string kind;
 };
 const Offer kOffers[DailyRewards::kDays] = {
-    {"100", "COINS"}, {"x1", "UNCOMMON SKIN"}, {"300", "COINS"}, {"x1", "RARE SKIN"},
+    {"100", "COINS"}, {"x1", "UNCOMMON SKIN"}, {"300", "COINS"},    {"x1", "RARE SKIN"},
     {"500", "COINS"}, {"750", "COINS"},        {"x1", "EPIC SKIN"},
 };
 
@@ -205,7 +205,8 @@ TEST(DailyRewards, OffersTheNextDayOnlyOnceMoreDaysHavePassedThanWereClaimed) {
     EXPECT_EQ(start.WarningsAboutTheCycle(), 0);
     EXPECT_EQ(store->GetInt("DailyReward"), c.claimed) << "a start claims nothing and takes nothing back";
     // A cycle in progress keeps its start, whatever the clock says; a new one begins now.
-    const std::string expectedBegan = c.began && !c.began->empty() ? *c.began : DailyRewards::FormatMoment(c.now);
+    const std::string expectedBegan =
+        c.began && !c.began->empty() ? *c.began : DailyRewards::FormatMoment(c.now);
     EXPECT_EQ(store->GetString("PlayerLoginDateTime"), expectedBegan);
   }
 }
@@ -245,7 +246,7 @@ TEST(DailyRewards, ClaimGivesTheDaysRewardOnceAndShowsItClaimed) {
     int coins;  // a skin day gives none in this build, and still counts
     bool endsCycle;
   };
-  const Case cases[] = {{0, 100, false}, {1, 0, false}, {2, 300, false}, {3, 0, false},
+  const Case cases[] = {{0, 100, false}, {1, 0, false},   {2, 300, false}, {3, 0, false},
                         {4, 500, false}, {5, 750, false}, {6, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);
