@@ -736,4 +736,129 @@ std::shared_ptr<Sprite> RoundIconButtonSprite(Engine& engine, std::string_view n
   });
 }
 
+// The daily reward calendar's pictures.
+
+namespace {
+Color RarityColor(SkinType rarity) {
+  switch (rarity) {
+    case SkinType::Uncommon:
+      return palette::Teal;
+    case SkinType::Rare:
+      return palette::SecondaryBlue;
+    case SkinType::Epic:
+      return palette::Purple;
+  }
+  return palette::Teal;
+}
+
+std::string_view RarityName(SkinType rarity) {
+  switch (rarity) {
+    case SkinType::Uncommon:
+      return "Uncommon";
+    case SkinType::Rare:
+      return "Rare";
+    case SkinType::Epic:
+      return "Epic";
+  }
+  return "Uncommon";
+}
+
+// One coin seen face on, the star on its face, on the 96 grid of the coin icon scaled by u.
+void PaintCoin(Canvas& canvas, float cx, float cy, float r) {
+  canvas.Fill(Circle(cx, cy, r + 3.0f), palette::Shade(palette::CoinRim, -0.35f));
+  canvas.Fill(Circle(cx, cy, r), palette::CoinRim);
+  canvas.Fill(Circle(cx, cy - r * 0.08f, r * 0.83f), palette::CoinGold);
+  canvas.Fill(Ring(cx, cy - r * 0.08f, r * 0.58f, r * 0.08f), palette::Shade(palette::CoinRim, 0.2f));
+  canvas.Fill(Star(cx, cy - r * 0.08f, r * 0.36f), palette::Shade(palette::CoinGold, 0.45f));
+}
+}  // namespace
+
+std::shared_ptr<Sprite> BuildCoinPileSprite(int size) {
+  size = Clamped(size, 32);
+  const float u = static_cast<float>(size) / 256.0f;
+  Canvas canvas(size, size);
+  // Back to front: two coins behind, three in front, the middle one highest.
+  PaintCoin(canvas, 84 * u, 112 * u, 54 * u);
+  PaintCoin(canvas, 172 * u, 112 * u, 54 * u);
+  PaintCoin(canvas, 62 * u, 178 * u, 54 * u);
+  PaintCoin(canvas, 194 * u, 178 * u, 54 * u);
+  PaintCoin(canvas, 128 * u, 150 * u, 64 * u);
+  // A glint on the top coin.
+  canvas.Fill(Star(166 * u, 64 * u, 22 * u), palette::White);
+  return canvas.ToSprite("Coin Pile");
+}
+
+// A bean character in the rarity's colour, the game's own silhouette, with sparkles around it:
+// the promise of a new look.
+std::shared_ptr<Sprite> BuildSkinPrizeSprite(SkinType rarity, int size) {
+  size = Clamped(size, 32);
+  const float u = static_cast<float>(size) / 256.0f;
+  const Color body = RarityColor(rarity);
+  const Shape bean = RoundedRect(70 * u, 40 * u, 186 * u, 226 * u, 58 * u);
+  Canvas canvas(size, size);
+  canvas.Fill(Grow(bean, 9 * u), palette::Ink);
+  canvas.Fill(bean, body);
+  // The lighter belly and the darker legs band give the body its roundness.
+  canvas.Fill(RoundedRect(92 * u, 130 * u, 164 * u, 204 * u, 34 * u), palette::Shade(body, 0.25f));
+  canvas.Fill(RoundedRect(70 * u, 196 * u, 186 * u, 226 * u, 22 * u), palette::Shade(body, -0.2f));
+  for (const float eye : {104.0f, 152.0f}) {
+    canvas.Fill(Circle(eye * u, 92 * u, 20 * u), palette::White);
+    canvas.Fill(Circle((eye + 3) * u, 96 * u, 10 * u), palette::Ink);
+  }
+  const int sparkles = static_cast<int>(rarity) + 1;
+  const Vector2 at[] = {{214, 56}, {40, 92}, {222, 170}};
+  for (int i = 0; i < sparkles; ++i) {
+    canvas.Fill(Star(at[i].x * u, at[i].y * u, 30 * u), palette::Ink);
+    canvas.Fill(Star(at[i].x * u, at[i].y * u, 24 * u), palette::Yellow);
+  }
+  return canvas.ToSprite(fmt::format("Skin Prize {}", RarityName(rarity)));
+}
+
+// A day of the calendar: a pale card, or on the day on offer a golden one with a thick rim.
+std::shared_ptr<Sprite> BuildDayCellSprite(bool selected, int width, int height) {
+  constexpr float radius = 28;
+  const float rim = selected ? 12.0f : 6.0f;
+  width = Clamped(width, 2 * 40 + 2);
+  height = Clamped(height, 2 * 40 + 2);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  Canvas canvas(width, height);
+  canvas.Fill(RoundedRect(0, 0, w, h, radius), selected ? palette::CoinRim : palette::SkyHorizon);
+  canvas.Fill(RoundedRect(rim, rim, w - rim, h - rim, radius - rim * 0.5f),
+              selected ? palette::Hex(0xFFE38A) : palette::Hex(0xEEF7FF));
+  auto sprite = canvas.ToSprite(selected ? "Day Cell Selected" : "Day Cell");
+  sprite->SetBorder({40, 40, 40, 40});
+  return sprite;
+}
+
+// A green disc with a white tick, ringed in white and ink so that it reads over any card.
+std::shared_ptr<Sprite> BuildClaimedMarkSprite(int size) {
+  size = Clamped(size, 16);
+  const float u = static_cast<float>(size) / 96.0f;
+  const float h = static_cast<float>(size) * 0.5f;
+  Canvas canvas(size, size);
+  canvas.Fill(Circle(h, h, h - 1.0f), palette::Ink);
+  canvas.Fill(Circle(h, h, h - 4.0f * u), palette::White);
+  canvas.Fill(Circle(h, h, h - 10.0f * u), palette::PrimaryGreen);
+  canvas.Fill(Union(Segment(28 * u, 50 * u, 42 * u, 64 * u, 6 * u), Segment(42 * u, 64 * u, 70 * u, 34 * u, 6 * u)),
+              palette::White);
+  return canvas.ToSprite("Claimed Mark");
+}
+
+std::shared_ptr<Sprite> ClaimedMarkSprite(Engine& engine) {
+  return Painted(engine, "Claimed Mark", [] { return BuildClaimedMarkSprite(); });
+}
+
+std::shared_ptr<Sprite> CoinPileSprite(Engine& engine) {
+  return Painted(engine, "Coin Pile", [] { return BuildCoinPileSprite(); });
+}
+
+std::shared_ptr<Sprite> SkinPrizeSprite(Engine& engine, SkinType rarity) {
+  return Painted(engine, fmt::format("Skin Prize {}", RarityName(rarity)),
+                 [&] { return BuildSkinPrizeSprite(rarity); });
+}
+
+std::shared_ptr<Sprite> DayCellSprite(Engine& engine, bool selected) {
+  return Painted(engine, selected ? "Day Cell Selected" : "Day Cell", [&] { return BuildDayCellSprite(selected); });
+}
+
 }  // namespace content

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/constants.h"
+#include "ui/skin_type.h"
 #include "platform/ui/sprite.h"
 
 namespace platform {
@@ -73,6 +74,18 @@ enum class RoundFace { Lit, Drained };
 std::shared_ptr<platform::Sprite> RoundIconButtonSprite(platform::Engine& engine, std::string_view name,
                                                         const std::shared_ptr<platform::Sprite>& icon,
                                                         RoundFace face = RoundFace::Lit);
+
+// The daily reward calendar: a pile of coins, a new look of a rarity (a bean in the rarity's
+// colour, one to three sparkles), a day's card, pale or golden on the day on offer, and the tick
+// on a claimed day.
+std::shared_ptr<platform::Sprite> BuildCoinPileSprite(int size = 256);
+std::shared_ptr<platform::Sprite> BuildSkinPrizeSprite(SkinType rarity, int size = 256);
+std::shared_ptr<platform::Sprite> BuildDayCellSprite(bool selected, int width = 128, int height = 128);
+std::shared_ptr<platform::Sprite> BuildClaimedMarkSprite(int size = 96);
+std::shared_ptr<platform::Sprite> CoinPileSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> ClaimedMarkSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> SkinPrizeSprite(platform::Engine& engine, SkinType rarity);
+std::shared_ptr<platform::Sprite> DayCellSprite(platform::Engine& engine, bool selected);
 
 // How many pictures this process has painted for the engines' sprites.
 std::size_t SpritesPainted();

@@ -34,6 +34,7 @@
 #include "scenes/arenas.h"
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
+#include "scenes/daily_rewards_panel.h"
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
 #include "scenes/pause_panels.h"
@@ -246,6 +247,7 @@ void BuildClassicScreens(Engine& engine) {
   BuildWinPanel(engine, canvas.transform());
   BuildLosePanel(engine, canvas.transform());
   BuildPausePanels(engine, canvas.transform());
+  BuildDailyRewards(engine);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "scenes/hex_characters.h"
 #include "scenes/hex_floor.h"
 #include "scenes/hex_hazards.h"
+#include "scenes/daily_rewards_panel.h"
 #include "scenes/hexagon_hud.h"
 #include "scenes/scene_kit.h"
 #include "scenes/skins.h"
@@ -193,6 +194,7 @@ void BuildHexagonArena(Engine& engine) {
   BuildHexHazards(engine, spawns.transform(), floors);
 
   BuildHexagonHud(engine);
+  BuildDailyRewards(engine);
 }
 
 }  // namespace scenes

@@ -37,6 +37,7 @@
 #include "scenes/arenas.h"
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
+#include "scenes/daily_rewards_panel.h"
 #include "scenes/effects.h"
 #include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
@@ -243,6 +244,7 @@ void BuildTilesScreens(Engine& engine) {
   BuildWinPanel(engine, canvas.transform());
   BuildLosePanel(engine, canvas.transform());
   BuildPausePanels(engine, canvas.transform());
+  BuildDailyRewards(engine);
 }
 
 // The player's template on this arena's character layer, the tiles having layer 8.

@@ -7,10 +7,10 @@
 #include "core/event_manager.h"
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/scene_api.h"
 #include "platform/math/color.h"
 #include "platform/ui/image.h"
+#include "ui/daily_rewards.h"
 
 using namespace platform;
 
@@ -141,7 +141,8 @@ void Menu::UpdateNewSkinBadge() {
 }
 
 void Menu::UpdateDailyRewardWarningBadge() {
-  if (dailyRewardWarningBadge) dailyRewardWarningBadge->SetActive(upcoming::DailyRewardAvailable());
+  if (dailyRewardWarningBadge)
+    dailyRewardWarningBadge->SetActive(DailyRewards::instance && DailyRewards::instance->IsRewardAvailable());
 }
 
 void Menu::OnEndEditName() {

@@ -18,7 +18,6 @@
 #include "core/event_manager.h"
 #include "core/game_manager.h"
 #include "core/profile_manager.h"
-#include "core/upcoming.h"
 #include "platform/audio/audio_source.h"
 #include "content/game_sounds.h"
 #include "platform/core/scene_api.h"
@@ -28,6 +27,8 @@
 #include "scenes/arenas.h"
 #include "scenes/classic_arena.h"
 #include "scenes/classic_panels.h"
+#include "scenes/daily_rewards_panel.h"
+#include "ui/daily_rewards.h"
 #include "ui/menu.h"
 #include "ui/win.h"
 
@@ -71,6 +72,7 @@ struct MenuSetup {
   bool soundsOff = false;
   bool withDebugMoney = false;
   bool namesOff = false;
+  bool dailyRewardClaimedToday = false;
 };
 
 // The round's managers, the player with its name tag, a bot with one, a tag that is not shown,
@@ -86,6 +88,10 @@ struct MenuScene {
     if (!setup.name.empty()) harness.Store().SetString("PlayerName", setup.name);
     if (setup.soundsOff) harness.Store().SetInt("SoundsOn", 1);
     if (setup.namesOff) harness.Store().SetInt("NamesOn", 0);
+    if (setup.dailyRewardClaimedToday) {
+      harness.Store().SetString("PlayerLoginDateTime", DailyRewards::FormatMoment(harness.Clock().UtcNow()));
+      harness.Store().SetInt("DailyReward", 1);
+    }
     harness.RegisterScene(1, [this, withDebugMoney = setup.withDebugMoney](Engine& engine) {
       engine.CreateGameObject("EventManager").AddComponent<EventManager>();
       GameObject& audio = engine.CreateGameObject("AudioManager");
@@ -105,6 +111,7 @@ struct MenuScene {
       Transform& canvas = scenes::BuildScreenCanvas(engine).transform();
       scenes::BuildMenu(engine, canvas, {.withDebugMoney = withDebugMoney});
       scenes::BuildWinPanel(engine, canvas);
+      scenes::BuildDailyRewards(engine);
     });
     harness.LoadScene(1);
   }
@@ -343,19 +350,22 @@ TEST(Menu, StartNamesThePlayerThatIsThereThen) {
 }
 
 TEST(Menu, DailyRewardBadgeShowsExactlyWhileARewardIsWaiting) {
-  for (const bool waitingAtStart : {false, true}) {
-    SCOPED_TRACE(waitingAtStart ? "a reward waiting at the start" : "no reward waiting at the start");
-    bool waiting = waitingAtStart;
-    upcoming::ScopedAnswer calendar(upcoming::dailyRewardAvailable, [&] { return waiting; });
-    MenuScene scene;
+  for (const bool claimedToday : {true, false}) {
+    SCOPED_TRACE(claimedToday ? "today's reward already claimed" : "the first reward waiting");
+    MenuScene scene({.dailyRewardClaimedToday = claimedToday});
     scene.harness.StepSeconds(0.6);
     GameObject& badge = *scene.menu().dailyRewardWarningBadge;
-    EXPECT_EQ(badge.activeSelf(), waiting);
+    EXPECT_EQ(badge.activeSelf(), !claimedToday);
+    if (claimedToday) continue;
 
-    // Claimed, or a new one come up, while the calendar was open.
-    waiting = !waiting;
-    EventManager::Trigger(EventKind::CLOSE_DAILY_REWARD);
-    EXPECT_EQ(badge.activeSelf(), waiting);
+    DailyRewards& calendar = *DailyRewards::instance;
+    scene.harness.Click(*scene.menu().dailyRewardButton);
+    ASSERT_TRUE(calendar.panel->activeSelf());
+    scene.harness.Tap(*calendar.claimButton->GetComponent<RectTransform>());
+    EXPECT_TRUE(badge.activeSelf()) << "the menu looks again when the calendar closes";
+    scene.harness.Tap(*calendar.closeButton->GetComponent<RectTransform>());
+    EXPECT_FALSE(calendar.panel->activeSelf());
+    EXPECT_FALSE(badge.activeSelf());
   }
 }
 

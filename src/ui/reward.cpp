@@ -1,0 +1,5 @@
+#include "ui/reward.h"
+
+void Reward::OnEnable() {
+  if (amountText) amountText->text = amount;
+}
