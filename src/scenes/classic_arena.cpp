@@ -35,6 +35,7 @@
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
 #include "scenes/daily_rewards_panel.h"
+#include "scenes/skins_shop.h"
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
 #include "scenes/pause_panels.h"
@@ -248,6 +249,7 @@ void BuildClassicScreens(Engine& engine) {
   BuildLosePanel(engine, canvas.transform());
   BuildPausePanels(engine, canvas.transform());
   BuildDailyRewards(engine);
+  BuildSkinsShop(engine);
 }
 
 }  // namespace

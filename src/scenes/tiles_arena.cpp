@@ -38,6 +38,7 @@
 #include "scenes/characters.h"
 #include "scenes/classic_panels.h"
 #include "scenes/daily_rewards_panel.h"
+#include "scenes/skins_shop.h"
 #include "scenes/effects.h"
 #include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
@@ -245,6 +246,7 @@ void BuildTilesScreens(Engine& engine) {
   BuildLosePanel(engine, canvas.transform());
   BuildPausePanels(engine, canvas.transform());
   BuildDailyRewards(engine);
+  BuildSkinsShop(engine);
 }
 
 // The player's template on this arena's character layer, the tiles having layer 8.
