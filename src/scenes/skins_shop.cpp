@@ -64,7 +64,7 @@ void FadeWithImage::LateUpdate() {
   }
 }
 
-void GridCells::LateUpdate() {
+void GridCells::Arrange() {
   Transform& self = transform();
   const int count = self.childCount();
   if (count == 0 || columns <= 0) return;

@@ -59,7 +59,11 @@ class GridCells : public platform::Behaviour {
   // A short last page keeps its items in the top rows.
   int minRows = 1;
   platform::Vector2 step{};
-  void LateUpdate() override;
+  // On showing, so that a page turned to is laid out before it is drawn or tapped, and after every
+  // frame's updates, for items made meanwhile.
+  void OnEnable() override { Arrange(); }
+  void LateUpdate() override { Arrange(); }
+  void Arrange();
 };
 
 SkinsPanel& BuildSkinsShop(platform::Engine& engine);
