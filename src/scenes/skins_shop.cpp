@@ -127,12 +127,12 @@ Prefab SkinItemPrefab() {
                                           .pos = {0, 76},
                                           .size = {270, 112}});
                   UiImage(buy.transform(), "Coin", {.sprite = CoinIconSprite(e),
-                                                    .pos = {-78, 6},
+                                                    .pos = {-90, 6},
                                                     .size = {60, 60},
                                                     .raycastTarget = false});
                   item.costText = UiText(buy.transform(), "Price",
-                                         {.pos = {28, 6},
-                                          .size = {150, 90},
+                                         {.pos = {32, 6},
+                                          .size = {170, 90},
                                           .style = {.size = 54, .outline = 4}});
                   item.buyButton = buy;
                   Button& use = UiButton(t, "Wear",
@@ -293,6 +293,11 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
   Image& wonCard = UiImage(won.transform(), "Random skin card",
                            {.sprite = PanelSprite(engine), .size = {840, 1060}, .type = ImageType::Sliced});
   wonCard.gameObject().AddComponent<PopIn>();
+  // A second layer of white, so that the items do not show through.
+  Image& wonFace = UiFill(wonCard.transform(), "Random skin face").gameObject().AddComponent<Image>();
+  wonFace.sprite = PanelSprite(engine).get();
+  wonFace.type = ImageType::Sliced;
+  wonFace.raycastTarget = false;
   UiText(wonCard.transform(), "Title", {.text = "NEW SKIN!",
                                         .anchor = {0.5f, 1},
                                         .pos = {0, -110},
