@@ -87,6 +87,9 @@ TEST_P(SkinsShopInArena, BuyWearAndWinSkinsFromTheMenusSkinsButton) {
   ASSERT_NE(pager, nullptr);
   SkinItem& zombie = *shop.skinItems.at(11);
   EXPECT_FALSE(zombie.gameObject().activeInHierarchy());
+  // The first page has no page before it.
+  ClickOn(*pager->previousButton);
+  EXPECT_TRUE(shop.skinItems.at(0)->gameObject().activeInHierarchy());
   ClickOn(*pager->nextButton);
   ASSERT_TRUE(zombie.gameObject().activeInHierarchy());
   EXPECT_FALSE(shop.skinItems.at(0)->gameObject().activeInHierarchy());

@@ -146,13 +146,16 @@ TEST(SkinsPanel, BuyingTakesThePriceShownOrFlashesWhenTheCoinsDoNotReach) {
     EXPECT_FLOAT_EQ(flash.color.a, 1.0f);
     shop.harness->StepSeconds(0.9);
     EXPECT_FLOAT_EQ(flash.color.a, 1.0f) << "held for a second";
-    shop.harness->StepSeconds(1.2);
+    shop.harness->StepSeconds(0.5);
+    EXPECT_GT(flash.color.a, 0.0f);
+    EXPECT_LT(flash.color.a, 1.0f) << "fading";
+    // A second refusal in the middle of the fade shows it in full for another second.
+    item.Buy();
+    shop.harness->StepSeconds(0.8);
+    EXPECT_FLOAT_EQ(flash.color.a, 1.0f);
+    shop.harness->StepSeconds(1.4);
     EXPECT_FLOAT_EQ(flash.color.a, 0.0f) << "then faded out over a second";
     EXPECT_TRUE(flash.gameObject().activeSelf());
-    // A second refusal shows it in full again.
-    item.Buy();
-    shop.harness->StepSeconds(0.5);
-    EXPECT_FLOAT_EQ(flash.color.a, 1.0f);
     for (std::size_t i = 0; i < shop.panel().skins.size(); ++i) EXPECT_FALSE(shop.Owns(i)) << i;
   }
 }
