@@ -24,7 +24,8 @@ using Inside = std::function<bool(float x, float y)>;
 // grid of samples, which gives the edges their smoothness.
 class Painter {
  public:
-  Painter(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
+  Painter(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
 
   void Fill(const Inside& inside, Color color) {
     for (int y = 0; y < height_; ++y) {
@@ -49,7 +50,9 @@ class Painter {
 
  private:
   void Blend(int x, int y, Color c, float alpha) {
-    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x)) *
+                               4];
     const float below = static_cast<float>(p[3]) / 255.0f;
     const float out = alpha + below * (1 - alpha);
     const auto mix = [&](std::uint8_t old, float value) {

@@ -89,75 +89,69 @@ constexpr Vector2 kItemStep{318, 478};
 // the top-left corner, and at the bottom the buy button with the price or, once owned, the wear
 // button. The tick in the other corner marks the look being worn.
 Prefab SkinItemPrefab() {
-  return Prefab{"Skin Item", [](Engine& e) -> GameObject& {
-                  GameObject& root = e.CreateGameObject("Skin Item");
-                  RectTransform& rect = root.AddComponent<RectTransform>();
-                  rect.SetSizeDelta(kItemSize);
-                  Image& card = root.AddComponent<Image>();
-                  card.sprite = DayCellSprite(e, false).get();
-                  card.type = ImageType::Sliced;
-                  card.raycastTarget = false;
-                  SkinItem& item = root.AddComponent<SkinItem>();
-                  item.card = card;
-                  item.cardSpr = DayCellSprite(e, false).get();
-                  item.wornCardSpr = DayCellSprite(e, true).get();
+  return Prefab{
+      "Skin Item", [](Engine& e) -> GameObject& {
+        GameObject& root = e.CreateGameObject("Skin Item");
+        RectTransform& rect = root.AddComponent<RectTransform>();
+        rect.SetSizeDelta(kItemSize);
+        Image& card = root.AddComponent<Image>();
+        card.sprite = DayCellSprite(e, false).get();
+        card.type = ImageType::Sliced;
+        card.raycastTarget = false;
+        SkinItem& item = root.AddComponent<SkinItem>();
+        item.card = card;
+        item.cardSpr = DayCellSprite(e, false).get();
+        item.wornCardSpr = DayCellSprite(e, true).get();
 
-                  Transform& t = root.transform();
-                  item.skinImg = UiImage(t, "Picture",
-                                         {.pos = {0, 60}, .size = {270, 270}, .raycastTarget = false});
-                  item.skinImg->preserveAspect = true;
-                  item.typeImage = UiImage(t, "Rarity", {.anchor = {0, 1},
-                                                         .pos = {70, -34},
-                                                         .size = {120, 54},
-                                                         .raycastTarget = false});
-                  item.uncommonSpr = RarityBadgeSprite(e, SkinType::Uncommon).get();
-                  item.rareSpr = RarityBadgeSprite(e, SkinType::Rare).get();
-                  item.epicSpr = RarityBadgeSprite(e, SkinType::Epic).get();
-                  Image& worn = UiImage(t, "Worn", {.sprite = ClaimedMarkSprite(e),
-                                                    .anchor = {1, 1},
-                                                    .pos = {-40, -40},
-                                                    .size = {64, 64},
-                                                    .raycastTarget = false});
-                  worn.gameObject().SetActive(false);
-                  item.wornMark = worn.gameObject();
+        Transform& t = root.transform();
+        item.skinImg = UiImage(t, "Picture", {.pos = {0, 60}, .size = {270, 270}, .raycastTarget = false});
+        item.skinImg->preserveAspect = true;
+        item.typeImage = UiImage(
+            t, "Rarity", {.anchor = {0, 1}, .pos = {70, -34}, .size = {120, 54}, .raycastTarget = false});
+        item.uncommonSpr = RarityBadgeSprite(e, SkinType::Uncommon).get();
+        item.rareSpr = RarityBadgeSprite(e, SkinType::Rare).get();
+        item.epicSpr = RarityBadgeSprite(e, SkinType::Epic).get();
+        Image& worn = UiImage(t, "Worn",
+                              {.sprite = ClaimedMarkSprite(e),
+                               .anchor = {1, 1},
+                               .pos = {-40, -40},
+                               .size = {64, 64},
+                               .raycastTarget = false});
+        worn.gameObject().SetActive(false);
+        item.wornMark = worn.gameObject();
 
-                  Button& buy = UiButton(t, "Buy",
-                                         {.face = ButtonSprite(e, ButtonStyle::Primary),
-                                          .anchor = {0.5f, 0},
-                                          .pos = {0, 76},
-                                          .size = {270, 112}});
-                  UiImage(buy.transform(), "Coin", {.sprite = CoinIconSprite(e),
-                                                    .pos = {-90, 6},
-                                                    .size = {60, 60},
-                                                    .raycastTarget = false});
-                  item.costText = UiText(buy.transform(), "Price",
-                                         {.pos = {32, 6},
-                                          .size = {170, 90},
-                                          .style = {.size = 54, .outline = 4}});
-                  item.buyButton = buy;
-                  Button& use = UiButton(t, "Wear",
-                                         {.label = "WEAR",
-                                          .face = ButtonSprite(e, ButtonStyle::Secondary),
-                                          .anchor = {0.5f, 0},
-                                          .pos = {0, 76},
-                                          .size = {270, 112},
-                                          .style = {.size = 54, .outline = 4}});
-                  use.gameObject().SetActive(false);
-                  item.useButton = use;
-                  return root;
-                }};
+        Button& buy = UiButton(t, "Buy",
+                               {.face = ButtonSprite(e, ButtonStyle::Primary),
+                                .anchor = {0.5f, 0},
+                                .pos = {0, 76},
+                                .size = {270, 112}});
+        UiImage(buy.transform(), "Coin",
+                {.sprite = CoinIconSprite(e), .pos = {-90, 6}, .size = {60, 60}, .raycastTarget = false});
+        item.costText = UiText(buy.transform(), "Price",
+                               {.pos = {32, 6}, .size = {170, 90}, .style = {.size = 54, .outline = 4}});
+        item.buyButton = buy;
+        Button& use = UiButton(t, "Wear",
+                               {.label = "WEAR",
+                                .face = ButtonSprite(e, ButtonStyle::Secondary),
+                                .anchor = {0.5f, 0},
+                                .pos = {0, 76},
+                                .size = {270, 112},
+                                .style = {.size = 54, .outline = 4}});
+        use.gameObject().SetActive(false);
+        item.useButton = use;
+        return root;
+      }};
 }
 
 // A video button: the video icon on the left of its label.
 Button& VideoButton(Transform& parent, const std::string& name, const std::string& label, ButtonStyle style,
                     Vector2 pos) {
   Engine& engine = parent.gameObject().engine();
-  Button& button = UiButton(parent, name,
-                            {.face = ButtonSprite(engine, style), .anchor = {0.5f, 0}, .pos = pos, .size = {440, 150}});
-  UiImage(button.transform(), "Video", {.sprite = VideoIconSprite(engine),
-                                        .pos = {-150, 6},
-                                        .size = {90, 90},
-                                        .raycastTarget = false});
+  Button& button =
+      UiButton(parent, name,
+               {.face = ButtonSprite(engine, style), .anchor = {0.5f, 0}, .pos = pos, .size = {440, 150}});
+  UiImage(button.transform(), "Video",
+          {.sprite = VideoIconSprite(engine), .pos = {-150, 6}, .size = {90, 90}, .raycastTarget = false});
   UiText(button.transform(), name + " label",
          {.text = label, .pos = {48, 6}, .size = {300, 110}, .style = {.size = 50, .outline = 4}});
   return button;
@@ -185,8 +179,9 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
   panel.AddComponent<Image>().color = palette::Hex(0x1A1A2E, 0.6f);
   shop.panel = panel;
 
-  Image& cardImage = UiImage(panel.transform(), "Shop card",
-                             {.sprite = PanelSprite(engine), .pos = {0, -10}, .size = {1020, 1700}, .type = ImageType::Sliced});
+  Image& cardImage = UiImage(
+      panel.transform(), "Shop card",
+      {.sprite = PanelSprite(engine), .pos = {0, -10}, .size = {1020, 1700}, .type = ImageType::Sliced});
   cardImage.gameObject().AddComponent<PopIn>();
   // Two layers of the panel's white, so that the menu does not show through the shop.
   RectTransform& face = UiFill(cardImage.transform(), "Shop face");
@@ -196,39 +191,45 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
   faceImage.raycastTarget = false;
   Transform& card = face.transform();
 
-  UiText(card, "Title", {.text = "SKINS",
-                         .anchor = {0.5f, 1},
-                         .pos = {0, -110},
-                         .size = {600, 130},
-                         .style = {.size = 86, .color = palette::Ink, .outline = 0}});
-  UiImage(card, "Coin icon", {.sprite = CoinIconSprite(engine),
-                              .anchor = {0, 1},
-                              .pos = {100, -110},
-                              .size = {90, 90},
-                              .raycastTarget = false});
-  Text& coins = UiText(card, "Coins", {.text = "0",
-                                       .anchor = {0, 1},
-                                       .pos = {270, -110},
-                                       .size = {220, 100},
-                                       .style = {.size = 64, .color = palette::CoinRim, .outline = 0,
-                                                 .alignment = TextAnchor::MiddleLeft}});
+  UiText(card, "Title",
+         {.text = "SKINS",
+          .anchor = {0.5f, 1},
+          .pos = {0, -110},
+          .size = {600, 130},
+          .style = {.size = 86, .color = palette::Ink, .outline = 0}});
+  UiImage(card, "Coin icon",
+          {.sprite = CoinIconSprite(engine),
+           .anchor = {0, 1},
+           .pos = {100, -110},
+           .size = {90, 90},
+           .raycastTarget = false});
+  Text& coins = UiText(
+      card, "Coins",
+      {.text = "0",
+       .anchor = {0, 1},
+       .pos = {270, -110},
+       .size = {220, 100},
+       .style = {.size = 64, .color = palette::CoinRim, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
   ShopCoins& coinLabel = holder.AddComponent<ShopCoins>();
   coinLabel.label = coins;
 
-  Button& close = UiButton(card, "Close", {.label = "X",
-                                           .face = ButtonSprite(engine, ButtonStyle::Secondary),
-                                           .anchor = {1, 1},
-                                           .pos = {-90, -100},
-                                           .size = {140, 140},
-                                           .style = {.size = 72, .outline = 4}});
+  Button& close = UiButton(card, "Close",
+                           {.label = "X",
+                            .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                            .anchor = {1, 1},
+                            .pos = {-90, -100},
+                            .size = {140, 140},
+                            .style = {.size = 72, .outline = 4}});
   shop.closeButton = close;
 
   // The pages of six, one shown at a time.
   ShopPages& pager = holder.AddComponent<ShopPages>();
-  const std::size_t groups = (shop.skins.size() + SkinsPanel::kItemsPerGroup - 1) / SkinsPanel::kItemsPerGroup;
+  const std::size_t groups =
+      (shop.skins.size() + SkinsPanel::kItemsPerGroup - 1) / SkinsPanel::kItemsPerGroup;
   for (std::size_t g = 0; g < groups; ++g) {
-    RectTransform& page = UiRect(card, fmt::format("Page {}", g + 1),
-                                 {.anchor = {0.5f, 1}, .pos = {0, -690}, .size = {kItemStep.x * kColumns, kItemStep.y * 2}});
+    RectTransform& page =
+        UiRect(card, fmt::format("Page {}", g + 1),
+               {.anchor = {0.5f, 1}, .pos = {0, -690}, .size = {kItemStep.x * kColumns, kItemStep.y * 2}});
     GridCells& cells = page.gameObject().AddComponent<GridCells>();
     cells.columns = kColumns;
     cells.step = kItemStep;
@@ -237,24 +238,27 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
     pager.pages.emplace_back(page.gameObject());
   }
 
-  Button& previous = UiButton(card, "Previous page", {.label = "<",
-                                                       .face = ButtonSprite(engine, ButtonStyle::Secondary),
-                                                       .anchor = {0.5f, 1},
-                                                       .pos = {-300, -1260},
-                                                       .size = {150, 120},
-                                                       .style = {.size = 72, .outline = 4}});
-  Button& next = UiButton(card, "Next page", {.label = ">",
-                                               .face = ButtonSprite(engine, ButtonStyle::Secondary),
-                                               .anchor = {0.5f, 1},
-                                               .pos = {300, -1260},
-                                               .size = {150, 120},
-                                               .style = {.size = 72, .outline = 4}});
+  Button& previous = UiButton(card, "Previous page",
+                              {.label = "<",
+                               .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                               .anchor = {0.5f, 1},
+                               .pos = {-300, -1260},
+                               .size = {150, 120},
+                               .style = {.size = 72, .outline = 4}});
+  Button& next = UiButton(card, "Next page",
+                          {.label = ">",
+                           .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                           .anchor = {0.5f, 1},
+                           .pos = {300, -1260},
+                           .size = {150, 120},
+                           .style = {.size = 72, .outline = 4}});
   pager.previousButton = previous;
   pager.nextButton = next;
-  pager.pageText = UiText(card, "Page", {.anchor = {0.5f, 1},
-                                         .pos = {0, -1260},
-                                         .size = {300, 100},
-                                         .style = {.size = 60, .color = palette::Ink, .outline = 0}});
+  pager.pageText = UiText(card, "Page",
+                          {.anchor = {0.5f, 1},
+                           .pos = {0, -1260},
+                           .size = {300, 100},
+                           .style = {.size = 60, .color = palette::Ink, .outline = 0}});
   previous.onClick.AddPersistentListener([p = Ref<ShopPages>(pager), s = Ref<SkinsPanel>(shop)] {
     if (s) PlaySfx(s->buttonSfx);
     if (p) p->Previous();
@@ -265,19 +269,21 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
   });
 
   shop.randomSkinButton = VideoButton(card, "Random skin", "RANDOM\nSKIN", ButtonStyle::Primary, {-235, 110});
-  shop.getMoneyButton =
-      VideoButton(card, "Free coins", fmt::format("+{}", SkinsPanel::kFreeMoney), ButtonStyle::Secondary, {235, 110});
+  shop.getMoneyButton = VideoButton(card, "Free coins", fmt::format("+{}", SkinsPanel::kFreeMoney),
+                                    ButtonStyle::Secondary, {235, 110});
 
   // The flash over the items when a purchase lacks coins; shown by the first failed purchase.
-  Image& flash = UiImage(card, "Not enough coins", {.sprite = PanelSprite(engine),
-                                                    .anchor = {0.5f, 1},
-                                                    .pos = {0, -690},
-                                                    .size = {820, 170},
-                                                    .type = ImageType::Sliced,
-                                                    .color = palette::BadgeRed,
-                                                    .raycastTarget = false});
-  Text& flashText = UiText(flash.transform(), "Not enough coins label",
-                           {.text = "NOT ENOUGH COINS", .size = {780, 140}, .style = {.size = 70, .outline = 5}});
+  Image& flash = UiImage(card, "Not enough coins",
+                         {.sprite = PanelSprite(engine),
+                          .anchor = {0.5f, 1},
+                          .pos = {0, -690},
+                          .size = {820, 170},
+                          .type = ImageType::Sliced,
+                          .color = palette::BadgeRed,
+                          .raycastTarget = false});
+  Text& flashText =
+      UiText(flash.transform(), "Not enough coins label",
+             {.text = "NOT ENOUGH COINS", .size = {780, 140}, .style = {.size = 70, .outline = 5}});
   FadeWithImage& fade = flash.gameObject().AddComponent<FadeWithImage>();
   fade.image = flash;
   fade.labels.emplace_back(flashText);
@@ -298,26 +304,29 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
   wonFace.sprite = PanelSprite(engine).get();
   wonFace.type = ImageType::Sliced;
   wonFace.raycastTarget = false;
-  UiText(wonCard.transform(), "Title", {.text = "NEW SKIN!",
-                                        .anchor = {0.5f, 1},
-                                        .pos = {0, -110},
-                                        .size = {700, 130},
-                                        .style = {.size = 90, .color = palette::Ink, .outline = 0}});
-  UiImage(wonCard.transform(), "Glow", {.sprite = DayCellSprite(engine, true),
-                                        .pos = {0, 20},
-                                        .size = {560, 560},
-                                        .type = ImageType::Sliced,
-                                        .raycastTarget = false});
+  UiText(wonCard.transform(), "Title",
+         {.text = "NEW SKIN!",
+          .anchor = {0.5f, 1},
+          .pos = {0, -110},
+          .size = {700, 130},
+          .style = {.size = 90, .color = palette::Ink, .outline = 0}});
+  UiImage(wonCard.transform(), "Glow",
+          {.sprite = DayCellSprite(engine, true),
+           .pos = {0, 20},
+           .size = {560, 560},
+           .type = ImageType::Sliced,
+           .raycastTarget = false});
   shop.randomSkinImg = UiImage(wonCard.transform(), "Random skin picture",
                                {.pos = {0, 20}, .size = {520, 520}, .raycastTarget = false});
   shop.randomSkinImg->preserveAspect = true;
-  Button& nice = UiButton(wonCard.transform(), "Nice", {.label = "NICE!",
-                                                        .face = ButtonSprite(engine, ButtonStyle::Primary),
-                                                        .anchor = {0.5f, 0},
-                                                        .pos = {0, 130},
-                                                        .size = {520, 160},
-                                                        .style = {.size = 80, .outline = 5},
-                                                        .isDefault = true});
+  Button& nice = UiButton(wonCard.transform(), "Nice",
+                          {.label = "NICE!",
+                           .face = ButtonSprite(engine, ButtonStyle::Primary),
+                           .anchor = {0.5f, 0},
+                           .pos = {0, 130},
+                           .size = {520, 160},
+                           .style = {.size = 80, .outline = 5},
+                           .isDefault = true});
   shop.niceButton = nice;
   // Escape on the won skin is its Nice button: the skin is put on and the shop stays open.
   won.AddComponent<Panel>().closeButton = nice;

@@ -26,7 +26,8 @@ void SkinsPanel::Awake() {
 
 void SkinsPanel::OnEnable() {
   EventManager::Listen(EventKind::OPEN_SKINS, Listener::Of(this, &SkinsPanel::OpenPanel));
-  EventManager::Listen(EventKind::NOT_ENOUGH_MONEY_TO_BUY_SKIN, Listener::Of(this, &SkinsPanel::ShowNotEnoughCash));
+  EventManager::Listen(EventKind::NOT_ENOUGH_MONEY_TO_BUY_SKIN,
+                       Listener::Of(this, &SkinsPanel::ShowNotEnoughCash));
   EventManager::Listen(EventKind::GET_RANDOM_SKIN, Listener::Of(this, &SkinsPanel::GiveRandomSkin));
   EventManager::Listen(EventKind::GET_FREE_MONEY, Listener::Of(this, &SkinsPanel::GiveFreeMoney));
   if (closeButton) closeButton->onClick.AddListener([this] { ClosePanel(); });
@@ -217,7 +218,8 @@ void SkinItem::Buy() {
   int price = 0;
   const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), price);
   if (error != std::errc{} || end != shown.data() + shown.size() || price < 0) {
-    Debug::LogWarning(fmt::format("Skins shop: the price \"{}\" is not a whole number; nothing is bought", shown));
+    Debug::LogWarning(
+        fmt::format("Skins shop: the price \"{}\" is not a whole number; nothing is bought", shown));
     return;
   }
   if (!ProfileManager::instance || ProfileManager::instance->cash < price) {

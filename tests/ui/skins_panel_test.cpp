@@ -111,8 +111,8 @@ struct BuyCase {
 };
 
 TEST(SkinsPanel, BuyingTakesThePriceShownOrFlashesWhenTheCoinsDoNotReach) {
-  for (const BuyCase c : {BuyCase{"exactly the price", 0}, BuyCase{"one coin short", 1},
-                          BuyCase{"well over the price", -37}}) {
+  for (const BuyCase c :
+       {BuyCase{"exactly the price", 0}, BuyCase{"one coin short", 1}, BuyCase{"well over the price", -37}}) {
     SCOPED_TRACE(c.name);
     constexpr std::size_t kSkin = 7;
     // The price the item shows decides, not the catalogue's.
