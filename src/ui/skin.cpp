@@ -54,7 +54,8 @@ std::vector<Skin> SkinCatalogue(Engine& engine) {
     skins.push_back(
         {.Sprite = content::SkinPicture(engine, static_cast<int>(i)),
          .Cost = kOffers[i].cost,
-         .Bought = false,
+         // The first look is the one every player starts in: it is theirs without buying it.
+         .Bought = i == 0,
          .Type = kOffers[i].type,
          .meshName = looks[i].meshName,
          .material = isStick && stick < sticks.size() ? sticks[stick++] : content::SkinMaterial(engine)});

@@ -49,7 +49,7 @@ TEST(SkinCatalogue, EveryLookIsFoundByTheManagerOfItsFlow) {
   for (const Skin& skin : skins) {
     EXPECT_TRUE(names.insert(skin.meshName).second) << "two skins named " << skin.meshName;
     EXPECT_GT(skin.Cost, 0) << skin.meshName;
-    EXPECT_FALSE(skin.Bought) << skin.meshName;
+    EXPECT_EQ(skin.Bought, &skin == &skins.front()) << skin.meshName << ": only the starting look is owned";
   }
   for (const char* stick : CharacterMeshManager::kStickmanNames) EXPECT_TRUE(names.count(stick)) << stick;
   EXPECT_EQ(skins.at(11).meshName, "zombie");

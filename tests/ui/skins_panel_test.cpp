@@ -94,7 +94,7 @@ TEST(SkinsPanel, ItemsAreMadeOnTheFirstOpeningInGroupsOfSix) {
         EXPECT_EQ(badge, item.epicSpr.get()) << i;
         break;
     }
-    EXPECT_TRUE(Shop::ShowsBuy(item)) << i;
+    EXPECT_EQ(Shop::ShowsBuy(item), i != 0) << i << ": the starting look is owned";
   }
   EXPECT_NE(shop.item(0).uncommonSpr.get(), shop.item(0).epicSpr.get());
   // The seventh skin opens the second group.
@@ -206,6 +206,7 @@ TEST(SkinsPanel, OwnershipFromAPurchaseAndAGiftIsReadBackAfterARestart) {
     owned.erase(9);
   }
   ASSERT_EQ(owned.size(), 2u) << "the gift is a skin not bought before";
+  owned.insert(0);  // the starting look
   Shop second(0, store);
   second.Open();
   for (std::size_t i = 0; i < second.panel().skins.size(); ++i) {
@@ -222,7 +223,7 @@ TEST(SkinsPanel, RandomSkinGivesOnlyUnownedSkinsAndNoneOnceAllAreOwned) {
   const std::size_t count = probe.panel().skins.size();
   probe.harness.reset();
   // Everything owned but three skins, one of them on the first page.
-  const std::set<std::size_t> left{0, 11, 19};
+  const std::set<std::size_t> left{1, 11, 19};
   for (std::size_t i = 0; i < count; ++i) {
     if (!left.contains(i)) store->SetInt(fmt::format("Skin{}Bought", i), 1);
   }
