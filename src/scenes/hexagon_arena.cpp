@@ -25,6 +25,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/arenas.h"
+#include "scenes/carousel_shop.h"
 #include "scenes/characters.h"
 #include "scenes/effects.h"
 #include "scenes/hex_characters.h"
@@ -195,6 +196,7 @@ void BuildHexagonArena(Engine& engine) {
 
   BuildHexagonHud(engine);
   BuildDailyRewards(engine);
+  BuildCarouselShop(engine, &follow);
 }
 
 }  // namespace scenes
