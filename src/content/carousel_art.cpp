@@ -31,14 +31,6 @@ Distance Pill(float x0, float y0, float x1, float y1, float radius) {
   };
 }
 
-Distance Stroke(float ax, float ay, float bx, float by, float radius) {
-  return [=](float x, float y) {
-    const float ex = bx - ax, ey = by - ay, wx = x - ax, wy = y - ay;
-    const float t = Mathf::Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
-    return std::hypot(wx - ex * t, wy - ey * t) - radius;
-  };
-}
-
 Distance Disc(float cx, float cy, float r) {
   return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
 }
@@ -116,15 +108,10 @@ std::shared_ptr<Sprite> BuildRarityBadgeSprite(SkinType rarity, bool active, int
   Painter painter(width, height);
   const Color body = RarityColor(rarity);
   if (active) {
-    // A white rim and a tick at the right end: this is the look being worn.
+    // Sunny yellow inside a thick rim of the rarity's colour: this is the look being worn.
     painter.Fill(Pill(0, 0, w, h, r), palette::White);
-    painter.Fill(Pill(4, 4, w - 4, h - 4, r - 4), palette::Shade(body, 0.15f));
-    const float cx = w - r, cy = r;
-    painter.Fill(Disc(cx, cy, r - 9), palette::White);
-    const float u = (r - 9) / 20.0f;
-    const Distance a = Stroke(cx - 10 * u, cy, cx - 3 * u, cy + 8 * u, 3.2f * u);
-    const Distance b = Stroke(cx - 3 * u, cy + 8 * u, cx + 11 * u, cy - 8 * u, 3.2f * u);
-    painter.Fill([&](float x, float y) { return std::min(a(x, y), b(x, y)); }, body);
+    painter.Fill(Pill(3, 3, w - 3, h - 3, r - 3), body);
+    painter.Fill(Pill(9, 9, w - 9, h - 9, r - 9), palette::Yellow);
   } else {
     painter.Fill(Pill(0, 0, w, h, r), palette::Shade(body, -0.3f));
     painter.Fill(Pill(3, 3, w - 3, h - 3, r - 3), body);

@@ -1,6 +1,6 @@
 #pragma once
 // The carousel shop's own pictures: the rarity badges of its items (an owned skin's badge in the
-// rarity's colour, brighter with a white rim and a tick once tapped), the grey badge of a locked
+// rarity's colour, turned sunny yellow inside its rim once tapped), the grey badge of a locked
 // item, and the locked item's question-mark face.
 
 #include <memory>

@@ -63,7 +63,7 @@ Prefab CarouselItemTemplate() {
                                     .raycastTarget = false});
             item.typeImage = badge;
             item.typeText = UiText(badge.transform(), "Rarity",
-                                   {.text = "?", .size = {150, 50}, .style = {.size = 34, .outline = 3}});
+                                   {.text = "?", .size = {186, 50}, .style = {.size = 30, .outline = 2}});
             item.uncommonActiveSpr = RarityBadgeSprite(engine, SkinType::Uncommon, true).get();
             item.rareActiveSpr = RarityBadgeSprite(engine, SkinType::Rare, true).get();
             item.epicActiveSpr = RarityBadgeSprite(engine, SkinType::Epic, true).get();
@@ -74,7 +74,7 @@ Prefab CarouselItemTemplate() {
           }};
 }
 
-SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow) {
+SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow, GameObject* underneath) {
   GameObject& root = engine.CreateGameObject("Carousel Canvas");
   root.AddComponent<RectTransform>();
   Canvas& canvas = root.AddComponent<Canvas>();
@@ -90,6 +90,7 @@ SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow)
   shop.itemSpacing = kStep;
   shop.buttonSfx = GameSounds::Of(engine).click.get();
   if (cameraFollow) shop.smoothCameraFollow = *cameraFollow;
+  if (underneath) shop.hiddenWhileOpen.emplace_back(*underneath);
 
   // A clear sheet over the HUD takes the taps that miss the shop, so the start screen's buttons
   // under it stay out of reach while it is open.

@@ -11,6 +11,7 @@
 class SkinsPanelHorizontal;
 namespace platform {
 class Behaviour;
+class GameObject;
 }
 
 namespace scenes {
@@ -18,7 +19,9 @@ namespace scenes {
 // One item of the row: its frame, the locked face, the picture that takes the tap, the badge.
 platform::Prefab CarouselItemTemplate();
 
-// cameraFollow: what keeps the camera on the character, switched off while the shop is open.
-SkinsPanelHorizontal& BuildCarouselShop(platform::Engine& engine, platform::Behaviour* cameraFollow);
+// cameraFollow: what keeps the camera on the character, switched off while the shop is open;
+// underneath: the screen the shop opens over, hidden while it is open.
+SkinsPanelHorizontal& BuildCarouselShop(platform::Engine& engine, platform::Behaviour* cameraFollow,
+                                        platform::GameObject* underneath = nullptr);
 
 }  // namespace scenes

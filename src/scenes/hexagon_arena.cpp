@@ -35,6 +35,7 @@
 #include "scenes/hexagon_hud.h"
 #include "scenes/scene_kit.h"
 #include "scenes/skins.h"
+#include "ui/ui_manager.h"
 
 using namespace platform;
 using namespace content;
@@ -194,9 +195,9 @@ void BuildHexagonArena(Engine& engine) {
 
   BuildHexHazards(engine, spawns.transform(), floors);
 
-  BuildHexagonHud(engine);
+  const HexagonHud hud = BuildHexagonHud(engine);
   BuildDailyRewards(engine);
-  BuildCarouselShop(engine, &follow);
+  BuildCarouselShop(engine, &follow, hud.manager->startPanel.get());
 }
 
 }  // namespace scenes

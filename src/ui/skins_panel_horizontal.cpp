@@ -118,6 +118,9 @@ void SkinsPanelHorizontal::SwingCamera(float fieldOfView, float height) {
 void SkinsPanelHorizontal::OpenPanel() {
   if (smoothCameraFollow) smoothCameraFollow->SetEnabled(false);
   SwingCamera(kOpenFieldOfView, openHeight);
+  for (const Ref<GameObject>& screen : hiddenWhileOpen) {
+    if (screen) screen->SetActive(false);
+  }
   if (panel) panel->SetActive(true);
   PlaySfx(buttonSfx);
   Init();
@@ -125,6 +128,9 @@ void SkinsPanelHorizontal::OpenPanel() {
 
 void SkinsPanelHorizontal::ClosePanel() {
   if (panel) panel->SetActive(false);
+  for (const Ref<GameObject>& screen : hiddenWhileOpen) {
+    if (screen) screen->SetActive(true);
+  }
   PlaySfx(buttonSfx);
   SwingCamera(kClosedFieldOfView, closedHeight);
   if (smoothCameraFollow) smoothCameraFollow->SetEnabled(true);

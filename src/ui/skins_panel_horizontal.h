@@ -55,9 +55,13 @@ class SkinsPanelHorizontal : public platform::Behaviour {
   platform::Ref<platform::Button> getMoneyButton;
   // The camera's follow, switched off while the shop is open.
   platform::Ref<platform::Behaviour> smoothCameraFollow;
-  // The camera's height over the player's character while the shop is open and after it closed.
-  float openHeight = 4.5f;
+  // The camera's height over the player's character while the shop is open and after it closed:
+  // open, the character stands in the free screen above the row.
+  float openHeight = 6.8f;
   float closedHeight = 9.0f;
+  // The screen the shop opens over (the start screen's name card and buttons), out of the way of
+  // the character while the shop is open.
+  std::vector<platform::Ref<platform::GameObject>> hiddenWhileOpen;
   bool isInitialized = false;
   Skin* randomSkin = nullptr;
   std::vector<platform::Ref<SkinsItemHorizontal>> skinItems;

@@ -85,6 +85,8 @@ TEST_F(CarouselInHexagonArena, SkinsButtonOpensTheShopWhereCoinsDrawASkinAndTaps
   MeshManager& meshes = *MeshManager::instance;
   ClickOn(*UIManager::instance->skinButton);
   ASSERT_TRUE(shop.panel->activeSelf());
+  // The start screen steps aside for the character while the shop is open.
+  EXPECT_FALSE(UIManager::instance->startBtn->gameObject().activeInHierarchy());
   harness->StepSeconds(1.1);
 
   ClickOn(*shop.randomSkinButton);
