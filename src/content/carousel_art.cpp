@@ -44,13 +44,15 @@ class Painter {
   void Fill(const Distance& shape, Color color) {
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
-        const float coverage = Mathf::Clamp01(0.5f - shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        const float coverage =
+            Mathf::Clamp01(0.5f - shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
         if (coverage <= 0) continue;
         Color& under = pixels_[static_cast<std::size_t>(y * width_ + x)];
         const float a = color.a * coverage;
         const float out = a + under.a * (1 - a);
         if (out <= 0) continue;
-        under = {(color.r * a + under.r * under.a * (1 - a)) / out, (color.g * a + under.g * under.a * (1 - a)) / out,
+        under = {(color.r * a + under.r * under.a * (1 - a)) / out,
+                 (color.g * a + under.g * under.a * (1 - a)) / out,
                  (color.b * a + under.b * under.a * (1 - a)) / out, out};
       }
     }
@@ -60,7 +62,8 @@ class Painter {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(pixels_.size() * 4);
     for (const Color& c : pixels_) {
-      for (float v : {c.r, c.g, c.b, c.a}) bytes.push_back(static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255)));
+      for (float v : {c.r, c.g, c.b, c.a})
+        bytes.push_back(static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255)));
     }
     return std::make_shared<Sprite>(name, width_, height_, std::move(bytes));
   }

@@ -37,41 +37,44 @@ void PlaceOnRow(RectTransform& rect) {
 }  // namespace
 
 Prefab CarouselItemTemplate() {
-  return {"Carousel Item", [](Engine& engine) -> GameObject& {
-            GameObject& root = engine.CreateGameObject("Carousel Item");
-            auto& rect = root.AddComponent<RectTransform>();
-            PlaceOnRow(rect);
-            rect.SetSizeDelta(kItem);
-            Image& frame = root.AddComponent<Image>();
-            frame.sprite = DayCellSprite(engine, false).get();
-            frame.type = ImageType::Sliced;
-            frame.raycastTarget = false;
-            auto& item = root.AddComponent<SkinsItemHorizontal>();
+  return {
+      "Carousel Item", [](Engine& engine) -> GameObject& {
+        GameObject& root = engine.CreateGameObject("Carousel Item");
+        auto& rect = root.AddComponent<RectTransform>();
+        PlaceOnRow(rect);
+        rect.SetSizeDelta(kItem);
+        Image& frame = root.AddComponent<Image>();
+        frame.sprite = DayCellSprite(engine, false).get();
+        frame.type = ImageType::Sliced;
+        frame.raycastTarget = false;
+        auto& item = root.AddComponent<SkinsItemHorizontal>();
 
-            Image& locked = UiImage(root.transform(), "Locked",
-                                    {.sprite = LockedSkinSprite(engine), .pos = {0, 30}, .size = {170, 170},
-                                     .raycastTarget = false});
-            item.lockedFace = locked.gameObject();
-            // The picture carries the tap; it stays off until the skin is owned.
-            Image& picture = UiImage(root.transform(), "Picture", {.pos = {0, 30}, .size = {184, 184}});
-            picture.SetEnabled(false);
-            picture.gameObject().AddComponent<Button>();
-            item.skinImg = picture;
+        Image& locked = UiImage(
+            root.transform(), "Locked",
+            {.sprite = LockedSkinSprite(engine), .pos = {0, 30}, .size = {170, 170}, .raycastTarget = false});
+        item.lockedFace = locked.gameObject();
+        // The picture carries the tap; it stays off until the skin is owned.
+        Image& picture = UiImage(root.transform(), "Picture", {.pos = {0, 30}, .size = {184, 184}});
+        picture.SetEnabled(false);
+        picture.gameObject().AddComponent<Button>();
+        item.skinImg = picture;
 
-            Image& badge = UiImage(root.transform(), "Badge",
-                                   {.sprite = LockedBadgeSprite(engine), .pos = {0, -106}, .size = {176, 58},
-                                    .raycastTarget = false});
-            item.typeImage = badge;
-            item.typeText = UiText(badge.transform(), "Rarity",
-                                   {.text = "?", .size = {186, 50}, .style = {.size = 30, .outline = 2}});
-            item.uncommonActiveSpr = RarityBadgeSprite(engine, SkinType::Uncommon, true).get();
-            item.rareActiveSpr = RarityBadgeSprite(engine, SkinType::Rare, true).get();
-            item.epicActiveSpr = RarityBadgeSprite(engine, SkinType::Epic, true).get();
-            item.uncommonNotActiveSpr = RarityBadgeSprite(engine, SkinType::Uncommon, false).get();
-            item.rareNotActiveSpr = RarityBadgeSprite(engine, SkinType::Rare, false).get();
-            item.epicNotActiveSpr = RarityBadgeSprite(engine, SkinType::Epic, false).get();
-            return root;
-          }};
+        Image& badge = UiImage(root.transform(), "Badge",
+                               {.sprite = LockedBadgeSprite(engine),
+                                .pos = {0, -106},
+                                .size = {176, 58},
+                                .raycastTarget = false});
+        item.typeImage = badge;
+        item.typeText = UiText(badge.transform(), "Rarity",
+                               {.text = "?", .size = {186, 50}, .style = {.size = 30, .outline = 2}});
+        item.uncommonActiveSpr = RarityBadgeSprite(engine, SkinType::Uncommon, true).get();
+        item.rareActiveSpr = RarityBadgeSprite(engine, SkinType::Rare, true).get();
+        item.epicActiveSpr = RarityBadgeSprite(engine, SkinType::Epic, true).get();
+        item.uncommonNotActiveSpr = RarityBadgeSprite(engine, SkinType::Uncommon, false).get();
+        item.rareNotActiveSpr = RarityBadgeSprite(engine, SkinType::Rare, false).get();
+        item.epicNotActiveSpr = RarityBadgeSprite(engine, SkinType::Epic, false).get();
+        return root;
+      }};
 }
 
 SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow, GameObject* underneath) {
@@ -100,7 +103,10 @@ SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow,
   Transform& sheet = panel.transform();
 
   UiText(sheet, "Title",
-         {.text = "SKINS", .anchor = {0.5f, 1}, .pos = {0, -190}, .size = {600, 130},
+         {.text = "SKINS",
+          .anchor = {0.5f, 1},
+          .pos = {0, -190},
+          .size = {600, 130},
           .style = {.size = 100, .color = palette::Yellow, .outline = 7}});
   shop.closeButton = UiButton(sheet, "Close",
                               {.label = "X",
@@ -119,7 +125,8 @@ SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow,
   card.gameObject().AddComponent<PopIn>();
   Transform& face = card.transform();
 
-  RectTransform& viewport = UiRect(face, "Row", {.anchor = {0.5f, 1}, .pos = {0, -190}, .size = {1010, kRowHeight}});
+  RectTransform& viewport =
+      UiRect(face, "Row", {.anchor = {0.5f, 1}, .pos = {0, -190}, .size = {1010, kRowHeight}});
   viewport.gameObject().AddComponent<RectMask>();
   // Drags anywhere on the row scroll it.
   Image& dragArea = viewport.gameObject().AddComponent<Image>();
@@ -177,20 +184,29 @@ SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow,
                           .type = ImageType::Sliced,
                           .color = palette::BadgeRed,
                           .raycastTarget = false});
-  UiText(broke.transform(), "Not enough coins text",
-         {.text = "NOT ENOUGH COINS!", .pos = {0, 6}, .size = {720, 100}, .style = {.size = 56, .outline = 4}});
+  UiText(
+      broke.transform(), "Not enough coins text",
+      {.text = "NOT ENOUGH COINS!", .pos = {0, 6}, .size = {720, 100}, .style = {.size = 56, .outline = 4}});
   broke.gameObject().SetActive(false);
   shop.notEnoughCashImg = broke;
 
   // The skin just drawn, large, over a dimmed screen, until NICE! puts it on.
   GameObject& prize = UiFill(holder.transform(), "New skin panel").gameObject();
   prize.AddComponent<Image>().color = palette::Hex(0x1A1A2E, 0.6f);
-  Image& prizeCard = UiImage(prize.transform(), "New skin card",
-                             {.sprite = PanelSprite(engine), .pos = {0, 40}, .size = {820, 960},
-                              .type = ImageType::Sliced});
+  Image& prizeCard =
+      UiImage(prize.transform(), "New skin card",
+              {.sprite = PanelSprite(engine), .pos = {0, 40}, .size = {820, 960}, .type = ImageType::Sliced});
   prizeCard.gameObject().AddComponent<PopIn>();
+  // A second layer of the panel's white, so that nothing of the shop shows through the card.
+  Image& prizeFace = UiFill(prizeCard.transform(), "New skin face").gameObject().AddComponent<Image>();
+  prizeFace.sprite = PanelSprite(engine).get();
+  prizeFace.type = ImageType::Sliced;
+  prizeFace.raycastTarget = false;
   UiText(prizeCard.transform(), "Title",
-         {.text = "NEW SKIN!", .anchor = {0.5f, 1}, .pos = {0, -120}, .size = {700, 130},
+         {.text = "NEW SKIN!",
+          .anchor = {0.5f, 1},
+          .pos = {0, -120},
+          .size = {700, 130},
           .style = {.size = 96, .color = palette::Ink, .outline = 0}});
   shop.randomSkinImg = UiImage(prizeCard.transform(), "New skin",
                                {.pos = {0, 30}, .size = {460, 460}, .raycastTarget = false});

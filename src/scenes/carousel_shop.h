@@ -12,7 +12,7 @@ class SkinsPanelHorizontal;
 namespace platform {
 class Behaviour;
 class GameObject;
-}
+}  // namespace platform
 
 namespace scenes {
 

@@ -76,19 +76,24 @@ void SkinsPanelHorizontal::Start() {
   EventManager::Listen(EventKind::OPEN_SKINS, Listener::Of(this, &SkinsPanelHorizontal::OpenPanel));
   EventManager::Listen(EventKind::NOT_ENOUGH_MONEY_TO_BUY_SKIN,
                        Listener::Of(this, &SkinsPanelHorizontal::ShowNotEnoughCash));
-  EventManager::Listen(EventKind::GET_RANDOM_SKIN, Listener::Of(this, &SkinsPanelHorizontal::GiveRandomSkinForVideo));
+  EventManager::Listen(EventKind::GET_RANDOM_SKIN,
+                       Listener::Of(this, &SkinsPanelHorizontal::GiveRandomSkinForVideo));
   EventManager::Listen(EventKind::GET_FREE_MONEY, Listener::Of(this, &SkinsPanelHorizontal::GiveFreeMoney));
   const Ref<SkinsPanelHorizontal> self(this);
-  if (closeButton) closeButton->onClick.AddListener([self] {
+  if (closeButton)
+    closeButton->onClick.AddListener([self] {
       if (self) self->ClosePanel();
     });
-  if (randomSkinButton) randomSkinButton->onClick.AddListener([self] {
+  if (randomSkinButton)
+    randomSkinButton->onClick.AddListener([self] {
       if (self) self->GetRandomSkin();
     });
-  if (niceButton) niceButton->onClick.AddListener([self] {
+  if (niceButton)
+    niceButton->onClick.AddListener([self] {
       if (self) self->CloseRandomSkinPanel();
     });
-  if (getMoneyButton) getMoneyButton->onClick.AddListener([self] {
+  if (getMoneyButton)
+    getMoneyButton->onClick.AddListener([self] {
       if (self) self->GetMoney();
     });
 }

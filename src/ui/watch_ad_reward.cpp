@@ -16,10 +16,12 @@ void WatchAdReward::OnEnable() {
   if (watchBtn) watchBtn->gameObject().SetActive(skin != nullptr);
   if (continueBtn) continueBtn->gameObject().SetActive(skin == nullptr);
   const Ref<WatchAdReward> self(this);
-  if (watchBtn) watchBtn->onClick.AddListener([self] {
+  if (watchBtn)
+    watchBtn->onClick.AddListener([self] {
       if (self) self->WatchAd();
     });
-  if (continueBtn) continueBtn->onClick.AddListener([self] {
+  if (continueBtn)
+    continueBtn->onClick.AddListener([self] {
       if (self) self->Continue();
     });
   EventManager::Listen(EventKind::GET_REWARD_SKIN, Listener::Of(this, &WatchAdReward::GiveReward));

@@ -145,7 +145,8 @@ TEST_P(DailySkinDay, GivesAnUnownedSkinOfTheDaysRarity) {
     ASSERT_TRUE(SkinsPanelHorizontal::Instance);
     EXPECT_TRUE(SkinsPanelHorizontal::Instance->panel->activeSelf());
     EXPECT_TRUE(SkinsPanelHorizontal::Instance->randomSkinPanel->activeSelf());
-    EXPECT_EQ(SkinsPanelHorizontal::Instance->GetSkinIndex(SkinsPanelHorizontal::Instance->randomSkin), owned[0]);
+    EXPECT_EQ(SkinsPanelHorizontal::Instance->GetSkinIndex(SkinsPanelHorizontal::Instance->randomSkin),
+              owned[0]);
   } else {
     const auto log = harness.Log();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -157,7 +158,8 @@ TEST_P(DailySkinDay, GivesAnUnownedSkinOfTheDaysRarity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Arenas, DailySkinDay, ::testing::Values(scenes::Arena::Hexagon, scenes::Arena::Classic),
+INSTANTIATE_TEST_SUITE_P(Arenas, DailySkinDay,
+                         ::testing::Values(scenes::Arena::Hexagon, scenes::Arena::Classic),
                          [](const auto& info) {
                            return std::string(info.param == scenes::Arena::Hexagon ? "Hexagon" : "Classic");
                          });

@@ -42,7 +42,9 @@ namespace {
 class CloseCounter : public Behaviour {
  public:
   int count = 0;
-  void OnEnable() override { EventManager::Listen(EventKind::CLOSE_SKINS, Listener::Of(this, &CloseCounter::Count)); }
+  void OnEnable() override {
+    EventManager::Listen(EventKind::CLOSE_SKINS, Listener::Of(this, &CloseCounter::Count));
+  }
   void OnDisable() override {
     EventManager::Unlisten(EventKind::CLOSE_SKINS, Listener::Of(this, &CloseCounter::Count));
   }
