@@ -1,11 +1,8 @@
 #pragma once
-// Requests into subsystems this build does not have: analytics, the skin shops' random draw and
-// adverts. Each is the one call site of its subsystem; here a request does nothing and nothing in
-// the game depends on its effect.
+// Requests into subsystems this build does not have: analytics and adverts. Each is the one call
+// site of its subsystem; here a request does nothing and nothing in the game depends on its effect.
 
 #include <string_view>
-
-#include "ui/skin_type.h"
 
 namespace upcoming {
 
@@ -14,9 +11,6 @@ namespace upcoming {
 inline void UpdateGameSession() {}
 inline void ClearRewardedVideoWatched() {}
 
-// The carousel shop's draw of a random unowned skin of one rarity, with how it was obtained
-// ("random_daily_reward" for a day of the daily rewards); gives nothing in this build.
-inline void GiveRandomSkin(SkinType /*rarity*/, std::string_view /*unlockType*/) {}
 // Rewarded videos and interstitials.
 inline void RequestRewardedVideo(std::string_view /*type*/) {}
 inline void RequestInterstitial(std::string_view /*placement*/) {}
@@ -25,5 +19,8 @@ inline void SendLevelStartEvent() {}
 inline void SendLevelFinishEvent(std::string_view /*result*/) {}
 inline void SendAnalyticsEvent(std::string_view /*name*/) {}
 inline void SendRoundsPlayed(int /*sessionsCount*/) {}
+// A skin newly owned: its mesh name and how it was obtained ("random_currency", "random_ads",
+// "random_daily_reward").
+inline void SendSkinUnlock(std::string_view /*skinName*/, std::string_view /*unlockType*/) {}
 
 }  // namespace upcoming

@@ -25,6 +25,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/arenas.h"
+#include "scenes/carousel_shop.h"
 #include "scenes/characters.h"
 #include "scenes/effects.h"
 #include "scenes/hex_characters.h"
@@ -34,6 +35,7 @@
 #include "scenes/hexagon_hud.h"
 #include "scenes/scene_kit.h"
 #include "scenes/skins.h"
+#include "ui/ui_manager.h"
 
 using namespace platform;
 using namespace content;
@@ -193,8 +195,9 @@ void BuildHexagonArena(Engine& engine) {
 
   BuildHexHazards(engine, spawns.transform(), floors);
 
-  BuildHexagonHud(engine);
+  const HexagonHud hud = BuildHexagonHud(engine);
   BuildDailyRewards(engine);
+  BuildCarouselShop(engine, &follow, hud.manager->startPanel.get());
 }
 
 }  // namespace scenes

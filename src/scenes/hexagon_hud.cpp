@@ -21,6 +21,7 @@
 #include "ui/pop_in.h"
 #include "ui/rank.h"
 #include "ui/ui_manager.h"
+#include "ui/watch_ad_reward.h"
 
 using namespace platform;
 using namespace content;
@@ -330,33 +331,65 @@ void BuildResultPanels(Engine& engine, Transform& canvas, UIManager& hud) {
   hud.continueBtn = CardButton(*win.card, "Continue", "CONTINUE", ButtonStyle::Primary);
 }
 
-// The offer of a skin for a video every few rounds; the only way on from it here is declining.
+// The offer of a skin for a video every few rounds: watch for the skin shown, then go on, or
+// decline it and go on at once.
 void BuildAdPanel(Engine& engine, Transform& canvas, UIManager& hud) {
   GameObject& panel = UiFill(canvas, "Ad panel").gameObject();
   panel.AddComponent<Image>().color = kDimmed;
   Image& card = UiImage(
       panel.transform(), "Ad panel card",
-      {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 440}, .type = ImageType::Sliced});
+      {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 560}, .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
-  UiText(card.transform(), "Title",
+  Transform& face = card.transform();
+  UiText(face, "Title",
          {.text = "FREE SKIN!",
           .anchor = {0.5f, 1},
           .pos = {0, -55},
           .size = {420, 70},
           .style = {.size = 50, .color = palette::Ink, .outline = 0}});
-  UiText(card.transform(), "Offer",
-         {.text = "Watch a video for a new look",
+  UiText(face, "Offer",
+         {.text = "Watch a video for this new look",
           .anchor = {0.5f, 1},
-          .pos = {0, -135},
+          .pos = {0, -115},
           .size = {420, 50},
           .style = kInk});
-  UiImage(card.transform(), "New look",
-          {.sprite = BotIconSprite(engine),
-           .anchor = {0.5f, 1},
-           .pos = {0, -230},
-           .size = {100, 100},
-           .raycastTarget = false});
-  hud.loseItButton = CardButton(card.transform(), "Lose it", "NO THANKS", ButtonStyle::Secondary);
+  auto& offer = panel.AddComponent<WatchAdReward>();
+  offer.skinImg = UiImage(face, "New look",
+                          {.sprite = BotIconSprite(engine),
+                           .anchor = {0.5f, 1},
+                           .pos = {0, -235},
+                           .size = {180, 180},
+                           .raycastTarget = false});
+  Button& watch = UiButton(face, "Watch",
+                           {.label = "WATCH",
+                            .face = ButtonSprite(engine, ButtonStyle::Primary),
+                            .anchor = {0.5f, 0},
+                            .pos = {0, 160},
+                            .size = {300, 90},
+                            .style = {.size = 38, .outline = 3},
+                            .isDefault = true});
+  if (auto* label = watch.gameObject().GetComponentInChildren<Text>()) {
+    label->GetComponent<RectTransform>()->SetAnchoredPosition({25, 4});
+  }
+  UiImage(watch.transform(), "Video",
+          {.sprite = VideoIconSprite(engine), .pos = {-95, 4}, .size = {48, 48}, .raycastTarget = false});
+  offer.watchBtn = watch;
+  Button& go = UiButton(face, "Continue",
+                        {.label = "CONTINUE",
+                         .face = ButtonSprite(engine, ButtonStyle::Primary),
+                         .anchor = {0.5f, 0},
+                         .pos = {0, 160},
+                         .size = {300, 90},
+                         .style = {.size = 38, .outline = 3}});
+  go.gameObject().SetActive(false);
+  offer.continueBtn = go;
+  hud.loseItButton = UiButton(face, "Lose it",
+                              {.label = "NO THANKS",
+                               .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                               .anchor = {0.5f, 0},
+                               .pos = {0, 60},
+                               .size = {260, 76},
+                               .style = {.size = 32, .outline = 3}});
   hud.adPanel = panel;
   panel.SetActive(false);
 }

@@ -12,6 +12,7 @@
 #include "core/upcoming.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_api.h"
+#include "ui/skins_panel_horizontal.h"
 
 using namespace platform;
 
@@ -206,7 +207,7 @@ void DailyRewards::ClaimReward() {
   if (claimedAmount >= 0 && claimedAmount < kDays) {
     const DailyPrize& prize = kPrizes[static_cast<std::size_t>(claimedAmount)];
     if (prize.skin) {
-      upcoming::GiveRandomSkin(*prize.skin, kUnlockType);
+      GiveRandomSkin(engine(), *prize.skin, kUnlockType);
     } else if (ProfileManager::instance) {
       ProfileManager::instance->AddCash(prize.coins);
     }
