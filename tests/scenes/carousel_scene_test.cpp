@@ -109,7 +109,7 @@ TEST_F(CarouselInHexagonArena, SkinsButtonOpensTheShopWhereCoinsDrawASkinAndTaps
   EXPECT_EQ(harness->Store().GetInt("CurrentSkinIndex"), 1);
   EXPECT_EQ(WornMesh(), meshes.meshes[1]);
   // A locked item in view takes no tap.
-  const int locked = drawn == 0 ? 2 : 0;
+  const int locked = drawn == 2 ? 3 : 2;
   ClickOn(*shop.skinItems[static_cast<std::size_t>(locked)]);
   EXPECT_EQ(harness->Store().GetInt("CurrentSkinIndex"), 1);
   EXPECT_EQ(WornMesh(), meshes.meshes[1]);

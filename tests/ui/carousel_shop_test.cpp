@@ -148,13 +148,15 @@ TEST(CarouselDraws, EveryDrawIsASkinNotYetOwned) {
   scene.shop->OpenPanel();
   const int total = static_cast<int>(scene.shop->skins.size());
   std::set<int> drawn;
-  for (int i = 0; i < total; ++i) {
+  // Every look but the starting one, which is owned from the start without a stored key.
+  for (int i = 0; i < total - 1; ++i) {
     scene.harness.Click(*scene.shop->randomSkinButton);
     ASSERT_TRUE(scene.shop->randomSkinPanel->activeSelf()) << "draw " << i;
     EXPECT_TRUE(drawn.insert(scene.DrawnIndex()).second) << "skin " << scene.DrawnIndex() << " drawn twice";
     scene.harness.Click(*scene.shop->niceButton);
   }
-  EXPECT_EQ(scene.Owned(), total);
+  EXPECT_FALSE(drawn.contains(0)) << "the starting look is never drawn";
+  EXPECT_EQ(scene.Owned(), total - 1);
 
   // Everything owned: the draw keeps the coins and presents nothing, and a video brings nothing.
   const int coins = ProfileManager::instance->cash;
@@ -199,7 +201,7 @@ TEST(CarouselItems, TappingAnOwnedSkinWearsItAndLocksStayUntilOwned) {
   scene.shop->OpenPanel();
   ASSERT_EQ(scene.shop->skinItems.size(), scene.shop->skins.size());
   for (std::size_t i = 0; i < scene.shop->skinItems.size(); ++i) {
-    const bool owned = i == 3 || i == 12;
+    const bool owned = i == 0 || i == 3 || i == 12;  // 0: the starting look
     EXPECT_EQ(scene.Item(static_cast<int>(i)).skinImg->enabled(), owned) << i;
     EXPECT_EQ(scene.Item(static_cast<int>(i)).lockedFace->activeSelf(), !owned) << i;
   }
@@ -266,7 +268,8 @@ TEST(CarouselOwnership, SurvivesARestart) {
   for (int i = 0; i < 40; ++i) EXPECT_NE(second.shop->GetSkinIndex(second.shop->RandomSkin()), drawn);
   second.shop->OpenPanel();
   for (std::size_t i = 0; i < second.shop->skinItems.size(); ++i) {
-    EXPECT_EQ(second.Item(static_cast<int>(i)).skinImg->enabled(), static_cast<int>(i) == drawn) << i;
+    // The drawn look and the starting one.
+    EXPECT_EQ(second.Item(static_cast<int>(i)).skinImg->enabled(), static_cast<int>(i) == drawn || i == 0) << i;
   }
   EXPECT_EQ(second.harness.Store().GetInt("CurrentSkinIndex"), drawn);
   EXPECT_EQ(ProfileManager::instance->cash, 0);
