@@ -120,9 +120,28 @@ void SkinsPanelHorizontal::SwingCamera(float fieldOfView, float height) {
   Tween::MoveY(camera->transform(), base + height, kSwingSeconds);
 }
 
+void SkinsPanelHorizontal::TurnPlayerToCamera() {
+  GameObject* player = FindWithTag("Player");
+  const Camera* camera = Camera::main();
+  if (!player || !camera) return;
+  Transform& body = player->transform();
+  Vector3 toCamera = camera->transform().position() - body.position();
+  toCamera.y = 0;
+  if (toCamera.magnitude() < 1e-3f) return;
+  if (!playerTurnedFrom_) playerTurnedFrom_ = body.rotation();
+  body.SetRotation(Quaternion::LookRotation(toCamera.normalized()));
+}
+
+void SkinsPanelHorizontal::TurnPlayerBack() {
+  if (!playerTurnedFrom_) return;
+  if (GameObject* player = FindWithTag("Player")) player->transform().SetRotation(*playerTurnedFrom_);
+  playerTurnedFrom_.reset();
+}
+
 void SkinsPanelHorizontal::OpenPanel() {
   if (smoothCameraFollow) smoothCameraFollow->SetEnabled(false);
   SwingCamera(kOpenFieldOfView, openHeight);
+  TurnPlayerToCamera();
   for (const Ref<GameObject>& screen : hiddenWhileOpen) {
     if (screen) screen->SetActive(false);
   }
@@ -138,6 +157,7 @@ void SkinsPanelHorizontal::ClosePanel() {
   }
   PlaySfx(buttonSfx);
   SwingCamera(kClosedFieldOfView, closedHeight);
+  TurnPlayerBack();
   if (smoothCameraFollow) smoothCameraFollow->SetEnabled(true);
   EventManager::Trigger(EventKind::CLOSE_SKINS);
 }

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/prefab.h"
+#include "platform/math/quaternion.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -98,6 +99,11 @@ class SkinsPanelHorizontal : public platform::Behaviour {
  private:
   void Present(Skin& chosen, std::string_view unlockType);
   void SwingCamera(float fieldOfView, float height);
+  // The player's character turns to face the camera while the shop is open, so the look on offer
+  // is seen from the front, and turns back when it closes.
+  void TurnPlayerToCamera();
+  void TurnPlayerBack();
+  std::optional<platform::Quaternion> playerTurnedFrom_;
 };
 
 // The draw of the daily rewards' skin days: the index of a skin of that rarity that is not owned,

@@ -237,9 +237,17 @@ TEST(CarouselRow, WidensByFourHundredForEveryTwoItemsFromTheTenth) {
 TEST(CarouselCamera, OpeningSwingsOntoTheCharacterAndClosingGivesTheFollowBack) {
   ShopScene scene;
   Camera& camera = *Camera::main();
+  Transform& character = scene.player->transform();
+  character.SetRotation(Quaternion::Euler(0, 30, 0));
+  const Vector3 facing = character.forward();
   scene.shop->OpenPanel();
   scene.harness.StepSeconds(1.2);
   EXPECT_FLOAT_EQ(camera.fieldOfView, 25);
+  // The character turns its face to the camera, level.
+  Vector3 toCamera = camera.transform().position() - character.position();
+  toCamera.y = 0;
+  EXPECT_GT(Vector3::Dot(character.forward(), toCamera.normalized()), 0.999f);
+  EXPECT_NEAR(character.forward().y, 0, 1e-4);
   EXPECT_FALSE(scene.follow->enabled());
   EXPECT_NEAR(camera.transform().position().y,
               scene.player->transform().position().y + scene.shop->openHeight, 1e-3);
@@ -250,6 +258,7 @@ TEST(CarouselCamera, OpeningSwingsOntoTheCharacterAndClosingGivesTheFollowBack) 
   EXPECT_TRUE(scene.follow->enabled());
   scene.harness.StepSeconds(1.2);
   EXPECT_FLOAT_EQ(camera.fieldOfView, 60);
+  EXPECT_GT(Vector3::Dot(character.forward(), facing), 0.9999f) << "turned back as it stood";
 }
 
 TEST(CarouselOwnership, SurvivesARestart) {
