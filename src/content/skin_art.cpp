@@ -97,38 +97,41 @@ MeshData BeanData(const SkinLook& look) {
   return data;
 }
 
-// A stick figure built about the bean's bone pivots, so that it poses on the bean's rig: a bar
-// across the shoulders carries the arms at the arm pivots, a bar across the hips the legs.
+// A stick figure built about the bean's bone pivots, so that it poses on the bean's rig: the
+// shoulders stand at the arms' pivot height and the hips at the legs', so a swing turns a limb
+// about its own joint. Narrow and with thick lines and a big head, it reads as a stick figure from
+// the game camera rather than as a spread of thin bars.
 MeshData StickData(const SkinLook& look) {
-  constexpr float kLine = 0.035f;
-  constexpr float kJoint = 0.05f;
+  constexpr float kLine = 0.042f;
+  constexpr float kJoint = 0.055f;
+  constexpr float kShoulderY = 0.5f;
+  constexpr float kHipY = 0.2f;
   MeshBuilder b(3);
   const Color c = look.body;
   b.SubMesh(0).Paint(c).Bone(kBody);
-  b.Cylinder({0, 0.22f, 0}, {0, 0.46f, 0}, kLine, 8);
-  b.Cylinder({-0.3f, 0.49f, 0}, {0.3f, 0.49f, 0}, kLine, 8);
-  b.Cylinder({-0.15f, 0.22f, 0}, {0.15f, 0.22f, 0}, kLine, 8);
+  b.Cylinder({0, kHipY, 0}, {0, kShoulderY, 0}, kLine, 8);
+  b.Cylinder({-0.1f, kShoulderY, 0}, {0.1f, kShoulderY, 0}, kLine, 8);
+  b.Cylinder({-0.07f, kHipY, 0}, {0.07f, kHipY, 0}, kLine, 8);
   b.SubMesh(1).Paint(look.trim).Bone(kBody);
-  b.Sphere({0, 0.22f, 0}, kJoint, 8, 4);
-  b.Sphere({0, 0.49f, 0}, kJoint, 8, 4);
+  b.Sphere({0, kHipY, 0}, kJoint, 8, 4);
   for (float side : {-1.0f, 1.0f}) {
-    const Vector3 shoulder{0.32f * side, 0.49f, 0};
-    const Vector3 elbow{0.38f * side, 0.38f, 0.02f};
-    const Vector3 hand{0.42f * side, 0.27f, 0.04f};
+    const Vector3 shoulder{0.1f * side, kShoulderY, 0};
+    const Vector3 elbow{0.16f * side, 0.37f, 0.02f};
+    const Vector3 hand{0.2f * side, 0.25f, 0.05f};
     b.SubMesh(0).Paint(c).Bone(side < 0 ? kArmL : kArmR);
     b.Cylinder(shoulder, elbow, kLine, 8);
     b.Cylinder(elbow, hand, kLine, 8);
     b.SubMesh(1).Paint(look.trim);
     b.Sphere(shoulder, kJoint, 8, 4);
     b.Sphere(hand, kJoint * 1.2f, 8, 4);
-    const Vector3 hip{0.15f * side, 0.22f, 0};
-    const Vector3 knee{0.16f * side, 0.12f, 0.02f};
-    const Vector3 foot{0.17f * side, kJoint, 0.02f};
+    const Vector3 hip{0.07f * side, kHipY, 0};
+    const Vector3 knee{0.09f * side, 0.11f, 0.02f};
+    const Vector3 foot{0.1f * side, kJoint, 0.03f};
     b.SubMesh(0).Paint(c).Bone(side < 0 ? kLegL : kLegR);
     b.Cylinder(hip, knee, kLine, 8);
     b.Cylinder(knee, foot, kLine, 8);
     b.SubMesh(1).Paint(look.trim);
-    b.Sphere(foot, kJoint * 1.2f, 8, 4, {1.0f, 0.7f, 1.4f});
+    b.Sphere(foot, kJoint * 1.2f, 8, 4, {1.0f, 0.7f, 1.5f});
   }
   b.SubMesh(0).Paint(c).Bone(kHead);
   b.Cylinder({0, 0.46f, 0}, {0, 0.5f, 0}, kLine, 8);
