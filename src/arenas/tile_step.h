@@ -1,5 +1,5 @@
 #pragma once
-// TileStep: tells the Tile beside it when a character lands on it. A "Player" or "Bot" whose
+// TileStep: tells the Tile on the same object when a character lands on it. A "Player" or "Bot" whose
 // contact with the tile comes from above (a character walking or dropping onto its top, not one
 // brushing its side on the way down) calls TileTouched once per landing; a tile that lights up or
 // vanishes sounds it.

@@ -86,18 +86,6 @@ Color RarityColor(SkinType rarity) {
   return palette::Teal;
 }
 
-const char* RarityName(SkinType rarity) {
-  switch (rarity) {
-    case SkinType::Uncommon:
-      return "Uncommon";
-    case SkinType::Rare:
-      return "Rare";
-    case SkinType::Epic:
-      return "Epic";
-  }
-  return "Uncommon";
-}
-
 template <class Paint>
 std::shared_ptr<Sprite> Cached(Engine& engine, const std::string& name, const Paint& paint) {
   return ContentCache::Of(engine).Get<Sprite>(name, paint);

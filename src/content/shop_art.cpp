@@ -110,18 +110,6 @@ Color RarityColor(SkinType rarity) {
   return palette::PrimaryGreen;
 }
 
-const char* RarityName(SkinType rarity) {
-  switch (rarity) {
-    case SkinType::Uncommon:
-      return "Uncommon";
-    case SkinType::Rare:
-      return "Rare";
-    case SkinType::Epic:
-      return "Epic";
-  }
-  return "Uncommon";
-}
-
 }  // namespace
 
 std::shared_ptr<Sprite> BuildRarityBadgeSprite(SkinType rarity, int width, int height) {
@@ -143,11 +131,11 @@ std::shared_ptr<Sprite> BuildRarityBadgeSprite(SkinType rarity, int width, int h
     const float cx = w * 0.5f + (static_cast<float>(i) - static_cast<float>(stars - 1) * 0.5f) * step;
     painter.Fill(Star(cx, h * 0.52f, radius), palette::White);
   }
-  return painter.ToSprite(std::string("Badge ") + RarityName(rarity));
+  return painter.ToSprite(std::string("Badge ").append(RarityName(rarity)));
 }
 
 std::shared_ptr<Sprite> RarityBadgeSprite(Engine& engine, SkinType rarity) {
-  return ContentCache::Of(engine).Get<Sprite>(std::string("Shop Badge ") + RarityName(rarity),
+  return ContentCache::Of(engine).Get<Sprite>(std::string("Shop Badge ").append(RarityName(rarity)),
                                               [&] { return BuildRarityBadgeSprite(rarity); });
 }
 

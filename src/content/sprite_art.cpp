@@ -751,18 +751,6 @@ Color RarityColor(SkinType rarity) {
   return palette::Teal;
 }
 
-std::string_view RarityName(SkinType rarity) {
-  switch (rarity) {
-    case SkinType::Uncommon:
-      return "Uncommon";
-    case SkinType::Rare:
-      return "Rare";
-    case SkinType::Epic:
-      return "Epic";
-  }
-  return "Uncommon";
-}
-
 // One coin seen face on, the star on its face, on the 96 grid of the coin icon scaled by u.
 void PaintCoin(Canvas& canvas, float cx, float cy, float r) {
   canvas.Fill(Circle(cx, cy, r + 3.0f), palette::Shade(palette::CoinRim, -0.35f));

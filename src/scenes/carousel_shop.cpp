@@ -198,10 +198,7 @@ SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow,
               {.sprite = PanelSprite(engine), .pos = {0, 40}, .size = {820, 960}, .type = ImageType::Sliced});
   prizeCard.gameObject().AddComponent<PopIn>();
   // A second layer of the panel's white, so that nothing of the shop shows through the card.
-  Image& prizeFace = UiFill(prizeCard.transform(), "New skin face").gameObject().AddComponent<Image>();
-  prizeFace.sprite = PanelSprite(engine).get();
-  prizeFace.type = ImageType::Sliced;
-  prizeFace.raycastTarget = false;
+  UiOpaqueCardFace(engine, prizeCard.transform(), "New skin face");
   UiText(prizeCard.transform(), "Title",
          {.text = "NEW SKIN!",
           .anchor = {0.5f, 1},

@@ -10,11 +10,13 @@
 #include "content/sprite_art.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/floating_joystick.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
+#include "ui/countdown_label.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
 #include "ui/pop_in.h"
@@ -173,6 +175,32 @@ Canvas& BuildScreenCanvas(Engine& engine) {
   canvas.matchWidthOrHeight = 1;
   canvas.sortOrder = 10;
   return canvas;
+}
+
+CountdownLabel& BuildJoystickAndCountdown(Engine& engine, Transform& canvas) {
+  RectTransform& area = UiFill(canvas, "Joystick");
+  area.gameObject().AddComponent<Image>().color = Color::clear();
+  auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
+  Image& base = UiImage(
+      area.transform(), "Joystick base",
+      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300}, .raycastTarget = false});
+  Image& knob = UiImage(base.transform(), "Joystick knob",
+                        {.sprite = JoystickKnobSprite(engine), .size = {130, 130}, .raycastTarget = false});
+  stick.background = base.rectTransform();
+  stick.handle = knob.rectTransform();
+  stick.handleRange = 110;
+  stick.deadZone = 0.1f;
+
+  Text& countText =
+      UiText(canvas, "Countdown",
+             {.anchor = {0.5f, 0.62f}, .size = {900, 300}, .style = {.size = 220, .outline = 10}});
+  GameObject& countHolder = engine.CreateGameObject("Countdown holder");
+  countHolder.transform().SetParent(&canvas, false);
+  auto& countdown = countHolder.AddComponent<CountdownLabel>();
+  countdown.label = countText;
+  countdown.beep = GameSounds::Of(engine).countdownBeep.get();
+  countText.gameObject().SetActive(false);
+  return countdown;
 }
 
 Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {

@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 
+class CountdownLabel;
 class Menu;
 class Win;
 class Loose;
@@ -18,6 +19,9 @@ platform::Canvas& BuildScreenCanvas(platform::Engine& engine);
 struct MenuOptions {
   bool withDebugMoney = false;  // the "+500" coins button (never in the game)
 };
+// The joystick's touch area over the whole of `canvas`, under everything built after it, and the
+// big countdown label of the round's start (hidden until it counts).
+CountdownLabel& BuildJoystickAndCountdown(platform::Engine& engine, platform::Transform& canvas);
 // The start menu under `canvas`.
 Menu& BuildMenu(platform::Engine& engine, platform::Transform& canvas, const MenuOptions& options = {});
 Win& BuildWinPanel(platform::Engine& engine, platform::Transform& canvas);

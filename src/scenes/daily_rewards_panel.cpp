@@ -129,11 +129,7 @@ DailyRewards& BuildDailyRewards(Engine& engine) {
       panel.transform(), "Calendar card",
       {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {980, 1480}, .type = ImageType::Sliced});
   cardImage.gameObject().AddComponent<PopIn>();
-  RectTransform& face = UiFill(cardImage.transform(), "Calendar face");
-  Image& faceImage = face.gameObject().AddComponent<Image>();
-  faceImage.sprite = PanelSprite(engine).get();
-  faceImage.type = ImageType::Sliced;
-  faceImage.raycastTarget = false;
+  RectTransform& face = UiOpaqueCardFace(engine, cardImage.transform(), "Calendar face");
   Transform& card = face.transform();
   UiText(card, "Title",
          {.text = "DAILY REWARDS",

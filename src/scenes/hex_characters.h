@@ -18,8 +18,8 @@ namespace scenes {
 struct HexCharacterTuning {
   // Units a second. The player outruns the bots a little, so it can catch one up and kick it.
   float speed = 5.0f;
-  // The hop when leaving the ground: 7 up under 3 g rises 0.83 and lands after 0.48 s, 2.4 units
-  // on at the player's speed, which clears one sunk tile (1.8 across) but not two.
+  // The hop when leaving the ground: 7 up under 3 g rises 0.83 and is in the air for 0.48 s, 2.4
+  // units at the player's speed, which clears one sunk tile (1.8 across) but not two.
   float jumpForce = 7.0f;
   // Three times the world's gravity in all: a character that steps off the floor is in the water
   // (2.4) 0.7 s later from the lowest top (6), 0.95 s later from the highest (10), hop included.

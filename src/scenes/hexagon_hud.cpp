@@ -341,10 +341,7 @@ void BuildAdPanel(Engine& engine, Transform& canvas, UIManager& hud) {
       {.sprite = PanelSprite(engine), .pos = {0, -20}, .size = {440, 560}, .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
   // A second layer of white, so that the start screen's card does not show through.
-  Image& under = UiFill(card.transform(), "Ad panel face").gameObject().AddComponent<Image>();
-  under.sprite = PanelSprite(engine).get();
-  under.type = ImageType::Sliced;
-  under.raycastTarget = false;
+  UiOpaqueCardFace(engine, card.transform(), "Ad panel face");
   Transform& face = card.transform();
   UiText(face, "Title",
          {.text = "FREE SKIN!",

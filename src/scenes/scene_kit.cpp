@@ -44,6 +44,15 @@ RectTransform& UiFill(Transform& parent, const std::string& name) {
   return rect;
 }
 
+RectTransform& UiOpaqueCardFace(Engine& engine, Transform& card, const std::string& name) {
+  RectTransform& face = UiFill(card, name);
+  Image& image = face.gameObject().AddComponent<Image>();
+  image.sprite = content::PanelSprite(engine).get();
+  image.type = ImageType::Sliced;
+  image.raycastTarget = false;
+  return face;
+}
+
 Image& UiImage(Transform& parent, const std::string& name, const ImageDef& def) {
   Image& image = UiRect(parent, name, {.anchor = def.anchor, .pos = def.pos, .size = def.size})
                      .gameObject()

@@ -50,6 +50,9 @@ struct RectDef {
 platform::RectTransform& UiRect(platform::Transform& parent, const std::string& name, const RectDef& def);
 // A rectangle that fills its parent.
 platform::RectTransform& UiFill(platform::Transform& parent, const std::string& name);
+// A second layer of the panel's white filling `card` (a card drawn with the panel sprite), so that
+// nothing under the card shows through it; it takes no taps.
+platform::RectTransform& UiOpaqueCardFace(platform::Engine& engine, platform::Transform& card, const std::string& name);
 
 struct ImageDef {
   std::shared_ptr<platform::Sprite> sprite{};  // none: a plain rectangle of `color`

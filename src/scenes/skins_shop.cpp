@@ -184,11 +184,7 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
       {.sprite = PanelSprite(engine), .pos = {0, -10}, .size = {1020, 1700}, .type = ImageType::Sliced});
   cardImage.gameObject().AddComponent<PopIn>();
   // Two layers of the panel's white, so that the menu does not show through the shop.
-  RectTransform& face = UiFill(cardImage.transform(), "Shop face");
-  Image& faceImage = face.gameObject().AddComponent<Image>();
-  faceImage.sprite = PanelSprite(engine).get();
-  faceImage.type = ImageType::Sliced;
-  faceImage.raycastTarget = false;
+  RectTransform& face = UiOpaqueCardFace(engine, cardImage.transform(), "Shop face");
   Transform& card = face.transform();
 
   UiText(card, "Title",
@@ -300,10 +296,7 @@ SkinsPanel& BuildSkinsShop(Engine& engine) {
                            {.sprite = PanelSprite(engine), .size = {840, 1060}, .type = ImageType::Sliced});
   wonCard.gameObject().AddComponent<PopIn>();
   // A second layer of white, so that the items do not show through.
-  Image& wonFace = UiFill(wonCard.transform(), "Random skin face").gameObject().AddComponent<Image>();
-  wonFace.sprite = PanelSprite(engine).get();
-  wonFace.type = ImageType::Sliced;
-  wonFace.raycastTarget = false;
+  UiOpaqueCardFace(engine, wonCard.transform(), "Random skin face");
   UiText(wonCard.transform(), "Title",
          {.text = "NEW SKIN!",
           .anchor = {0.5f, 1},

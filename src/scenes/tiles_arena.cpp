@@ -30,7 +30,6 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/floating_joystick.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -218,28 +217,7 @@ void BuildBots(Engine& engine) {
 
 void BuildTilesScreens(Engine& engine) {
   Canvas& canvas = BuildScreenCanvas(engine);
-  RectTransform& area = UiFill(canvas.transform(), "Joystick");
-  area.gameObject().AddComponent<Image>().color = Color::clear();
-  auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
-  Image& base = UiImage(
-      area.transform(), "Joystick base",
-      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300}, .raycastTarget = false});
-  Image& knob = UiImage(base.transform(), "Joystick knob",
-                        {.sprite = JoystickKnobSprite(engine), .size = {130, 130}, .raycastTarget = false});
-  stick.background = base.rectTransform();
-  stick.handle = knob.rectTransform();
-  stick.handleRange = 110;
-  stick.deadZone = 0.1f;
-
-  Text& countText =
-      UiText(canvas.transform(), "Countdown",
-             {.anchor = {0.5f, 0.62f}, .size = {900, 300}, .style = {.size = 220, .outline = 10}});
-  GameObject& countHolder = engine.CreateGameObject("Countdown holder");
-  countHolder.transform().SetParent(&canvas.transform(), false);
-  auto& countdown = countHolder.AddComponent<CountdownLabel>();
-  countdown.label = countText;
-  countdown.beep = GameSounds::Of(engine).countdownBeep.get();
-  countText.gameObject().SetActive(false);
+  CountdownLabel& countdown = BuildJoystickAndCountdown(engine, canvas.transform());
 
   countdown.waitFor = BuildMenu(engine, canvas.transform()).panel;
   BuildWinPanel(engine, canvas.transform());

@@ -25,7 +25,7 @@ void Timer::Update() {
 }
 
 std::string Timer::Format(float t) {
-  // Once time is up the clock reads zero, also when the last frame lands exactly on 0.
+  // No time left reads zero, also when the last frame lands exactly on 0.
   if (t <= 0) return "00:00";
   const float u = t + 1;
   const int minutes = static_cast<int>(std::floor(u / 60));

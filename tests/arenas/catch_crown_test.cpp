@@ -43,8 +43,9 @@ struct At {
 };
 
 // Participants at the given places, built into a loaded scene; holders and robbed ones are made so
-// by the scene, since a layer change reaches the physics queries only at the next physics step. No
-// frame has run yet: every participant's first check is behind it and the next is searchDelay away.
+// by the scene, since a layer change reaches the physics queries only at the next physics step. The
+// field is built without running a frame: every participant's first check has run and the next is
+// searchDelay away.
 struct Field {
   Harness harness;
   GameObject* crown = nullptr;
@@ -156,7 +157,7 @@ TEST(CrownChase, BotsRunAtTheNearestHolderThatCanBeRobbedAndThePlayerIsNeverStee
   const Vector2 held{kHeldHorizontal, kHeldVertical};
   const Case cases[] = {
       {"a robbable holder", "Bot", {{"Bot", {4, 0, 0}, -1, true}}, {1, 0}},
-      // Holders are in range but none is picked: the last direction (none yet) is written again.
+      // Holders are in range but none is picked: the last direction, zero here, is written again.
       {"a holder at exactly 0 is not chased", "Bot", {{"Bot", {4, 0, 0}, 0, true}}, {0, 0}},
       {"a still immune holder is not chased", "Bot", {{"Bot", {4, 0, 0}, 2, true}}, {0, 0}},
       {"an immune nearer holder is passed over",
