@@ -85,29 +85,30 @@ CharacterTuning BotTuning() {
   return tuning;
 }
 
+void AddLocomotion(AnimatorControllerBuilder& b) {
+  b.Bool("isMoving").Bool("isFalling").Bool("isJumping").Trigger("jumpToAir");
+  b.State("Idle", 1.4f).State("Run", 0.5f).State("Jump", 0.5f, false).State("Fall", 0.6f);
+  b.State("Land", 0.25f, false);
+  b.Transition("Idle", "Run").If("isMoving").Duration(0.1f);
+  b.Transition("Run", "Idle").IfNot("isMoving").Duration(0.15f);
+  for (const char* grounded : {"Idle", "Run", "Land"}) {
+    b.Transition(grounded, "Jump").If("isJumping").Duration(0.08f);
+    b.Transition(grounded, "Fall").If("isFalling").Duration(0.15f);
+  }
+  b.Transition("Jump", "Fall").If("isFalling").Duration(0.2f);
+  b.Transition("Jump", "Land").IfNot("isJumping").IfNot("isFalling").ExitTime(0.6f).Duration(0.05f);
+  b.Transition("Fall", "Land").IfNot("isFalling").Duration(0.05f);
+  b.Transition("Land", "Run").If("isMoving").ExitTime(0.6f).Duration(0.1f);
+  b.Transition("Land", "Idle").ExitTime(1).Duration(0.1f);
+}
+
 std::shared_ptr<const AnimatorController> CharacterAnimator() {
   static const std::shared_ptr<const AnimatorController> controller = [] {
     AnimatorControllerBuilder b("kick arena character");
-    b.Bool("isMoving")
-        .Bool("isFalling")
-        .Bool("isJumping")
-        .Trigger("jumpToAir")
-        .Trigger("kick")
-        .Trigger("dance");
-    b.State("Idle", 1.4f).State("Run", 0.5f).State("Jump", 0.5f, false).State("Fall", 0.6f);
-    b.State("Land", 0.25f, false).State("Kick", 0.5f, false).State("Dance", 0.8f);
+    AddLocomotion(b);
+    b.Trigger("kick").Trigger("dance");
+    b.State("Kick", 0.5f, false).State("Dance", 0.8f);
     b.Event("Kick", 0.4f, "KickPlayers");
-    b.Transition("Idle", "Run").If("isMoving").Duration(0.1f);
-    b.Transition("Run", "Idle").IfNot("isMoving").Duration(0.15f);
-    for (const char* grounded : {"Idle", "Run", "Land"}) {
-      b.Transition(grounded, "Jump").If("isJumping").Duration(0.08f);
-      b.Transition(grounded, "Fall").If("isFalling").Duration(0.15f);
-    }
-    b.Transition("Jump", "Fall").If("isFalling").Duration(0.2f);
-    b.Transition("Jump", "Land").IfNot("isJumping").IfNot("isFalling").ExitTime(0.6f).Duration(0.05f);
-    b.Transition("Fall", "Land").IfNot("isFalling").Duration(0.05f);
-    b.Transition("Land", "Run").If("isMoving").ExitTime(0.6f).Duration(0.1f);
-    b.Transition("Land", "Idle").ExitTime(1).Duration(0.1f);
     b.FromAnyState("Kick").If("kick").Duration(0.05f);
     b.Transition("Kick", "Idle").ExitTime(1).Duration(0.1f);
     b.FromAnyState("Dance").If("dance").Duration(0.2f);

@@ -38,6 +38,9 @@ CharacterTuning BotTuning();
 
 // Idle, run, hop, fall, kick (its strike calls KickPlayers 40 % into the clip) and dance.
 std::shared_ptr<const platform::AnimatorController> CharacterAnimator();
+// The states both character animators share, Idle first: standing, running, the jump, the fall and
+// the landing, with their parameters (isMoving, isFalling, isJumping, jumpToAir) and transitions.
+void AddLocomotion(platform::AnimatorControllerBuilder& b);
 
 // The player's character as a bean in a skin look (a catalogue index) or as a stick figure, with
 // joystick input. The scene's CharacterMeshManager dresses it in the stored skin.

@@ -119,25 +119,9 @@ CrownTuning CrownChaseTuning() {
 std::shared_ptr<const AnimatorController> CrownCharacterAnimator() {
   static const std::shared_ptr<const AnimatorController> controller = [] {
     AnimatorControllerBuilder b("crown chase character");
-    b.Bool("isMoving")
-        .Bool("isFalling")
-        .Bool("isJumping")
-        .Trigger("jumpToAir")
-        .Trigger("steal")
-        .Trigger("dance");
-    b.State("Idle", 1.4f).State("Run", 0.5f).State("Jump", 0.5f, false).State("Fall", 0.6f);
-    b.State("Land", 0.25f, false).State("Steal", 0.4f, false).State("Dance", 0.8f);
-    b.Transition("Idle", "Run").If("isMoving").Duration(0.1f);
-    b.Transition("Run", "Idle").IfNot("isMoving").Duration(0.15f);
-    for (const char* grounded : {"Idle", "Run", "Land"}) {
-      b.Transition(grounded, "Jump").If("isJumping").Duration(0.08f);
-      b.Transition(grounded, "Fall").If("isFalling").Duration(0.15f);
-    }
-    b.Transition("Jump", "Fall").If("isFalling").Duration(0.2f);
-    b.Transition("Jump", "Land").IfNot("isJumping").IfNot("isFalling").ExitTime(0.6f).Duration(0.05f);
-    b.Transition("Fall", "Land").IfNot("isFalling").Duration(0.05f);
-    b.Transition("Land", "Run").If("isMoving").ExitTime(0.6f).Duration(0.1f);
-    b.Transition("Land", "Idle").ExitTime(1).Duration(0.1f);
+    AddLocomotion(b);
+    b.Trigger("steal").Trigger("dance");
+    b.State("Steal", 0.4f, false).State("Dance", 0.8f);
     // The grab: a quick reach and pull, then back to running or standing.
     b.FromAnyState("Steal").If("steal").Duration(0.05f);
     b.Transition("Steal", "Run").If("isMoving").ExitTime(1).Duration(0.1f);
