@@ -27,6 +27,7 @@
 #include "platform/core/time.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
+#include "platform/services/notifications.h"
 #include "platform/store/settings_store.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ struct EngineServices {
   std::unique_ptr<SettingsStore> store;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Application> application;
+  // Empty: the desktop's, kept in `store` and timed by `clock`.
+  std::unique_ptr<Notifications> notifications;
 };
 
 // Milliseconds spent in the parts of the last frame.
@@ -134,6 +137,7 @@ class Engine {
   SettingsStore& store() { return *services_.store; }
   Clock& clock() { return *services_.clock; }
   Application& application() { return *services_.application; }
+  Notifications& notifications() { return *services_.notifications; }
   Log& log() { return *log_; }
   RandomGenerator& random() { return random_; }
 

@@ -42,6 +42,8 @@ Harness::Harness(HarnessOptions options)
   application_ = application.get();
   services.application = std::move(application);
   engine_ = std::make_unique<platform::Engine>(std::move(services), options.seed, options.echoLog);
+  // Left to the engine, which makes the desktop's over the store and clock above.
+  notifications_ = &dynamic_cast<DesktopNotifications&>(engine_->notifications());
 }
 
 Harness::~Harness() = default;
