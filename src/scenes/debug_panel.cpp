@@ -28,11 +28,13 @@ void BuildDebugOverlay(Engine& engine) {
   Image& panel = UiImage(root.transform(), "Debug panel",
                          {.sprite = PanelSprite(engine),
                           .anchor = {1, 1},
-                          .pos = {-330, -560},
-                          .size = {600, 760},
+                          .pos = {-330, -620},
+                          .size = {600, 700},
                           .type = ImageType::Sliced,
                           .color = palette::PanelWhite});
   overlay.panel = panel.gameObject();
+  // Opaque, so that no name tag or label of the round shows through the log.
+  UiOpaqueCardFace(engine, panel.transform(), "Debug panel face");
   UiText(panel.transform(), "Title",
          {.text = "Debug",
           .anchor = {0.5f, 1},
@@ -51,8 +53,8 @@ void BuildDebugOverlay(Engine& engine) {
   });
   Text& log = UiText(panel.transform(), "Log",
                      {.anchor = {0.5f, 0},
-                      .pos = {0, 210},
-                      .size = {540, 380},
+                      .pos = {0, 190},
+                      .size = {540, 340},
                       .style = {.size = 36, .color = palette::Ink, .outline = 0, .alignment = TextAnchor::UpperLeft}});
   debugger.debuggerText = log;
 }

@@ -20,9 +20,9 @@ class SettingsStore;
 // One reminder to show after `delaySeconds`, under the app's own icon with a tinted small icon.
 struct NotificationRequest {
   int delaySeconds = 0;
-  std::string title;
-  std::string body;
-  std::string smallIcon;  // a name from the facility's icon set
+  std::string title{};
+  std::string body{};
+  std::string smallIcon{};  // a name from the facility's icon set
   Color smallIconColor = Color::white();
   bool sound = true;
 };
