@@ -31,7 +31,7 @@ void BuildDebugOverlay(Engine& engine) {
                           .pos = {-330, -620},
                           .size = {600, 700},
                           .type = ImageType::Sliced,
-                          .color = palette::PanelWhite});
+                          .color = palette::White});
   overlay.panel = panel.gameObject();
   // Opaque, so that no name tag or label of the round shows through the log.
   UiOpaqueCardFace(engine, panel.transform(), "Debug panel face");
