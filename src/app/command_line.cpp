@@ -156,6 +156,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   cli.add_option("--report", report, "print a summary at exit; the only format is json")
       ->type_name("json");
   cli.add_flag("--verbose", options.verbose, "show every log line on the terminal, not only warnings and errors");
+  cli.add_flag("--reminders", options.reminders,
+               "list the reminders pending in the data directory (due time in local time, title, text) and exit");
 
   // CLI11 reads a vector from its end: it wants the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -36,6 +36,7 @@ struct Options {
   std::string screenshot;
   bool reportJson = false;
   bool verbose = false;  // every log line on standard error, not only warnings and errors
+  bool reminders = false;  // list the pending reminders of the data directory and exit
 };
 
 struct ParseResult {

@@ -16,6 +16,7 @@
 
 #include "app/command_line.h"
 #include "app/report.h"
+#include "app/reminders.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/core/engine.h"
@@ -267,6 +268,12 @@ int main(int argc, char** argv) {
     if (!parsed.output.empty()) std::fputs(parsed.output.c_str(), stdout);
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return parsed.exitCode;
+  }
+  if (parsed.options.reminders) {
+    const std::filesystem::path dataDir = parsed.options.dataDir.empty() ? platform::DataDirLock::DefaultDataDir()
+                                                                         : std::filesystem::path(parsed.options.dataDir);
+    std::fputs(app::ListReminders(dataDir).c_str(), stdout);
+    return 0;
   }
   return Run(parsed.options);
 }

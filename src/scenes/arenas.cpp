@@ -14,8 +14,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenery/recording_video_helper.h"
+#include "services/notifications_manager.h"
 #include "scenes/classic_arena.h"
 #include "scenes/crown_arena.h"
+#include "scenes/debug_panel.h"
 #include "scenes/hexagon_arena.h"
 #include "scenes/scene_kit.h"
 #include "scenes/showroom.h"
@@ -73,6 +76,9 @@ void BuildPersistentServices(Engine& engine) {
   engine.CreateGameObject("FacebookAnalytics").AddComponent<FacebookAnalytics>();
   engine.CreateGameObject("AppmetricaAnalytics").AddComponent<AppmetricaAnalytics>();
   engine.CreateGameObject("AttributionStarter").AddComponent<AttributionStarter>().devKey = kAttributionDevKey;
+  engine.CreateGameObject("NotificationsManager").AddComponent<NotificationsManager>();
+  engine.CreateGameObject("RecordingVideoHelper").AddComponent<UI::RecordingVideoHelper>();
+  BuildDebugOverlay(engine);
 }
 
 void BuildBootScene(Engine& engine) {

@@ -39,6 +39,7 @@
 #include "scenes/island_props.h"
 #include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
+#include "scenes/scenery_props.h"
 #include "scenes/skins.h"
 #include "ui/bots_counter.h"
 #include "ui/countdown_label.h"
@@ -77,6 +78,29 @@ Vector3 Centre() {
   return {kClassicSpawn.x, kIslandTop, kClassicSpawn.z};
 }
 
+// Moving scenery round the island, all of it off the grass where the characters play or out on its
+// rim among the bushes.
+void BuildClassicScenery(Engine& engine) {
+  // Coins floating in an arc beyond the far rim, above the horizon of the grass.
+  SpinningCoins(engine, {.centre = Centre() + Vector3{0, 1.6f, 0},
+                         .radius = kClassicIslandRadius + 2.6f,
+                         .fromDegrees = -32,
+                         .toDegrees = 32,
+                         .count = 7,
+                         .scale = 2.6f});
+  // Pinwheels on posts at the far rim, left and right, among the bushes.
+  for (float side : {-1.0f, 1.0f}) {
+    FanPost(engine, {.at = Centre() + Vector3{side * std::sin(1.2f), 0, std::cos(1.2f)} * (kClassicIslandRadius - 0.7f),
+                     .scale = 1.4f});
+  }
+  // In the sky under the near rim, tipped back to face the camera: a sign bobbing on its
+  // balloons and a star turning.
+  BobbingSign(engine, {.at = Centre() + Vector3{-4.5f, -4.5f, -10.5f}, .yaw = 10, .pitch = 50, .scale = 1.6f});
+  FloatingStar(engine, {.at = Centre() + Vector3{4.8f, -4.0f, -10.5f}, .pitch = 50, .scale = 2.0f});
+  // A lantern swinging under an arch on the small island far off to the right.
+  LanternArch(engine, {.at = Centre() + Vector3{23.5f, -12, 43}, .yaw = -20, .scale = 2.0f});
+}
+
 void BuildIsland(Engine& engine) {
   auto mesh = IslandMesh(engine, kClassicIslandRadius, kIslandDepth, 3);
   GameObject& island =
@@ -96,6 +120,7 @@ void BuildIsland(Engine& engine) {
     points->push_back({v.x, -1.0f, v.z});
   }
   island.AddComponent<MeshCollider>().SetPoints(std::move(points));
+  RandomGrass(engine, island);
 
   Prop(engine, "Sea",
        {.mesh = WaterPlaneMesh(engine, 600.0f, 60),
@@ -258,6 +283,7 @@ void BuildClassicArena(Engine& engine) {
 
   BuildIsland(engine);
   DressIsland(engine, Centre(), kClassicIslandRadius);
+  BuildClassicScenery(engine);
   BuildBounds(engine);
 
   const GameSounds& sounds = GameSounds::Of(engine);

@@ -30,6 +30,7 @@
 #include "scenes/effects.h"
 #include "scenes/hex_floor.h"
 #include "scenes/scene_kit.h"
+#include "scenes/scenery_props.h"
 
 using namespace platform;
 using namespace content;
@@ -119,6 +120,10 @@ void BuildCrownArena(Engine& engine) {
                          .materials = TileMaterials(engine, TileTheme::Ground)});
 
   const Vector3 middle = kCrownFloorCentre + Vector3{0, kCrownFloorTop, 0};
+  // Beyond the far edge: coins in an arc between two turning stars.
+  SpinningCoins(engine, {.centre = middle + Vector3{0, 2.5f, 0}, .radius = 16, .fromDegrees = -22, .toDegrees = 22});
+  FloatingStar(engine, {.at = middle + Vector3{-10.5f, 2.5f, 12}, .yaw = -35, .scale = 2});
+  FloatingStar(engine, {.at = middle + Vector3{10.5f, 2.5f, 12}, .yaw = 35, .scale = 2});
   GameObject& crown = BuildCrown(engine, middle + Vector3{0, 1.5f, 0});
   engine.CreateGameObject("CrownManager").AddComponent<CrownManager>();
 

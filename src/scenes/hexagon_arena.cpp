@@ -34,6 +34,7 @@
 #include "scenes/daily_rewards_panel.h"
 #include "scenes/hexagon_hud.h"
 #include "scenes/scene_kit.h"
+#include "scenes/scenery_props.h"
 #include "scenes/skins.h"
 #include "ui/ui_manager.h"
 
@@ -183,6 +184,18 @@ void BuildHexagonArena(Engine& engine) {
   BuildHexWater(engine, {.tiles = std::move(renderers)});
 
   GameObject& spawns = BuildSpawns(engine);
+  // Coins in two arcs beyond the far edge, just over the floor's horizon and clear of the bots
+  // counter between them; they ride on the spawns' holder, which is lifted to the round's floor, so
+  // they sit there whichever floor is drawn.
+  for (float side : {-1.0f, 1.0f}) {
+    SpinningCoins(engine, {.centre = {0, 0.3f, 0},
+                           .radius = 21,
+                           .fromDegrees = side * 13,
+                           .toDegrees = side * 30,
+                           .count = 3,
+                           .scale = 2.4f,
+                           .parent = &spawns.transform()});
+  }
   auto& level = engine.CreateGameObject("LevelManager").AddComponent<LevelManager>();
   level.spawnManager = spawns;
   for (float top : kHexFloorTops) level.spawnHeightPos.push_back({0, top, 0});

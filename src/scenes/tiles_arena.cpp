@@ -41,6 +41,7 @@
 #include "scenes/effects.h"
 #include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
+#include "scenes/scenery_props.h"
 #include "scenes/skins.h"
 #include "ui/countdown_label.h"
 #include "ui/menu.h"
@@ -166,6 +167,24 @@ void BuildBridge(Engine& engine) {
            {archX, kTop + 3.9f - 0.5f * static_cast<float>(row), z}, {0.3f, 0.5f, span / kSquares},
            dark ? palette::Ink : palette::CoinGold);
     }
+  }
+
+  // Pinwheels on the finish posts, facing back down the bridge.
+  for (float side : {-1.0f, 1.0f}) {
+    FanBlades(engine, {.at = {archX - 0.3f, kTop + 3.0f, kTilesSpawn.z + side * halfWidth}, .yaw = 90, .scale = 1.7f});
+  }
+  // Coins over the far end of the finish and a star above the arch, out of every runner's way.
+  SpinningCoins(engine, {.centre = {TilesFinishX() + kFinishLength - 8, kTop + 4.9f, kTilesSpawn.z},
+                         .radius = 10,
+                         .fromDegrees = 90 - 25,
+                         .toDegrees = 90 + 25});
+  FloatingStar(engine, {.at = {archX + 2, kTop + 6.8f, kTilesSpawn.z}, .yaw = 90, .scale = 1.6f});
+  // Signs bobbing in the sky either side of the bridge.
+  const float bridgeMiddle = (kTilesSpawn.x + TilesFinishX()) / 2;
+  for (float side : {-1.0f, 1.0f}) {
+    BobbingSign(engine, {.at = {bridgeMiddle, kTop + 0.8f, kTilesSpawn.z + side * (halfWidth + 2.4f)},
+                         .yaw = 90 - side * 20,
+                         .scale = 1.2f});
   }
 
   Prop(engine, "Sea",

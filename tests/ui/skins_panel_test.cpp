@@ -201,9 +201,11 @@ TEST(SkinsPanel, OwnershipFromAPurchaseAndAGiftIsReadBackAfterARestart) {
     first.harness->Step();
     ASSERT_NE(first.panel().randomSkin, nullptr);
     owned.insert(static_cast<std::size_t>(first.panel().GetSkinIndex(*first.panel().randomSkin)));
-    // A stored value other than 1 is no ownership.
-    store->SetInt("Skin9Bought", 2);
-    owned.erase(9);
+    // A stored value other than 1 is no ownership: written for a skin neither bought nor given,
+    // whichever the seeded draw gave.
+    std::size_t unowned = 1;
+    while (owned.contains(unowned)) ++unowned;
+    store->SetInt("Skin" + std::to_string(unowned) + "Bought", 2);
   }
   ASSERT_EQ(owned.size(), 2u) << "the gift is a skin not bought before";
   owned.insert(0);  // the starting look

@@ -69,6 +69,9 @@ Engine::Engine(EngineServices services, std::uint64_t seed, bool echoLog)
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.application) services_.application = std::make_unique<DesktopApplication>(*log_);
   if (!services_.analytics) services_.analytics = MakeRecordingAnalytics(std::make_shared<AnalyticsRecorder>());
+  if (!services_.notifications) {
+    services_.notifications = std::make_unique<DesktopNotifications>(*services_.store, *services_.clock, *log_);
+  }
   LiveEngines().push_back(this);
 }
 

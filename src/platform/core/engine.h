@@ -28,6 +28,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
+#include "platform/services/notifications.h"
 #include "platform/store/settings_store.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ struct EngineServices {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Application> application;
   std::unique_ptr<Analytics> analytics;
+  // Empty: the desktop's, kept in `store` and timed by `clock`.
+  std::unique_ptr<Notifications> notifications;
 };
 
 // Milliseconds spent in the parts of the last frame.
@@ -138,6 +141,7 @@ class Engine {
   Clock& clock() { return *services_.clock; }
   Application& application() { return *services_.application; }
   Analytics& analytics() { return *services_.analytics; }
+  Notifications& notifications() { return *services_.notifications; }
   Log& log() { return *log_; }
   RandomGenerator& random() { return random_; }
 

@@ -43,6 +43,8 @@ Harness::Harness(HarnessOptions options)
   services.application = std::move(application);
   services.analytics = MakeRecordingAnalytics(analytics_);
   engine_ = std::make_unique<platform::Engine>(std::move(services), options.seed, options.echoLog);
+  // Left to the engine, which makes the desktop's over the store and clock above.
+  notifications_ = &dynamic_cast<DesktopNotifications&>(engine_->notifications());
 }
 
 Harness::~Harness() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // Harness: a headless engine for tests and benchmarks. In-memory settings store, fixed frame time
-// (1/60 s unless set), seed 1, a settable UTC clock, a fake application and recording analytics;
-// logs are kept, not echoed.
+// (1/60 s unless set), seed 1, a settable UTC clock, a fake application, recording analytics and
+// the desktop's reminders over the store and clock; logs are kept, not echoed.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
+#include "platform/services/notifications.h"
 #include "platform/store/settings_store.h"
 
 namespace platform {
@@ -51,6 +52,8 @@ class Harness {
   FakeApplication& App() { return *application_; }
   // Every analytics event sent so far, in order, by service.
   AnalyticsRecorder& Analytics() { return *analytics_; }
+  // The desktop's reminders, kept in this harness's store and timed by its clock.
+  DesktopNotifications& Notifications() { return *notifications_; }
   std::vector<std::string> Log() const { return engine_->log().Lines(); }
   platform::Engine& Engine() { return *engine_; }
   // Every clip played so far (the null audio device records them).
@@ -76,6 +79,7 @@ class Harness {
   ManualClock* clock_ = nullptr;
   FakeApplication* application_ = nullptr;
   std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
+  DesktopNotifications* notifications_ = nullptr;
   std::unique_ptr<platform::Engine> engine_;
   double frameSeconds_;
 };

@@ -120,6 +120,8 @@ class Input final : public EngineSystem {
   // diagonal is normalised so that it is no faster than a straight line.
   Vector2 KeyboardDirection() const;
 
+  // The mouse cursor the game wants: the windowed app's SdlInput shows or hides it to match;
+  // headless the wish is only kept.
   bool cursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
 

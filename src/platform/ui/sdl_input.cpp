@@ -81,6 +81,7 @@ void SdlInput::AttachWindow(SDL_Window* window) {
 }
 
 SdlPumpResult SdlInput::PumpEvents() {
+  ApplyCursor();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   SdlPumpResult result;
@@ -89,6 +90,13 @@ SdlPumpResult SdlInput::PumpEvents() {
   result.pauseChanged = result.paused != reportedPaused_;
   reportedPaused_ = result.paused;
   return result;
+}
+
+void SdlInput::ApplyCursor() {
+  const bool visible = input_.cursorVisible();
+  if (cursorShown_ && *cursorShown_ == visible) return;
+  if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0) return;
+  cursorShown_ = visible;
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {

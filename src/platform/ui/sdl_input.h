@@ -40,8 +40,11 @@ class SdlInput {
   // Reads both sizes from the window now and again whenever it is resized; null detaches.
   void AttachWindow(SDL_Window* window);
 
-  // Polls SDL's queue, handing every event to HandleEvent.
+  // Shows or hides the mouse cursor as the game last asked (Input::SetCursorVisible), then polls
+  // SDL's queue, handing every event to HandleEvent.
   SdlPumpResult PumpEvents();
+  // The cursor as the game asks for it; SDL is told only of changes.
+  void ApplyCursor();
   void HandleEvent(const SDL_Event& event);
   bool paused() const { return minimised_ || !focused_; }
 
@@ -82,6 +85,7 @@ class SdlInput {
   bool minimised_ = false;
   bool quit_ = false;
   bool reportedPaused_ = false;
+  std::optional<bool> cursorShown_;  // what SDL was last told; nothing before the first pump
 };
 
 }  // namespace platform
