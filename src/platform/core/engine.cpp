@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/services/house_ad_platform.h"
 #include "platform/store/memory_settings_store.h"
 
 namespace platform {
@@ -68,7 +69,9 @@ Engine::Engine(EngineServices services, std::uint64_t seed, bool echoLog)
   if (!services_.store) services_.store = std::make_unique<MemorySettingsStore>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.application) services_.application = std::make_unique<DesktopApplication>(*log_);
+  if (!services_.ads) services_.ads = std::make_unique<HouseAdPlatform>();
   LiveEngines().push_back(this);
+  services_.ads->Attach(*this);
 }
 
 Engine::~Engine() {

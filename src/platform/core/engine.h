@@ -25,6 +25,7 @@
 #include "platform/core/prefab.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/services/ad_platform.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/store/settings_store.h"
@@ -39,6 +40,7 @@ struct EngineServices {
   std::unique_ptr<SettingsStore> store;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Application> application;
+  std::unique_ptr<AdPlatform> ads;  // the house ads when empty
 };
 
 // Milliseconds spent in the parts of the last frame.
@@ -134,6 +136,7 @@ class Engine {
   SettingsStore& store() { return *services_.store; }
   Clock& clock() { return *services_.clock; }
   Application& application() { return *services_.application; }
+  AdPlatform& ads() { return *services_.ads; }
   Log& log() { return *log_; }
   RandomGenerator& random() { return random_; }
 

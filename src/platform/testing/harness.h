@@ -1,7 +1,7 @@
 #pragma once
 // Harness: a headless engine for tests and benchmarks. In-memory settings store, fixed frame time
-// (1/60 s unless set), seed 1, a settable UTC clock and a fake application; logs are kept, not
-// echoed.
+// (1/60 s unless set), seed 1, a settable UTC clock, a fake application and a fake ad platform;
+// logs are kept, not echoed.
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +12,10 @@
 #include "platform/core/engine.h"
 #include "platform/math/vector2.h"
 #include "platform/services/application.h"
+#include "platform/services/house_ad_platform.h"
 #include "platform/services/clock.h"
 #include "platform/store/settings_store.h"
+#include "platform/testing/fake_ad_platform.h"
 
 namespace platform {
 class Button;
@@ -28,6 +30,8 @@ struct HarnessOptions {
   // A store to share with a later harness, to play a restart; a fresh in-memory one when empty.
   std::shared_ptr<SettingsStore> store = nullptr;
   bool echoLog = false;
+  // The desktop's house ads instead of the fake platform, to drive the overlay itself.
+  bool houseAds = false;
 };
 
 class Harness {
@@ -48,6 +52,9 @@ class Harness {
   std::shared_ptr<SettingsStore> SharedStore() { return store_; }
   ManualClock& Clock() { return *clock_; }
   FakeApplication& App() { return *application_; }
+  // The fake ad platform (not with houseAds), and the house platform (only with houseAds).
+  FakeAdPlatform& Ads();
+  HouseAdPlatform& HouseAds();
   std::vector<std::string> Log() const { return engine_->log().Lines(); }
   platform::Engine& Engine() { return *engine_; }
   // Every clip played so far (the null audio device records them).
@@ -72,6 +79,8 @@ class Harness {
   std::shared_ptr<SettingsStore> store_;
   ManualClock* clock_ = nullptr;
   FakeApplication* application_ = nullptr;
+  FakeAdPlatform* ads_ = nullptr;
+  HouseAdPlatform* houseAds_ = nullptr;
   std::unique_ptr<platform::Engine> engine_;
   double frameSeconds_;
 };
