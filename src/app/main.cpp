@@ -23,6 +23,7 @@
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_painter.h"
 #include "platform/render/window.h"
+#include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/services/house_ad_platform.h"
@@ -211,6 +212,8 @@ int Run(const app::Options& requested) {
   services.ads = std::make_unique<platform::HouseAdPlatform>(
       platform::HouseAdSettings{.failLoads = options.ads == app::AdsMode::FailLoads,
                                 .failDisplays = options.ads == app::AdsMode::FailShows});
+  services.analytics =
+      platform::MakeDesktopAnalytics(std::make_shared<platform::AnalyticsFile>(dataDir / "analytics.jsonl", log));
   platform::Engine engine(std::move(services), options.seed);
 
   std::signal(SIGINT, RequestQuit);

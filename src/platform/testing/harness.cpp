@@ -52,6 +52,7 @@ Harness::Harness(HarnessOptions options)
     ads_ = ads.get();
     services.ads = std::move(ads);
   }
+  services.analytics = MakeRecordingAnalytics(analytics_);
   engine_ = std::make_unique<platform::Engine>(std::move(services), options.seed, options.echoLog);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Harness: a headless engine for tests and benchmarks. In-memory settings store, fixed frame time
-// (1/60 s unless set), seed 1, a settable UTC clock, a fake application and a fake ad platform;
+// (1/60 s unless set), seed 1, a settable UTC clock, a fake application, recording analytics and a
+// fake ad platform;
 // logs are kept, not echoed.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/math/vector2.h"
+#include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/house_ad_platform.h"
 #include "platform/services/clock.h"
@@ -55,6 +57,8 @@ class Harness {
   // The fake ad platform (not with houseAds), and the house platform (only with houseAds).
   FakeAdPlatform& Ads();
   HouseAdPlatform& HouseAds();
+  // Every analytics event sent so far, in order, by service.
+  AnalyticsRecorder& Analytics() { return *analytics_; }
   std::vector<std::string> Log() const { return engine_->log().Lines(); }
   platform::Engine& Engine() { return *engine_; }
   // Every clip played so far (the null audio device records them).
@@ -81,6 +85,7 @@ class Harness {
   FakeApplication* application_ = nullptr;
   FakeAdPlatform* ads_ = nullptr;
   HouseAdPlatform* houseAds_ = nullptr;
+  std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
   std::unique_ptr<platform::Engine> engine_;
   double frameSeconds_;
 };
