@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/classic_arena.h"
+#include "scenes/house_ads.h"
 #include "scenes/crown_arena.h"
 #include "scenes/hexagon_arena.h"
 #include "scenes/scene_kit.h"
@@ -73,6 +74,7 @@ void BuildPersistentServices(Engine& engine) {
   engine.CreateGameObject("FacebookAnalytics").AddComponent<FacebookAnalytics>();
   engine.CreateGameObject("AppmetricaAnalytics").AddComponent<AppmetricaAnalytics>();
   engine.CreateGameObject("AttributionStarter").AddComponent<AttributionStarter>().devKey = kAttributionDevKey;
+  AddAdServices(engine);
 }
 
 void BuildBootScene(Engine& engine) {

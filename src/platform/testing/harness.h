@@ -1,8 +1,7 @@
 #pragma once
 // Harness: a headless engine for tests and benchmarks. In-memory settings store, fixed frame time
 // (1/60 s unless set), seed 1, a settable UTC clock, a fake application, recording analytics and a
-// fake ad platform;
-// logs are kept, not echoed.
+// fake ad platform; logs are kept, not echoed.
 
 #include <cstdint>
 #include <memory>
