@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 
-constexpr Color kBackdrop{0.06f, 0.06f, 0.11f, 0.97f};
+constexpr Color kBackdrop{0.06f, 0.06f, 0.11f, 1.0f};
 constexpr Color kInk{0.102f, 0.102f, 0.180f, 1.0f};
 constexpr Color kGreen{0.224f, 0.827f, 0.325f, 1.0f};
 constexpr Color kBubble{0.0f, 0.0f, 0.0f, 0.55f};
@@ -181,7 +181,8 @@ void HouseAdPlatform::BuildOverlay(Unit unit, const HousePromotion& promotion) {
   backdrop.AddComponent<Image>().color = kBackdrop;
   Transform& screen = backdrop.transform();
 
-  Label(engine, screen, "Kind", rewarded ? "REWARDED VIDEO" : "AD", {0.5f, 1}, {0, -90}, {600, 70}, 40,
+  // Between the top row of buttons and the promotion.
+  Label(engine, screen, "Kind", rewarded ? "REWARDED VIDEO" : "AD", {0.5f, 1}, {0, -220}, {500, 60}, 36,
         Color{1, 1, 1, 0.7f});
 
   // The promotion: all of it is the ad's clickable area.
@@ -206,10 +207,10 @@ void HouseAdPlatform::BuildOverlay(Unit unit, const HousePromotion& promotion) {
 
   // An interstitial's seconds sit where its close button comes; a rewarded ad's wider line sits
   // beside it.
-  Image& bubble = Box(engine, screen, "Countdown", {1, 1}, {rewarded ? -390.0f : -110.0f, -110},
-                      {rewarded ? 380.0f : 140.0f, 140}, kBubble);
+  Image& bubble = Box(engine, screen, "Countdown", {1, 1}, {rewarded ? -420.0f : -110.0f, -110},
+                      {rewarded ? 440.0f : 140.0f, 140}, kBubble);
   bubble.raycastTarget = false;
-  Text& count = Label(engine, bubble.transform(), "Seconds", "", {0.5f, 0.5f}, {0, 0}, {360, 120}, 60);
+  Text& count = Label(engine, bubble.transform(), "Seconds", "", {0.5f, 0.5f}, {0, 0}, {420, 120}, 56);
 
   Image& closeFace = Box(engine, screen, "Close", {1, 1}, {-110, -110}, {140, 140}, Color::white());
   auto& close = closeFace.gameObject().AddComponent<Button>();
@@ -247,6 +248,7 @@ void HouseAdPlatform::CountdownEnded() {
   if (!overlay) return;
   if (Text* count = overlay->countdownText.get()) {
     count->text = "Reward earned!";
+    count->fontSize = 44;
     // An interstitial's bubble makes way for the close button.
     if (!overlay->rewarded) count->transform().parent()->gameObject().SetActive(false);
   }
