@@ -103,7 +103,8 @@ void AdvertisementManager::OnRewardedVideoWatched() {
 }
 
 void AdvertisementManager::RewardedVideoAdEnded() {
-  if (const std::optional<EventKind> reward = RewardEventOf(advertisementType)) EventManager::Trigger(*reward);
+  if (const std::optional<EventKind> reward = RewardEventOf(advertisementType))
+    EventManager::Trigger(*reward);
   // No interstitial straight after a rewarded video.
   if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnRewardedVideoWatched();
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendEvent("videoTotal", true);

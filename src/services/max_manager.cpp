@@ -64,9 +64,10 @@ void MaxManager::Start() {
 }
 
 void MaxManager::Subscribe(AdCallback callback, void (MaxManager::*handler)(const AdEvent&)) {
-  subscriptions_.push_back(Ads().Subscribe(callback, [self = Ref<MaxManager>(this), handler](const AdEvent& e) {
-    if (self) (self.get()->*handler)(e);
-  }));
+  subscriptions_.push_back(
+      Ads().Subscribe(callback, [self = Ref<MaxManager>(this), handler](const AdEvent& e) {
+        if (self) (self.get()->*handler)(e);
+      }));
 }
 
 // ---------------------------------------------------------------- interstitials
@@ -103,14 +104,14 @@ void MaxManager::ShowInterstitial() {
 }
 
 void MaxManager::OnInterstitialLoadFailed(const AdEvent& event) {
-  engine().log().Info(fmt::format("MaxManager: the interstitial failed to load ({} {}); trying again in {} s", event.errorCode,
-                         event.errorMessage, kRetryDelay));
+  engine().log().Info(fmt::format("MaxManager: the interstitial failed to load ({} {}); trying again in {} s",
+                                  event.errorCode, event.errorMessage, kRetryDelay));
   Invoke(&MaxManager::LoadInterstitial, kRetryDelay);
 }
 
 void MaxManager::OnInterstitialDisplayFailed(const AdEvent& event) {
-  engine().log().Info(fmt::format("MaxManager: the interstitial failed to show ({} {}); loading another", event.errorCode,
-                         event.errorMessage));
+  engine().log().Info(fmt::format("MaxManager: the interstitial failed to show ({} {}); loading another",
+                                  event.errorCode, event.errorMessage));
   LoadInterstitial();
 }
 
@@ -160,14 +161,14 @@ void MaxManager::OnRewardedLoaded(const AdEvent&) {
 }
 
 void MaxManager::OnRewardedLoadFailed(const AdEvent& event) {
-  engine().log().Info(fmt::format("MaxManager: the rewarded ad failed to load ({} {}); trying again in {} s", event.errorCode,
-                         event.errorMessage, kRetryDelay));
+  engine().log().Info(fmt::format("MaxManager: the rewarded ad failed to load ({} {}); trying again in {} s",
+                                  event.errorCode, event.errorMessage, kRetryDelay));
   Invoke(&MaxManager::LoadRewardedAd, kRetryDelay);
 }
 
 void MaxManager::OnRewardedDisplayFailed(const AdEvent& event) {
-  engine().log().Info(fmt::format("MaxManager: the rewarded ad failed to show ({} {}); loading another", event.errorCode,
-                         event.errorMessage));
+  engine().log().Info(fmt::format("MaxManager: the rewarded ad failed to show ({} {}); loading another",
+                                  event.errorCode, event.errorMessage));
   LoadRewardedAd();
 }
 
@@ -208,7 +209,8 @@ void MaxManager::ShowBanner() {
 }
 
 void MaxManager::ReportBanner(std::string_view eventName, std::string_view result) {
-  if (AppmetricaAnalytics::Instance) AppmetricaAnalytics::Instance->SendAdEvent(eventName, "banner", "bottom", result);
+  if (AppmetricaAnalytics::Instance)
+    AppmetricaAnalytics::Instance->SendAdEvent(eventName, "banner", "bottom", result);
 }
 
 void MaxManager::OnBannerLoadFailed(const AdEvent&) {

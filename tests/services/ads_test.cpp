@@ -43,7 +43,8 @@ class RewardRecorder : public Behaviour {
     EventManager::Listen(EventKind::REWARD_TRIPLED, Listener::Of(this, &RewardRecorder::Tripled));
     EventManager::Listen(EventKind::GET_RANDOM_SKIN, Listener::Of(this, &RewardRecorder::RandomSkin));
     EventManager::Listen(EventKind::GET_FREE_MONEY, Listener::Of(this, &RewardRecorder::FreeMoney));
-    EventManager::Listen(EventKind::REWARD_TRIPLED_ON_LOOSE, Listener::Of(this, &RewardRecorder::TripledOnLoose));
+    EventManager::Listen(EventKind::REWARD_TRIPLED_ON_LOOSE,
+                         Listener::Of(this, &RewardRecorder::TripledOnLoose));
     EventManager::Listen(EventKind::GET_REWARD_SKIN, Listener::Of(this, &RewardRecorder::RewardSkin));
   }
   void Tripled() { Heard(EventKind::REWARD_TRIPLED); }
@@ -91,7 +92,8 @@ struct AdsScene {
   int cash() { return ProfileManager::instance->cash; }
   bool Logged(std::string_view text) {
     const auto lines = harness.Log();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
 };
 
@@ -126,26 +128,29 @@ bool IsUnitId(const std::string& id) {
 TEST(MaxManagerTest, StartsThePlatformLoadsBothUnitsMakesTheBannerAndShowsItFiveSecondsIn) {
   AdsScene scene(5, false);
   FakeAdPlatform& ads = scene.ads();
-  EXPECT_EQ(ads.calls(), (std::vector<std::string>{"SetSdkKey", "Initialize"})) << "nothing before initialisation";
+  EXPECT_EQ(ads.calls(), (std::vector<std::string>{"SetSdkKey", "Initialize"}))
+      << "nothing before initialisation";
   EXPECT_EQ(ads.sdkKey().size(), 86u);
-  EXPECT_TRUE(std::all_of(ads.sdkKey().begin(), ads.sdkKey().end(),
-                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }));
+  EXPECT_TRUE(std::all_of(ads.sdkKey().begin(), ads.sdkKey().end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  }));
 
   ads.ClearCalls();
   ads.CompleteInitialization();
   const MaxManager& max = *MaxManager::Instance;
   for (const std::string* id : {&max.interstitialAdUnitId, &max.rewardedAdUnitId, &max.bannerAdUnitId})
     EXPECT_TRUE(IsUnitId(*id)) << *id;
-  EXPECT_EQ(ads.calls(), (std::vector<std::string>{"LoadInterstitial " + max.interstitialAdUnitId,
-                                                   "LoadRewardedAd " + max.rewardedAdUnitId,
-                                                   "CreateBanner " + max.bannerAdUnitId,
-                                                   "BannerColor " + max.bannerAdUnitId}));
+  EXPECT_EQ(ads.calls(),
+            (std::vector<std::string>{
+                "LoadInterstitial " + max.interstitialAdUnitId, "LoadRewardedAd " + max.rewardedAdUnitId,
+                "CreateBanner " + max.bannerAdUnitId, "BannerColor " + max.bannerAdUnitId}));
   EXPECT_EQ(ads.bannerColor(), Color::white());
   scene.harness.StepSeconds(4.8);
   EXPECT_EQ(ads.CountCalls("ShowBanner"), 0);
   scene.harness.StepSeconds(0.3);
   EXPECT_EQ(ads.CountCalls("ShowBanner " + max.bannerAdUnitId), 1);
-  for (const std::string& line : scene.harness.Log()) EXPECT_EQ(line.find(ads.sdkKey()), std::string::npos) << line;
+  for (const std::string& line : scene.harness.Log())
+    EXPECT_EQ(line.find(ads.sdkKey()), std::string::npos) << line;
 }
 
 TEST(MaxManagerTest, AnAlreadyInitialisedPlatformIsLeftAsItIs) {
@@ -195,13 +200,13 @@ TEST_P(Retries, AFailedLoadIsTriedAgainEveryThreeSecondsAndAFailedShowReloadsAtO
   EXPECT_EQ(ads.CountCalls(load), before + 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, Retries,
-    ::testing::Values(RetryCase{"Interstitial", &FakeAdPlatform::FailInterstitialLoad,
-                                AdCallback::InterstitialDisplayFailed, "LoadInterstitial"},
-                      RetryCase{"Rewarded", &FakeAdPlatform::FailRewardedLoad, AdCallback::RewardedDisplayFailed,
-                                "LoadRewardedAd"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Units, Retries,
+                         ::testing::Values(RetryCase{"Interstitial", &FakeAdPlatform::FailInterstitialLoad,
+                                                     AdCallback::InterstitialDisplayFailed,
+                                                     "LoadInterstitial"},
+                                           RetryCase{"Rewarded", &FakeAdPlatform::FailRewardedLoad,
+                                                     AdCallback::RewardedDisplayFailed, "LoadRewardedAd"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct RequestCase {
   const char* name;
@@ -229,17 +234,17 @@ TEST_P(RewardedRequests, TheVideoPaysTheRewardOfTheLatestRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, RewardedRequests,
-    ::testing::Values(
-        RequestCase{"TrippleReward", &AdvertisementManager::ShowRewardedAdToTrippleReward,
-                    AdvertisementType::TrippleReward, EventKind::REWARD_TRIPLED},
-        RequestCase{"RandomSkin", &AdvertisementManager::ShowRewardedAdToGetRandomSkin, AdvertisementType::RandomSkin,
-                    EventKind::GET_RANDOM_SKIN},
-        RequestCase{"FreeMoney", &AdvertisementManager::ShowRewardedAdToGetMoney, AdvertisementType::FreeMoney,
-                    EventKind::GET_FREE_MONEY},
-        RequestCase{"TrippleRewardOnLoose", &AdvertisementManager::ShowRewardedAdToTrippleLooseReward,
-                    AdvertisementType::TrippleRewardOnLoose, EventKind::REWARD_TRIPLED_ON_LOOSE},
-        RequestCase{"RewardSkin", &AdvertisementManager::ShowRewardedAdToGetRewardSkin, AdvertisementType::RewardSkin,
-                    EventKind::GET_REWARD_SKIN}),
+    ::testing::Values(RequestCase{"TrippleReward", &AdvertisementManager::ShowRewardedAdToTrippleReward,
+                                  AdvertisementType::TrippleReward, EventKind::REWARD_TRIPLED},
+                      RequestCase{"RandomSkin", &AdvertisementManager::ShowRewardedAdToGetRandomSkin,
+                                  AdvertisementType::RandomSkin, EventKind::GET_RANDOM_SKIN},
+                      RequestCase{"FreeMoney", &AdvertisementManager::ShowRewardedAdToGetMoney,
+                                  AdvertisementType::FreeMoney, EventKind::GET_FREE_MONEY},
+                      RequestCase{
+                          "TrippleRewardOnLoose", &AdvertisementManager::ShowRewardedAdToTrippleLooseReward,
+                          AdvertisementType::TrippleRewardOnLoose, EventKind::REWARD_TRIPLED_ON_LOOSE},
+                      RequestCase{"RewardSkin", &AdvertisementManager::ShowRewardedAdToGetRewardSkin,
+                                  AdvertisementType::RewardSkin, EventKind::GET_REWARD_SKIN}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RewardedVideoTest, AClickedVideoReportsTheClickAgainAtTheCloseThenPaysAndCountsTheVideo) {
@@ -321,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(Panels, TriplingPanels,
 struct PacingCase {
   const char* name;
   int sessions;
-  double sinceLast;         // seconds of play since the last interstitial; < 0: none yet this run
-  bool rewardedVideo;       // one paid out before the request
-  bool allowedAfterwards;   // AllowInterstitial called after it
+  double sinceLast;        // seconds of play since the last interstitial; < 0: none yet this run
+  bool rewardedVideo;      // one paid out before the request
+  bool allowedAfterwards;  // AllowInterstitial called after it
   bool shown;
 };
 
@@ -397,10 +402,11 @@ TEST_P(ClosedInterstitial, RestartsTheSpacingUnlessItWasClicked) {
   scene.ads().Fire(AdCallback::InterstitialDisplayed);
   if (clicked) scene.ads().Fire(AdCallback::InterstitialClicked);
   scene.harness.StepSeconds(4);
-  const std::size_t from = scene.harness.Analytics().events.size() ;
+  const std::size_t from = scene.harness.Analytics().events.size();
   scene.ads().Fire(AdCallback::InterstitialHidden);
   EXPECT_EQ(AdReports(scene.harness.Analytics(), from),
-            clicked ? std::vector<std::string>{} : std::vector<std::string>{"video_ads_watch interstitial win watched"});
+            clicked ? std::vector<std::string>{}
+                    : std::vector<std::string>{"video_ads_watch interstitial win watched"});
   if (clicked) {
     EXPECT_GT(scene.pacer().timer, 3.9f) << "the request already restarted it";
   } else {
@@ -414,18 +420,21 @@ TEST(BannerTest, TheFirstLoadReportsStartedAndAvailableAndEveryLaterOneAlsoWatch
   AdsScene scene;
   const AnalyticsRecorder& analytics = scene.harness.Analytics();
   scene.ads().FailBannerLoad();
-  EXPECT_EQ(AdReports(analytics), (std::vector<std::string>{"video_ads_available banner bottom not_available"}));
+  EXPECT_EQ(AdReports(analytics),
+            (std::vector<std::string>{"video_ads_available banner bottom not_available"}));
   std::size_t from = analytics.events.size();
   scene.ads().CompleteBannerLoad();
-  EXPECT_EQ(AdReports(analytics, from), (std::vector<std::string>{"video_ads_started banner bottom start",
-                                                                  "video_ads_available banner bottom success"}));
+  EXPECT_EQ(AdReports(analytics, from),
+            (std::vector<std::string>{"video_ads_started banner bottom start",
+                                      "video_ads_available banner bottom success"}));
   EXPECT_TRUE(MaxManager::Instance->bannerLoaded);
   for (int later = 0; later < 2; ++later) {
     from = analytics.events.size();
     scene.ads().CompleteBannerLoad();
-    EXPECT_EQ(AdReports(analytics, from), (std::vector<std::string>{"video_ads_started banner bottom start",
-                                                                    "video_ads_available banner bottom success",
-                                                                    "video_ads_watch banner bottom watched"}));
+    EXPECT_EQ(AdReports(analytics, from),
+              (std::vector<std::string>{"video_ads_started banner bottom start",
+                                        "video_ads_available banner bottom success",
+                                        "video_ads_watch banner bottom watched"}));
   }
   from = analytics.events.size();
   scene.ads().Fire(AdCallback::BannerClicked);

@@ -7,7 +7,8 @@ namespace platform {
 AdSubscription AdPlatform::Subscribe(AdCallback callback, std::function<void(const AdEvent&)> handler) {
   if (!handler) return 0;
   const AdSubscription id = nextId_++;
-  handlers_.push_back({id, callback, std::make_shared<std::function<void(const AdEvent&)>>(std::move(handler))});
+  handlers_.push_back(
+      {id, callback, std::make_shared<std::function<void(const AdEvent&)>>(std::move(handler))});
   return id;
 }
 
@@ -16,8 +17,8 @@ void AdPlatform::Unsubscribe(AdSubscription subscription) {
 }
 
 int AdPlatform::subscriberCount(AdCallback callback) const {
-  return static_cast<int>(
-      std::count_if(handlers_.begin(), handlers_.end(), [callback](const Handler& h) { return h.callback == callback; }));
+  return static_cast<int>(std::count_if(handlers_.begin(), handlers_.end(),
+                                        [callback](const Handler& h) { return h.callback == callback; }));
 }
 
 void AdPlatform::Raise(AdCallback callback, const AdEvent& event) {

@@ -47,15 +47,16 @@ RectTransform& Rect(Engine& engine, Transform& parent, const std::string& name, 
   return rect;
 }
 
-Image& Box(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-           Color color) {
+Image& Box(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos,
+           Vector2 size, Color color) {
   Image& image = Rect(engine, parent, name, anchor, pos, size).gameObject().AddComponent<Image>();
   image.color = color;
   return image;
 }
 
-Text& Label(Engine& engine, Transform& parent, const std::string& name, const std::string& text, Vector2 anchor,
-            Vector2 pos, Vector2 size, float fontSize, Color color = Color::white(), float outline = 0) {
+Text& Label(Engine& engine, Transform& parent, const std::string& name, const std::string& text,
+            Vector2 anchor, Vector2 pos, Vector2 size, float fontSize, Color color = Color::white(),
+            float outline = 0) {
   Text& label = Rect(engine, parent, name, anchor, pos, size).gameObject().AddComponent<Text>();
   label.text = text;
   label.fontSize = fontSize;
@@ -112,12 +113,14 @@ void HouseAdPlatform::FinishLoad(Unit unit) {
   slot.loading = false;
   const bool interstitial = unit == Unit::Interstitial;
   if (settings_.failLoads) {
-    Raise(interstitial ? AdCallback::InterstitialLoadFailed : AdCallback::RewardedLoadFailed,
-          {.adUnitId = slot.adUnitId, .errorCode = 204, .errorMessage = "no fill: house ads are set to fail"});
+    Raise(
+        interstitial ? AdCallback::InterstitialLoadFailed : AdCallback::RewardedLoadFailed,
+        {.adUnitId = slot.adUnitId, .errorCode = 204, .errorMessage = "no fill: house ads are set to fail"});
     return;
   }
   slot.ready = true;
-  Raise(interstitial ? AdCallback::InterstitialLoaded : AdCallback::RewardedLoaded, {.adUnitId = slot.adUnitId});
+  Raise(interstitial ? AdCallback::InterstitialLoaded : AdCallback::RewardedLoaded,
+        {.adUnitId = slot.adUnitId});
 }
 
 void HouseAdPlatform::Show(Unit unit, std::string_view adUnitId) {
@@ -137,7 +140,9 @@ void HouseAdPlatform::Show(Unit unit, std::string_view adUnitId) {
   slot.ready = false;
   if (settings_.failDisplays || !engine_) {
     Raise(interstitial ? AdCallback::InterstitialDisplayFailed : AdCallback::RewardedDisplayFailed,
-          {.adUnitId = slot.adUnitId, .errorCode = -5, .errorMessage = "display failed: house ads are set to fail"});
+          {.adUnitId = slot.adUnitId,
+           .errorCode = -5,
+           .errorMessage = "display failed: house ads are set to fail"});
     return;
   }
   showing_ = unit;
@@ -154,7 +159,8 @@ void HouseAdPlatform::Show(Unit unit, std::string_view adUnitId) {
   foundDuck_ = audio.duck();
   audio.SetDuck(settings_.duckedVolume);
 
-  Raise(interstitial ? AdCallback::InterstitialDisplayed : AdCallback::RewardedDisplayed, {.adUnitId = showingUnitId_});
+  Raise(interstitial ? AdCallback::InterstitialDisplayed : AdCallback::RewardedDisplayed,
+        {.adUnitId = showingUnitId_});
   if (secondsLeft_ <= 0) CountdownEnded();
 }
 
@@ -190,7 +196,8 @@ void HouseAdPlatform::BuildOverlay(Unit unit, const HousePromotion& promotion) {
   auto& click = card.gameObject().AddComponent<Button>();
   click.onClick.AddListener([this] { Clicked(); });
   Transform& face = card.transform();
-  Text& title = Label(engine, face, "Title", promotion.title, {0.5f, 1}, {0, -150}, {900, 200}, 110, Color::white(), 8);
+  Text& title =
+      Label(engine, face, "Title", promotion.title, {0.5f, 1}, {0, -150}, {900, 200}, 110, Color::white(), 8);
   if (promotion.picture) {
     if (std::shared_ptr<Sprite> sprite = promotion.picture(engine)) {
       Image& picture = Box(engine, face, "Picture", {0.5f, 0.5f}, {0, 80}, {640, 640}, Color::white());
@@ -203,7 +210,8 @@ void HouseAdPlatform::BuildOverlay(Unit unit, const HousePromotion& promotion) {
   Label(engine, face, "Line", promotion.line, {0.5f, 0}, {0, 380}, {900, 160}, 56, Color::white(), 5);
   Image& cta = Box(engine, face, "Play now", {0.5f, 0}, {0, 170}, {560, 160}, kGreen);
   cta.raycastTarget = false;
-  Label(engine, cta.transform(), "Label", "PLAY NOW", {0.5f, 0.5f}, {0, 0}, {540, 140}, 64, Color::white(), 5);
+  Label(engine, cta.transform(), "Label", "PLAY NOW", {0.5f, 0.5f}, {0, 0}, {540, 140}, 64, Color::white(),
+        5);
 
   // An interstitial's seconds sit where its close button comes; a rewarded ad's wider line sits
   // beside it.
@@ -239,7 +247,8 @@ void HouseAdPlatform::ShowSecondsLeft() {
   HouseAdOverlay* overlay = overlay_.get();
   if (!overlay || !overlay->countdownText) return;
   const int shown = static_cast<int>(std::ceil(secondsLeft_ - 1e-9));
-  overlay->countdownText->text = overlay->rewarded ? fmt::format("Reward in {}", shown) : std::to_string(shown);
+  overlay->countdownText->text =
+      overlay->rewarded ? fmt::format("Reward in {}", shown) : std::to_string(shown);
 }
 
 void HouseAdPlatform::CountdownEnded() {
@@ -308,8 +317,9 @@ void HouseAdPlatform::LoadBanner() {
   // Banners refresh by themselves, failed or not.
   bannerLoadsAt_ = now_ + settings_.bannerRefreshSeconds;
   if (settings_.failLoads) {
-    Raise(AdCallback::BannerLoadFailed,
-          {.adUnitId = bannerUnitId_, .errorCode = 204, .errorMessage = "no fill: house ads are set to fail"});
+    Raise(
+        AdCallback::BannerLoadFailed,
+        {.adUnitId = bannerUnitId_, .errorCode = 204, .errorMessage = "no fill: house ads are set to fail"});
     return;
   }
   const HousePromotion& promotion = NextPromotion();
@@ -335,7 +345,8 @@ void HouseAdPlatform::BuildBanner() {
   auto& click = strip.AddComponent<Button>();
   click.onClick.AddListener([this] { Raise(AdCallback::BannerClicked, {.adUnitId = bannerUnitId_}); });
   Label(engine, strip.transform(), "Tag", "AD", {0, 0.5f}, {70, 0}, {90, 60}, 34, kInk);
-  bannerText_ = Label(engine, strip.transform(), "Line", bannerLine_, {0.5f, 0.5f}, {30, 0}, {900, 120}, 40, kInk);
+  bannerText_ =
+      Label(engine, strip.transform(), "Line", bannerLine_, {0.5f, 0.5f}, {30, 0}, {900, 120}, 40, kInk);
   banner_ = root;
 }
 

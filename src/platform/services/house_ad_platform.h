@@ -45,8 +45,8 @@ class HouseAdOverlay final : public Behaviour {
  public:
   bool rewarded = false;
   Ref<Button> clickArea;
-  Ref<Button> closeButton;   // hidden until the countdown has run out
-  Ref<Button> skipButton;    // rewarded ads only, hidden once the countdown has run out
+  Ref<Button> closeButton;  // hidden until the countdown has run out
+  Ref<Button> skipButton;   // rewarded ads only, hidden once the countdown has run out
   Ref<Text> countdownText;
   Ref<Text> titleText;
 };

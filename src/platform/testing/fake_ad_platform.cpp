@@ -62,8 +62,8 @@ void FakeAdPlatform::ShowBanner(std::string_view adUnitId) {
 }
 
 int FakeAdPlatform::CountCalls(std::string_view prefix) const {
-  return static_cast<int>(
-      std::count_if(calls_.begin(), calls_.end(), [prefix](const std::string& c) { return c.starts_with(prefix); }));
+  return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
+                                        [prefix](const std::string& c) { return c.starts_with(prefix); }));
 }
 
 void FakeAdPlatform::CompleteInitialization() {
@@ -83,12 +83,14 @@ void FakeAdPlatform::CompleteRewardedLoad() {
 
 void FakeAdPlatform::FailInterstitialLoad(int code) {
   interstitialReady_ = false;
-  Raise(AdCallback::InterstitialLoadFailed, {.adUnitId = interstitialUnit_, .errorCode = code, .errorMessage = "no fill"});
+  Raise(AdCallback::InterstitialLoadFailed,
+        {.adUnitId = interstitialUnit_, .errorCode = code, .errorMessage = "no fill"});
 }
 
 void FakeAdPlatform::FailRewardedLoad(int code) {
   rewardedReady_ = false;
-  Raise(AdCallback::RewardedLoadFailed, {.adUnitId = rewardedUnit_, .errorCode = code, .errorMessage = "no fill"});
+  Raise(AdCallback::RewardedLoadFailed,
+        {.adUnitId = rewardedUnit_, .errorCode = code, .errorMessage = "no fill"});
 }
 
 void FakeAdPlatform::CompleteBannerLoad() {
@@ -96,7 +98,8 @@ void FakeAdPlatform::CompleteBannerLoad() {
 }
 
 void FakeAdPlatform::FailBannerLoad(int code) {
-  Raise(AdCallback::BannerLoadFailed, {.adUnitId = bannerUnit_, .errorCode = code, .errorMessage = "no fill"});
+  Raise(AdCallback::BannerLoadFailed,
+        {.adUnitId = bannerUnit_, .errorCode = code, .errorMessage = "no fill"});
 }
 
 void FakeAdPlatform::Fire(AdCallback callback) {

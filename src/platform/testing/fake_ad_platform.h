@@ -29,7 +29,9 @@ class FakeAdPlatform final : public AdPlatform {
   void SetBannerBackgroundColor(std::string_view adUnitId, Color color) override;
   void ShowBanner(std::string_view adUnitId) override;
 
-  void SetHousePromotions(std::vector<HousePromotion> promotions) override { promotions_ = std::move(promotions); }
+  void SetHousePromotions(std::vector<HousePromotion> promotions) override {
+    promotions_ = std::move(promotions);
+  }
 
   // ---- What the game asked for ----
   // One entry per call, in order: "SetSdkKey", "Initialize", "LoadInterstitial <unit>",

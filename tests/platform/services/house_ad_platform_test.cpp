@@ -50,11 +50,14 @@ class HouseAds : public ::testing::Test {
     });
     harness.LoadScene(0);
     for (int c = 0; c <= static_cast<int>(AdCallback::BannerClicked); ++c) {
-      ads.Subscribe(static_cast<AdCallback>(c), [this, c](const AdEvent&) { seen.push_back(static_cast<AdCallback>(c)); });
+      ads.Subscribe(static_cast<AdCallback>(c),
+                    [this, c](const AdEvent&) { seen.push_back(static_cast<AdCallback>(c)); });
     }
   }
 
-  int Count(AdCallback callback) const { return static_cast<int>(std::count(seen.begin(), seen.end(), callback)); }
+  int Count(AdCallback callback) const {
+    return static_cast<int>(std::count(seen.begin(), seen.end(), callback));
+  }
   void TapCentreOf(const Button& button) { harness.Tap(*button.GetComponent<RectTransform>()); }
   void LoadBoth() {
     ads.LoadInterstitial(kInterstitial);
@@ -187,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A show without a loaded ad does nothing at all.
         FailureCase{"Loads", true, false, {AdCallback::RewardedLoadFailed}},
-        FailureCase{"Displays", false, true, {AdCallback::RewardedLoaded, AdCallback::RewardedDisplayFailed}}),
+        FailureCase{
+            "Displays", false, true, {AdCallback::RewardedLoaded, AdCallback::RewardedDisplayFailed}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HouseAds, TheBannerShowsItsStripOnceLoadedTakesTapsAndRefreshes) {
