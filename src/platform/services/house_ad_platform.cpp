@@ -68,7 +68,10 @@ Text& Label(Engine& engine, Transform& parent, const std::string& name, const st
 GameObject& TopCanvas(Engine& engine, const std::string& name, int sortOrder) {
   GameObject& root = engine.CreateGameObject(name);
   root.AddComponent<RectTransform>();
-  root.AddComponent<Canvas>().sortOrder = sortOrder;
+  Canvas& canvas = root.AddComponent<Canvas>();
+  canvas.sortOrder = sortOrder;
+  // Matching the height keeps the portrait card whole in a wide desktop window.
+  canvas.matchWidthOrHeight = 1;
   // Kept across scene loads: an ad outlives the screen that asked for it.
   engine.DontDestroyOnLoad(root);
   return root;
