@@ -1,6 +1,7 @@
-// The ads of the hexagon arena as it is built, over the harness's fake platform: the third round
-// end brings the session-ad offer, whose video (tapped for, played through) gives its skin and
-// keeps the restart free of an interstitial; an ordinary round end's restart shows one.
+// The ads of the arenas as they are built, over the harness's fake platform: in the hexagon arena
+// the third round end brings the session-ad offer, whose video (tapped for, played through) gives
+// its skin and keeps the restart free of an interstitial, an ordinary round end's restart shows
+// one, and the countdown lifts the block a video set; in the classic arena the menu's start lifts it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "scenes/arenas.h"
 #include "services/interstitials_manager.h"
+#include "ui/menu.h"
 #include "ui/skins_panel_horizontal.h"
 #include "ui/ui_manager.h"
 #include "ui/watch_ad_reward.h"
@@ -21,8 +23,8 @@ namespace ZUMBLY_TEST_UNIT {
 using namespace platform;
 using platform::testing::Harness;
 
-void LoadHexagon(Harness& harness) {
-  scenes::RegisterArena(harness.Engine(), scenes::Arena::Hexagon);
+void LoadArena(Harness& harness, scenes::Arena arena = scenes::Arena::Hexagon) {
+  scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
   harness.StepSeconds(scenes::kBootSeconds + 1.1);
   ASSERT_EQ(harness.Engine().activeSceneIndex(), scenes::kArenaScene);
@@ -40,7 +42,7 @@ TEST(HexagonAds, TheThirdRoundEndsOfferIsWatchedForItsSkinAndTheRestartShowsNoIn
   Harness harness;
   harness.Store().SetInt("GAME_SESSION", 2);
   harness.Store().SetInt("SessionsCount", 5);
-  LoadHexagon(harness);
+  LoadArena(harness);
   UIManager& hud = *UIManager::instance;
   hud.OnDeath();
   EXPECT_EQ(harness.Store().GetInt("GAME_SESSION"), 0);
@@ -67,7 +69,7 @@ TEST(HexagonAds, TheThirdRoundEndsOfferIsWatchedForItsSkinAndTheRestartShowsNoIn
 TEST(HexagonAds, AnOrdinaryRoundEndsRestartShowsAnInterstitial) {
   Harness harness;
   harness.Store().SetInt("SessionsCount", 5);
-  LoadHexagon(harness);
+  LoadArena(harness);
   UIManager& hud = *UIManager::instance;
   hud.OnDeath();
   harness.StepSeconds(1.1);
@@ -80,9 +82,17 @@ TEST(HexagonAds, AnOrdinaryRoundEndsRestartShowsAnInterstitial) {
 
 TEST(HexagonAds, TheCountdownLetsTheRoundsEndShowAnInterstitialAgainAfterAVideo) {
   Harness harness;
-  LoadHexagon(harness);
+  LoadArena(harness);
   InterstitialsManager::Instance->OnRewardedVideoWatched();
   TapButton(harness, UIManager::instance->startBtn);
+  EXPECT_FALSE(InterstitialsManager::Instance->rewardedVideoWatched);
+}
+
+TEST(ClassicAds, TheMenusStartLetsTheRoundsEndShowAnInterstitialAgainAfterAVideo) {
+  Harness harness;
+  LoadArena(harness, scenes::Arena::Classic);
+  InterstitialsManager::Instance->OnRewardedVideoWatched();
+  TapButton(harness, FindObjectOfType<Menu>()->startButton);
   EXPECT_FALSE(InterstitialsManager::Instance->rewardedVideoWatched);
 }
 
