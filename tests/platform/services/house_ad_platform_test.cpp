@@ -6,6 +6,9 @@
 
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/services/house_ad_platform.h"
@@ -35,6 +38,8 @@ class HouseAds : public ::testing::Test {
   std::vector<AdCallback> seen;
   int underTaps = 0;
   Ref<Button> under;
+  // The round's music, playing under whatever shows.
+  std::shared_ptr<AudioClip> music = std::make_shared<AudioClip>("music", std::vector<float>(44100, 0.1f));
 
   void SetUp() override {
     harness.RegisterScene(0, [this](Engine& engine) {
@@ -47,6 +52,10 @@ class HouseAds : public ::testing::Test {
       button.AddComponent<Image>();
       under = button.AddComponent<Button>();
       under->onClick.AddListener([this] { ++underTaps; });
+      auto& source = engine.CreateGameObject("Music").AddComponent<AudioSource>();
+      source.clip = music.get();
+      source.loop = true;
+      source.playOnAwake = true;
     });
     harness.LoadScene(0);
     for (int c = 0; c <= static_cast<int>(AdCallback::BannerClicked); ++c) {
@@ -55,6 +64,11 @@ class HouseAds : public ::testing::Test {
     }
   }
 
+  // The volume the audio device was last given for the music.
+  float MusicVolume() {
+    auto& device = dynamic_cast<NullAudioDevice&>(harness.Engine().GetOrAddSystem<AudioSystem>().device());
+    return device.voices().empty() ? -1 : device.voices().begin()->second;
+  }
   int Count(AdCallback callback) const {
     return static_cast<int>(std::count(seen.begin(), seen.end(), callback));
   }
@@ -90,7 +104,8 @@ TEST_F(HouseAds, ARewardedVideoPaysOnlyWhenItsCountdownRanOutAndItsCloseButtonAp
   EXPECT_EQ(Count(AdCallback::RewardedDisplayed), 1);
   EXPECT_FALSE(ads.IsRewardedAdReady(kRewarded)) << "a shown ad is used up";
   EXPECT_EQ(harness.Engine().timeState().timeScale, 0) << "the round stands still";
-  EXPECT_LT(harness.Engine().GetOrAddSystem<AudioSystem>().duck(), 1) << "and goes quiet";
+  harness.Step();
+  EXPECT_FLOAT_EQ(MusicVolume(), ads.settings().duckedVolume) << "and goes quiet";
   EXPECT_EQ(overlay->countdownText->text, "Reward in 5");
   EXPECT_FALSE(overlay->closeButton->gameObject().activeSelf());
 
@@ -118,7 +133,7 @@ TEST_F(HouseAds, ARewardedVideoPaysOnlyWhenItsCountdownRanOutAndItsCloseButtonAp
   EXPECT_EQ(Count(AdCallback::RewardedHidden), 1);
   EXPECT_EQ(ads.overlay(), nullptr);
   EXPECT_EQ(harness.Engine().timeState().timeScale, 0.5) << "the scale it found comes back";
-  EXPECT_EQ(harness.Engine().GetOrAddSystem<AudioSystem>().duck(), 1);
+  EXPECT_FLOAT_EQ(MusicVolume(), 1);
   harness.Tap(540, 300);
   EXPECT_EQ(underTaps, 1) << "the scene takes taps again";
 }
