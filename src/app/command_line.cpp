@@ -136,6 +136,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> frames;
   std::optional<std::string> seed;
   std::optional<std::string> report;
+  std::optional<std::string> ads;
   Options options;
   cli.add_option("--arena", arena,
                  fmt::format("arena to play: {} (default classic; showroom shows the art)", AvailableArenas()))
@@ -155,6 +156,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->type_name("FILE.png");
   cli.add_option("--report", report, "print a summary at exit; the only format is json")
       ->type_name("json");
+  cli.add_option("--ads", ads,
+                 "house ads: house (the game's promotions, the default), fail (every load fails) or fail-show "
+                 "(every show fails)")
+      ->type_name("MODE");
   cli.add_flag("--verbose", options.verbose, "show every log line on the terminal, not only warnings and errors");
   cli.add_flag("--reminders", options.reminders,
                "list the reminders pending in the data directory (due time in local time, title, text) and exit");
@@ -203,6 +208,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       options.reportJson = true;
     } else {
       problem = fmt::format("--report: {} is not a report format (json)", Given(*report));
+    }
+  }
+  if (problem.empty() && ads) {
+    if (*ads == "house") {
+      options.ads = AdsMode::House;
+    } else if (*ads == "fail") {
+      options.ads = AdsMode::FailLoads;
+    } else if (*ads == "fail-show") {
+      options.ads = AdsMode::FailShows;
+    } else {
+      problem = fmt::format("--ads: {} is not an ads mode (house, fail or fail-show)", Given(*ads));
     }
   }
   if (!problem.empty()) return Refuse(problem);

@@ -25,6 +25,9 @@ inline std::int64_t FramesForSeconds(double seconds) {
   return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(seconds / kFixedFrameSeconds - 1e-9)));
 }
 
+// What the house ads do: show the game's promotions, or fail every load, or fail every show.
+enum class AdsMode { House, FailLoads, FailShows };
+
 struct Options {
   scenes::Arena arena = scenes::Arena::Classic;
   bool headless = false;
@@ -37,6 +40,7 @@ struct Options {
   bool reportJson = false;
   bool verbose = false;  // every log line on standard error, not only warnings and errors
   bool reminders = false;  // list the pending reminders of the data directory and exit
+  AdsMode ads = AdsMode::House;
 };
 
 struct ParseResult {

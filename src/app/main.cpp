@@ -27,6 +27,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
+#include "platform/services/house_ad_platform.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/ui/input.h"
@@ -209,6 +210,9 @@ int Run(const app::Options& requested) {
   services.store = platform::SqliteSettingsStore::Open(dataDir / "settings.db", *log);
   services.clock = std::make_unique<platform::SystemClock>();
   services.application = std::make_unique<platform::DesktopApplication>(*log);
+  services.ads = std::make_unique<platform::HouseAdPlatform>(
+      platform::HouseAdSettings{.failLoads = options.ads == app::AdsMode::FailLoads,
+                                .failDisplays = options.ads == app::AdsMode::FailShows});
   services.analytics =
       platform::MakeDesktopAnalytics(std::make_shared<platform::AnalyticsFile>(dataDir / "analytics.jsonl", log));
   platform::Engine engine(std::move(services), options.seed);

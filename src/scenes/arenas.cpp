@@ -17,6 +17,7 @@
 #include "scenery/recording_video_helper.h"
 #include "services/notifications_manager.h"
 #include "scenes/classic_arena.h"
+#include "scenes/house_ads.h"
 #include "scenes/crown_arena.h"
 #include "scenes/debug_panel.h"
 #include "scenes/hexagon_arena.h"
@@ -79,6 +80,7 @@ void BuildPersistentServices(Engine& engine) {
   engine.CreateGameObject("NotificationsManager").AddComponent<NotificationsManager>();
   engine.CreateGameObject("RecordingVideoHelper").AddComponent<UI::RecordingVideoHelper>();
   BuildDebugOverlay(engine);
+  AddAdServices(engine);
 }
 
 void BuildBootScene(Engine& engine) {

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/scene_kit.h"
+#include "services/interstitials_manager.h"
 #include "ui/countdown_label.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
@@ -250,6 +251,11 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
                             .style = {.size = 80, .outline = 5},
                             .isDefault = true});
   menu.startButton = start;
+  // A new round may end with an interstitial again, as the round HUD's countdown allows, even after
+  // a rewarded video paid out in the last one.
+  start.onClick.AddPersistentListener([] {
+    if (InterstitialsManager::Instance) InterstitialsManager::Instance->AllowInterstitial();
+  });
   // Once the round starts the panel slides away downwards.
   auto& slide = panel.AddComponent<SlideAway>();
   slide.button = start;

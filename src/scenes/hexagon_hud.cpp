@@ -17,6 +17,7 @@
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/input_field.h"
 #include "scenes/scene_kit.h"
+#include "services/ad_manager.h"
 #include "ui/count_down_text.h"
 #include "ui/pop_in.h"
 #include "ui/rank.h"
@@ -423,6 +424,8 @@ HexagonHud BuildHexagonHud(Engine& engine) {
   auto& hud = holder.AddComponent<UIManager>();
   hud.namesFile = JoinedNames(engine);
   hud.buttonSfx = GameSounds::Of(engine).click.get();
+  // The count of finished rounds that brings the session-ad offer every third one.
+  holder.AddComponent<ADManager>();
 
   // Back to front: the joystick's touch area under everything else.
   BuildJoystick(engine, screen, hud);

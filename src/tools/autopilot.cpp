@@ -14,12 +14,15 @@
 #include "core/prototype_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/services/house_ad_platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "ui/crown_result.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
 #include "ui/ui_manager.h"
+#include "services/advertisement_manager.h"
+#include "ui/watch_ad_reward.h"
 #include "ui/win.h"
 
 using namespace platform;
@@ -36,6 +39,9 @@ Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
 }
 }  // namespace
+
+Autopilot::Autopilot(Engine& engine, Habits habits)
+    : engine_(engine), habits_(habits), houseAds_(dynamic_cast<HouseAdPlatform*>(&engine.ads())) {}
 
 Vector3 Autopilot::Steer(Vector3 player, Vector3 bot, Vector3 centre) {
   player = Flat(player);
@@ -281,6 +287,7 @@ void Autopilot::SceneLoaded(int) {
     const GameObject* centre = engine_.FindWithTag("Center");
     floor_ = Floor::Of(std::move(tiles), centre ? centre->transform().position() : Vector3::zero());
   }
+  offer_ = hud_ && hud_->adPanel ? hud_->adPanel->GetComponent<WatchAdReward>() : nullptr;
   menu_ = engine_.FindObjectOfType<Menu>();
   win_ = engine_.FindObjectOfType<Win>();
   lose_ = engine_.FindObjectOfType<Loose>();
@@ -303,6 +310,7 @@ void Autopilot::ReadInput() {
   ui.ClearJoystick();
   // Added to an engine whose scene was already loaded: look around once now.
   if (!sceneSeen_) SceneLoaded(engine_.activeSceneIndex());
+  if (WatchAd(ui)) return;
   if (hud_) {
     ReadHud(ui, engine_.timeState().time);
     return;
@@ -430,8 +438,20 @@ Vector3 Autopilot::Look(Vector3 at, Vector3 centre, GameObject* target, double n
   return plan;
 }
 
+bool Autopilot::WatchAd(UiSystem& ui) {
+  HouseAdOverlay* overlay = houseAds_ ? houseAds_->overlay() : nullptr;
+  if (!overlay) return false;
+  if (overlay->closeButton && overlay->closeButton->IsInteractable()) {
+    Press("close on the ad");
+    ui.Click(*overlay->closeButton);
+  }
+  return true;
+}
+
 void Autopilot::ReadHud(UiSystem& ui, double now) {
   const auto pressable = [](const Ref<Button>& b) { return b && b->IsInteractable(); };
+  // The offer's video when one is loaded, then its continue; without one, no thanks.
+  const bool videoLoaded = AdvertisementManager::Instance && AdvertisementManager::Instance->IsVideoAvailable();
   Button* toPress = nullptr;
   int screen = -1;
   if (Showing(hud_->startPanel) && pressable(hud_->startBtn) && !hud_->isGameEnded()) {
@@ -443,6 +463,12 @@ void Autopilot::ReadHud(UiSystem& ui, double now) {
   } else if (Showing(hud_->deathPanel) && pressable(hud_->restartBtn)) {
     toPress = hud_->restartBtn.get();
     screen = 2;
+  } else if (Showing(hud_->adPanel) && offer_ && pressable(offer_->continueBtn)) {
+    toPress = offer_->continueBtn.get();
+    screen = 5;
+  } else if (Showing(hud_->adPanel) && offer_ && pressable(offer_->watchBtn) && videoLoaded) {
+    toPress = offer_->watchBtn.get();
+    screen = 4;
   } else if (Showing(hud_->adPanel) && pressable(hud_->loseItButton)) {
     toPress = hud_->loseItButton.get();
     screen = 3;
@@ -452,7 +478,8 @@ void Autopilot::ReadHud(UiSystem& ui, double now) {
     screenSince_ = now;
   }
   if (toPress && screenSince_ >= 0 && now - screenSince_ >= kReadSeconds) {
-    Press(screen == 0 ? "start" : screen == 3 ? "no thanks" : screen == 1 ? "continue" : "restart");
+    static constexpr const char* kNames[] = {"start", "continue", "restart", "no thanks", "watch", "continue"};
+    Press(kNames[screen]);
     ui.Click(*toPress);
     screenSince_ = -1;  // once per screen
     return;

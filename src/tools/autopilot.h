@@ -3,14 +3,16 @@
 // flow it presses start, steers the player at the nearest bot from the middle's side so that its
 // kicks send bots outwards, and presses continue on the result panel. On a sinking floor it presses
 // the HUD's start, turns the always-running player toward live tiles away from holes and the rim,
-// picking up a power-up when one lies near its way, and presses restart or continue. In the crown
+// picking up a power-up when one lies near its way, and presses restart or continue; the
+// session-ad offer's video it watches when one is loaded, else it says no thanks. In the crown
 // chase it runs at the holder while it has no crown, runs from the nearest chaser while it has it,
 // keeping to the floor either way, and presses the result panel's restart. On the hidden-path
 // bridge it crosses by trying tiles, remembering which it has seen light up, vanish or shake, and
 // never knowing more than that. Like a person at the
 // stick it errs (see Habits), with every slip drawn from the engine's seeded generator, so it
 // loses some rounds and a seed replays the same ones. What it watches is found once when a scene
-// loads (the panels, the roster) or when the round starts (the bots), not every frame.
+// loads (the panels, the roster) or when the round starts (the bots), not every frame. A house ad
+// on screen it watches to the end and closes once the close button shows.
 
 #include <optional>
 #include <utility>
@@ -31,8 +33,10 @@ class Menu;
 class Tiles;
 class UIManager;
 class Win;
+class WatchAdReward;
 namespace platform {
 class GameObject;
+class HouseAdPlatform;
 class UiSystem;
 }
 
@@ -83,7 +87,7 @@ struct Habits {
 
 class Autopilot final : public platform::EngineSystem {
  public:
-  explicit Autopilot(platform::Engine& engine, Habits habits = {}) : engine_(engine), habits_(habits) {}
+  explicit Autopilot(platform::Engine& engine, Habits habits = {});
   // Before the UI system reads its forced joystick and delivers clicks.
   int order() const override { return static_cast<int>(platform::SystemOrder::Input) + 10; }
   void ReadInput() override;
@@ -137,6 +141,9 @@ class Autopilot final : public platform::EngineSystem {
                                       platform::Vector3 centre);
 
  private:
+  // An ad on screen: it is watched to the end and closed once its close button shows. True while
+  // one is up, and nothing else is pressed then.
+  bool WatchAd(platform::UiSystem& ui);
   void ReadHud(platform::UiSystem& ui, double now);
   void ReadChase(platform::UiSystem& ui, double now);
   void SteerRunner(platform::UiSystem& ui, double now);
@@ -171,6 +178,8 @@ class Autopilot final : public platform::EngineSystem {
   bool sloppy_ = false;
   // The sinking floor's HUD, tiles and middle, found when its scene loads.
   platform::Ref<UIManager> hud_;
+  platform::Ref<WatchAdReward> offer_;  // the session-ad offer, whose video it takes when one is loaded
+  platform::HouseAdPlatform* houseAds_ = nullptr;  // the desktop's house ads, when the engine has them
   std::vector<platform::Ref<Hex>> hexes_;
   Floor floor_;
   float turn_ = 0;

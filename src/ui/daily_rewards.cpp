@@ -9,7 +9,6 @@
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/profile_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_api.h"
 #include "ui/skins_panel_horizontal.h"

@@ -1,6 +1,7 @@
 #include "ui/loose.h"
 
 #include "core/event_manager.h"
+#include "services/advertisement_manager.h"
 #include "ui/result_panel.h"
 
 using namespace platform;
@@ -39,7 +40,7 @@ void Loose::UpdateMoney() {
 }
 
 void Loose::OnClickRewardX3() {
-  ResultPanel::OfferVideo(buttonSfx, "TrippleRewardOnLoose");
+  ResultPanel::OfferVideo(buttonSfx, &AdvertisementManager::ShowRewardedAdToTrippleLooseReward);
 }
 
 void Loose::GiveTrippleReward() {

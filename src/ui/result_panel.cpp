@@ -5,8 +5,9 @@
 
 #include "core/audio_manager.h"
 #include "core/profile_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/scene_api.h"
+#include "services/advertisement_manager.h"
+#include "services/interstitials_manager.h"
 
 using namespace platform;
 
@@ -36,14 +37,14 @@ void ResultPanel::GiveTripleBonus(int bonus, const Ref<Button>& tripleButton) {
   if (tripleButton) tripleButton->gameObject().SetActive(false);
 }
 
-void ResultPanel::OfferVideo(const Ref<AudioClip>& click, std::string_view videoType) {
+void ResultPanel::OfferVideo(const Ref<AudioClip>& click, void (AdvertisementManager::*request)()) {
   PlaySfx(click);
-  upcoming::RequestRewardedVideo(videoType);
+  if (AdvertisementManager::Instance) (AdvertisementManager::Instance.get()->*request)();
 }
 
 void ResultPanel::Leave(const Ref<AudioClip>& click, std::string_view placement) {
   PlaySfx(click);
-  upcoming::RequestInterstitial(placement);
+  if (InterstitialsManager::Instance) InterstitialsManager::Instance->ShowInterstitial(placement);
 }
 
 void ResultPanel::Reload() {

@@ -12,6 +12,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
+class AdvertisementManager;
+
 class ResultPanel {
  public:
   // The round's scene; reloading it starts the next round from the menu.
@@ -32,7 +34,8 @@ class ResultPanel {
   // The video was watched: the bonus is credited and the offer goes.
   static void GiveTripleBonus(int bonus, const platform::Ref<platform::Button>& tripleButton);
 
-  static void OfferVideo(const platform::Ref<platform::AudioClip>& click, std::string_view videoType);
+  // The click, and the rewarded video asked for with one of AdvertisementManager's requests.
+  static void OfferVideo(const platform::Ref<platform::AudioClip>& click, void (AdvertisementManager::*request)());
   // The click and the interstitial of leaving the panel; the panel reloads the round after
   // kReloadDelay with Reload().
   static void Leave(const platform::Ref<platform::AudioClip>& click, std::string_view placement);

@@ -10,11 +10,11 @@
 #include "core/characters_manager.h"
 #include "core/event_manager.h"
 #include "core/profile_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_api.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/ui_tweens.h"
+#include "services/advertisement_manager.h"
 
 using namespace platform;
 
@@ -111,7 +111,7 @@ void SkinsPanel::HideNotEnoughCash() {
 
 void SkinsPanel::GetRandomSkin() {
   PlaySfx(buttonSfx);
-  upcoming::RequestRewardedVideo("RandomSkin");
+  if (AdvertisementManager::Instance) AdvertisementManager::Instance->ShowRewardedAdToGetRandomSkin();
 }
 
 std::vector<Skin*> SkinsPanel::UnownedSkins() {
@@ -153,7 +153,7 @@ void SkinsPanel::CloseRandomSkinPanel() {
 
 void SkinsPanel::GetMoney() {
   PlaySfx(buttonSfx);
-  upcoming::RequestRewardedVideo("FreeMoney");
+  if (AdvertisementManager::Instance) AdvertisementManager::Instance->ShowRewardedAdToGetMoney();
 }
 
 void SkinsPanel::GiveFreeMoney() {

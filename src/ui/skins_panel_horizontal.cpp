@@ -8,13 +8,13 @@
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/profile_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_api.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/ui_tweens.h"
+#include "services/advertisement_manager.h"
 #include "ui/skins_item_horizontal.h"
 
 using namespace platform;
@@ -296,7 +296,7 @@ void SkinsPanelHorizontal::CloseRandomSkinPanel() {
 
 void SkinsPanelHorizontal::GetMoney() {
   PlaySfx(buttonSfx);
-  upcoming::RequestRewardedVideo("FreeMoney");
+  if (AdvertisementManager::Instance) AdvertisementManager::Instance->ShowRewardedAdToGetMoney();
 }
 
 void SkinsPanelHorizontal::GiveFreeMoney() {

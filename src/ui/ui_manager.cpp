@@ -12,11 +12,12 @@
 #include "core/profile_manager.h"
 #include "core/sound_manager.h"
 #include "core/spawn_manager.h"
-#include "core/upcoming.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_api.h"
 #include "platform/ui/image.h"
 #include "services/facebook_analytics.h"
+#include "services/ad_manager.h"
+#include "services/interstitials_manager.h"
 
 using namespace platform;
 
@@ -104,7 +105,8 @@ void UIManager::StartCountDown() {
   ShowButton(dailyRewardButton, false);
   ShowButton(namesButton, false);
   Show(rank, false);
-  upcoming::ClearRewardedVideoWatched();
+  // The round's end may show an interstitial again.
+  if (InterstitialsManager::Instance) InterstitialsManager::Instance->rewardedVideoWatched = false;
   StartCoroutine(StartGame());
 }
 
@@ -123,7 +125,7 @@ Routine UIManager::StartGame() {
 
 void UIManager::OnDeath() {
   cashToAdd_ = kDeathCash;
-  upcoming::UpdateGameSession();
+  if (ADManager::instance) ADManager::instance->UpdateGameSession();
   Show(deathPanel, true);
   Show(joystickPanel, false);
   Show(inGamePanel, false);
@@ -143,7 +145,7 @@ void UIManager::WinCheck() {
     if (sounds->bgmSource) sounds->bgmSource->Stop();
   }
   Show(inGamePanel, false);
-  upcoming::UpdateGameSession();
+  if (ADManager::instance) ADManager::instance->UpdateGameSession();
   PlaceCheck();
   if (GameManager::Instance) GameManager::Instance->AddRank(1);
   isGameEnded_ = true;
@@ -172,7 +174,8 @@ void UIManager::PlaceCheck() {
 
 void UIManager::RestartGame() {
   if (ProfileManager::instance) ProfileManager::instance->AddCash(cashToAdd_);
-  upcoming::RequestInterstitial(winPanel && winPanel->activeSelf() ? "win" : "loose");
+  if (InterstitialsManager::Instance)
+    InterstitialsManager::Instance->ShowInterstitial(winPanel && winPanel->activeSelf() ? "win" : "loose");
   Invoke(&UIManager::ReloadScene, 0.5);
 }
 

@@ -2,8 +2,8 @@
 
 #include "characters/mesh_manager.h"
 #include "core/event_manager.h"
-#include "core/upcoming.h"
 #include "platform/core/game_object.h"
+#include "services/advertisement_manager.h"
 #include "ui/skins_panel_horizontal.h"
 #include "ui/ui_manager.h"
 
@@ -34,7 +34,7 @@ void WatchAdReward::OnDisable() {
 }
 
 void WatchAdReward::WatchAd() {
-  upcoming::RequestRewardedVideo(kVideoType);
+  if (AdvertisementManager::Instance) AdvertisementManager::Instance->ShowRewardedAdToGetRewardSkin();
 }
 
 void WatchAdReward::GiveReward() {

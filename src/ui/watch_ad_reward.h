@@ -11,8 +11,6 @@
 
 class WatchAdReward : public platform::Behaviour {
  public:
-  static constexpr const char* kVideoType = "RewardSkin";
-
   platform::Ref<platform::Button> watchBtn;
   platform::Ref<platform::Image> skinImg;
   // Hidden until the reward is given.

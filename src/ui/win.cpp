@@ -2,6 +2,7 @@
 
 #include "core/event_manager.h"
 #include "core/game_manager.h"
+#include "services/advertisement_manager.h"
 #include "ui/result_panel.h"
 
 using namespace platform;
@@ -32,7 +33,7 @@ void Win::UpdateMoney() {
 }
 
 void Win::X3Reward() {
-  ResultPanel::OfferVideo(buttonSfx, "TrippleReward");
+  ResultPanel::OfferVideo(buttonSfx, &AdvertisementManager::ShowRewardedAdToTrippleReward);
 }
 
 void Win::GiveTrippleReward() {

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownOption", {"--no-such-option"}, {"unknown option", "'--no-such-option'"}},
         RefusalCase{"UnknownArena", {"--arena", "moon"}, {"--arena", "'moon'", "classic, hexagon, crown, tiles, showroom"}},
         RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, {"--arena", "'showroom2'"}},
+        RefusalCase{"UnknownAdsMode", {"--ads", "none"}, {"--ads", "'none'", "house, fail or fail-show"}},
         RefusalCase{"ZeroSeconds", {"--seconds", "0"}, {"--seconds", "'0'", kSecondsAllowed}},
         RefusalCase{"NegativeSeconds", {"--seconds", "-1"}, {"--seconds", "'-1'", kSecondsAllowed}},
         RefusalCase{"NegativeSecondsWithEquals", {"--seconds=-0.5"}, {"--seconds", "'-0.5'", kSecondsAllowed}},
@@ -213,8 +214,11 @@ TEST(CommandLine, TheShowroomIsAnArenaOfThisBuild) {
 TEST(CommandLine, ReadsEveryOption) {
   const app::ParseResult parsed =
       app::ParseCommandLine({"--arena", "classic", "--headless", "--seconds", "2.5", "--frames", "90",
-                             "--seed", "42", "--data-dir", "/tmp/z", "--report", "json"});
+                             "--seed", "42", "--data-dir", "/tmp/z", "--report", "json", "--ads", "fail"});
   ASSERT_EQ(parsed.action, app::ParseResult::Action::Run) << parsed.error;
+  EXPECT_EQ(parsed.options.ads, app::AdsMode::FailLoads);
+  EXPECT_EQ(app::ParseCommandLine({"--ads", "fail-show"}).options.ads, app::AdsMode::FailShows);
+  EXPECT_EQ(app::ParseCommandLine({}).options.ads, app::AdsMode::House);
   EXPECT_TRUE(parsed.options.headless);
   EXPECT_DOUBLE_EQ(*parsed.options.seconds, 2.5);
   EXPECT_EQ(*parsed.options.frames, 90);

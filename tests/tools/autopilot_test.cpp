@@ -27,7 +27,7 @@ namespace {
 
 struct Played {
   std::vector<tools::RoundResult> rounds;
-  int continues = 0;  // presses of a result panel's continue button
+  int continues = 0;  // presses of a result panel's continue button, or of the session-ad offer's no thanks
 };
 
 // `seconds` of game time of the classic arena from the boot scene, with the autopilot at the stick.
@@ -43,7 +43,8 @@ Played Autoplay(std::uint64_t seed, double seconds, tools::Habits habits = {},
   Played played{.rounds = watcher.rounds()};
   for (const std::string& line : harness.Log()) {
     if (line.find("autopilot presses continue") != std::string::npos ||
-        line.find("autopilot presses restart") != std::string::npos)
+        line.find("autopilot presses restart") != std::string::npos ||
+        line.find("autopilot presses no thanks") != std::string::npos)
       ++played.continues;
   }
   if (rankPoints) *rankPoints = platform::Prefs::GetInt("Rank", 0);

@@ -29,7 +29,7 @@ bool AudioSystem::Sounding(const Voice& v) const {
 
 float AudioSystem::VolumeOf(const Voice& v) const {
   const float sourceVolume = v.sourceLife->alive ? Mathf::Clamp01(v.source->volume) : 0.0f;
-  return sourceVolume * v.volumeScale * masterVolume_;
+  return sourceVolume * v.volumeScale * masterVolume_ * duck_;
 }
 
 VoiceId AudioSystem::Play(AudioSource& source, AudioClip& asked, float volumeScale, bool loop, bool oneShot) {

@@ -34,6 +34,10 @@ class AudioSystem final : public EngineSystem {
   // Scales every voice, for the game's sound setting; 0 to 1.
   void SetMasterVolume(float volume);
   float masterVolume() const { return masterVolume_; }
+  // Scales every voice on top of the master volume while something covers the game (a full-screen
+  // ad); 0 to 1, 1 when nothing does.
+  void SetDuck(float volume) { duck_ = volume < 0 ? 0 : volume > 1 ? 1 : volume; }
+  float duck() const { return duck_; }
 
   // Every play since the engine started (or the last ClearPlayedClips), oldest first.
   const std::vector<PlayedClip>& PlayedClips() const { return played_; }
@@ -72,6 +76,7 @@ class AudioSystem final : public EngineSystem {
   RandomGenerator variation_;
   std::map<const AudioClip*, int> lastTake_;
   float masterVolume_ = 1;
+  float duck_ = 1;
   VoiceId nextVoice_ = 1;
 };
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/services/house_ad_platform.h"
 #include "platform/store/memory_settings_store.h"
 
 namespace platform {
@@ -68,11 +69,13 @@ Engine::Engine(EngineServices services, std::uint64_t seed, bool echoLog)
   if (!services_.store) services_.store = std::make_unique<MemorySettingsStore>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.application) services_.application = std::make_unique<DesktopApplication>(*log_);
+  if (!services_.ads) services_.ads = std::make_unique<HouseAdPlatform>();
   if (!services_.analytics) services_.analytics = MakeRecordingAnalytics(std::make_shared<AnalyticsRecorder>());
   if (!services_.notifications) {
     services_.notifications = std::make_unique<DesktopNotifications>(*services_.store, *services_.clock, *log_);
   }
   LiveEngines().push_back(this);
+  services_.ads->Attach(*this);
 }
 
 Engine::~Engine() {

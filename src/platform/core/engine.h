@@ -25,6 +25,7 @@
 #include "platform/core/prefab.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/services/ad_platform.h"
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
@@ -42,6 +43,7 @@ struct EngineServices {
   std::unique_ptr<SettingsStore> store;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Application> application;
+  std::unique_ptr<AdPlatform> ads;  // the house ads when empty
   std::unique_ptr<Analytics> analytics;
   // Empty: the desktop's, kept in `store` and timed by `clock`.
   std::unique_ptr<Notifications> notifications;
@@ -140,6 +142,7 @@ class Engine {
   SettingsStore& store() { return *services_.store; }
   Clock& clock() { return *services_.clock; }
   Application& application() { return *services_.application; }
+  AdPlatform& ads() { return *services_.ads; }
   Analytics& analytics() { return *services_.analytics; }
   Notifications& notifications() { return *services_.notifications; }
   Log& log() { return *log_; }

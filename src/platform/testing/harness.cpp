@@ -1,6 +1,8 @@
 #include "platform/testing/harness.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/audio/audio_system.h"
 #include "platform/store/memory_settings_store.h"
@@ -41,6 +43,15 @@ Harness::Harness(HarnessOptions options)
   auto application = std::make_unique<FakeApplication>();
   application_ = application.get();
   services.application = std::move(application);
+  if (options.houseAds) {
+    auto ads = std::make_unique<HouseAdPlatform>();
+    houseAds_ = ads.get();
+    services.ads = std::move(ads);
+  } else {
+    auto ads = std::make_unique<FakeAdPlatform>();
+    ads_ = ads.get();
+    services.ads = std::move(ads);
+  }
   services.analytics = MakeRecordingAnalytics(analytics_);
   engine_ = std::make_unique<platform::Engine>(std::move(services), options.seed, options.echoLog);
   // Left to the engine, which makes the desktop's over the store and clock above.
@@ -48,6 +59,22 @@ Harness::Harness(HarnessOptions options)
 }
 
 Harness::~Harness() = default;
+
+FakeAdPlatform& Harness::Ads() {
+  if (!ads_) {
+    std::fprintf(stderr, "Harness::Ads: this harness runs the house ads\n");
+    std::abort();
+  }
+  return *ads_;
+}
+
+HouseAdPlatform& Harness::HouseAds() {
+  if (!houseAds_) {
+    std::fprintf(stderr, "Harness::HouseAds: this harness runs the fake ad platform\n");
+    std::abort();
+  }
+  return *houseAds_;
+}
 
 void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_->Step(frameSeconds_);

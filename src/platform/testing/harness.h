@@ -1,7 +1,7 @@
 #pragma once
 // Harness: a headless engine for tests and benchmarks. In-memory settings store, fixed frame time
-// (1/60 s unless set), seed 1, a settable UTC clock, a fake application, recording analytics and
-// the desktop's reminders over the store and clock; logs are kept, not echoed.
+// (1/60 s unless set), seed 1, a settable UTC clock, a fake application, recording analytics, a
+// fake ad platform and the desktop's reminders over the store and clock; logs are kept, not echoed.
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +13,11 @@
 #include "platform/math/vector2.h"
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
+#include "platform/services/house_ad_platform.h"
 #include "platform/services/clock.h"
 #include "platform/services/notifications.h"
 #include "platform/store/settings_store.h"
+#include "platform/testing/fake_ad_platform.h"
 
 namespace platform {
 class Button;
@@ -30,6 +32,8 @@ struct HarnessOptions {
   // A store to share with a later harness, to play a restart; a fresh in-memory one when empty.
   std::shared_ptr<SettingsStore> store = nullptr;
   bool echoLog = false;
+  // The desktop's house ads instead of the fake platform, to drive the overlay itself.
+  bool houseAds = false;
 };
 
 class Harness {
@@ -50,6 +54,9 @@ class Harness {
   std::shared_ptr<SettingsStore> SharedStore() { return store_; }
   ManualClock& Clock() { return *clock_; }
   FakeApplication& App() { return *application_; }
+  // The fake ad platform (not with houseAds), and the house platform (only with houseAds).
+  FakeAdPlatform& Ads();
+  HouseAdPlatform& HouseAds();
   // Every analytics event sent so far, in order, by service.
   AnalyticsRecorder& Analytics() { return *analytics_; }
   // The desktop's reminders, kept in this harness's store and timed by its clock.
@@ -78,6 +85,8 @@ class Harness {
   std::shared_ptr<SettingsStore> store_;
   ManualClock* clock_ = nullptr;
   FakeApplication* application_ = nullptr;
+  FakeAdPlatform* ads_ = nullptr;
+  HouseAdPlatform* houseAds_ = nullptr;
   std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
   DesktopNotifications* notifications_ = nullptr;
   std::unique_ptr<platform::Engine> engine_;
