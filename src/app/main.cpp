@@ -23,6 +23,7 @@
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_painter.h"
 #include "platform/render/window.h"
+#include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/store/data_dir_lock.h"
@@ -207,6 +208,8 @@ int Run(const app::Options& requested) {
   services.store = platform::SqliteSettingsStore::Open(dataDir / "settings.db", *log);
   services.clock = std::make_unique<platform::SystemClock>();
   services.application = std::make_unique<platform::DesktopApplication>(*log);
+  services.analytics =
+      platform::MakeDesktopAnalytics(std::make_shared<platform::AnalyticsFile>(dataDir / "analytics.jsonl", log));
   platform::Engine engine(std::move(services), options.seed);
 
   std::signal(SIGINT, RequestQuit);

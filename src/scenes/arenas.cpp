@@ -20,12 +20,19 @@
 #include "scenes/scene_kit.h"
 #include "scenes/showroom.h"
 #include "scenes/tiles_arena.h"
+#include "services/analytics_manager.h"
+#include "services/appmetrica_analytics.h"
+#include "services/attribution_starter.h"
+#include "services/facebook_analytics.h"
 
 using namespace platform;
 
 namespace scenes {
 
 namespace {
+// The build's key for the install-attribution service.
+constexpr std::string_view kAttributionDevKey = "zumbly-desktop-attribution";
+
 constexpr std::array<std::pair<Arena, std::string_view>, 5> kNames{{
     {Arena::Classic, "classic"},
     {Arena::Hexagon, "hexagon"},
@@ -60,6 +67,12 @@ void BuildPersistentServices(Engine& engine) {
   bus.AddComponent<EventManager>();
   GameObject& audio = engine.CreateGameObject("AudioManager");
   audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
+  // The analytics wrappers, each on an object of its own: a copy brought by a reloaded scene
+  // destroys only itself.
+  engine.CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>().debugEvents = true;
+  engine.CreateGameObject("FacebookAnalytics").AddComponent<FacebookAnalytics>();
+  engine.CreateGameObject("AppmetricaAnalytics").AddComponent<AppmetricaAnalytics>();
+  engine.CreateGameObject("AttributionStarter").AddComponent<AttributionStarter>().devKey = kAttributionDevKey;
 }
 
 void BuildBootScene(Engine& engine) {

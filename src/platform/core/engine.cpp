@@ -68,6 +68,7 @@ Engine::Engine(EngineServices services, std::uint64_t seed, bool echoLog)
   if (!services_.store) services_.store = std::make_unique<MemorySettingsStore>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.application) services_.application = std::make_unique<DesktopApplication>(*log_);
+  if (!services_.analytics) services_.analytics = MakeRecordingAnalytics(std::make_shared<AnalyticsRecorder>());
   LiveEngines().push_back(this);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/core/prefab.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/store/settings_store.h"
@@ -33,12 +34,14 @@ namespace platform {
 
 using SceneBuilder = std::function<void(Engine&)>;
 
-// The outside world as the engine sees it; empty members get desktop defaults (an in-memory store).
+// The outside world as the engine sees it; empty members get desktop defaults (an in-memory store,
+// analytics kept in memory by recording back ends).
 struct EngineServices {
   std::shared_ptr<Log> log;
   std::unique_ptr<SettingsStore> store;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Application> application;
+  std::unique_ptr<Analytics> analytics;
 };
 
 // Milliseconds spent in the parts of the last frame.
@@ -134,6 +137,7 @@ class Engine {
   SettingsStore& store() { return *services_.store; }
   Clock& clock() { return *services_.clock; }
   Application& application() { return *services_.application; }
+  Analytics& analytics() { return *services_.analytics; }
   Log& log() { return *log_; }
   RandomGenerator& random() { return random_; }
 

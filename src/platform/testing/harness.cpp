@@ -41,6 +41,7 @@ Harness::Harness(HarnessOptions options)
   auto application = std::make_unique<FakeApplication>();
   application_ = application.get();
   services.application = std::move(application);
+  services.analytics = MakeRecordingAnalytics(analytics_);
   engine_ = std::make_unique<platform::Engine>(std::move(services), options.seed, options.echoLog);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Harness: a headless engine for tests and benchmarks. In-memory settings store, fixed frame time
-// (1/60 s unless set), seed 1, a settable UTC clock and a fake application; logs are kept, not
-// echoed.
+// (1/60 s unless set), seed 1, a settable UTC clock, a fake application and recording analytics;
+// logs are kept, not echoed.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/math/vector2.h"
+#include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/store/settings_store.h"
@@ -48,6 +49,8 @@ class Harness {
   std::shared_ptr<SettingsStore> SharedStore() { return store_; }
   ManualClock& Clock() { return *clock_; }
   FakeApplication& App() { return *application_; }
+  // Every analytics event sent so far, in order, by service.
+  AnalyticsRecorder& Analytics() { return *analytics_; }
   std::vector<std::string> Log() const { return engine_->log().Lines(); }
   platform::Engine& Engine() { return *engine_; }
   // Every clip played so far (the null audio device records them).
@@ -72,6 +75,7 @@ class Harness {
   std::shared_ptr<SettingsStore> store_;
   ManualClock* clock_ = nullptr;
   FakeApplication* application_ = nullptr;
+  std::shared_ptr<AnalyticsRecorder> analytics_ = std::make_shared<AnalyticsRecorder>();
   std::unique_ptr<platform::Engine> engine_;
   double frameSeconds_;
 };
