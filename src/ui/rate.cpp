@@ -6,7 +6,9 @@
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_api.h"
+#include "platform/services/analytics.h"
 #include "platform/services/application.h"
+#include "services/analytics_manager.h"
 
 using namespace platform;
 
@@ -14,6 +16,11 @@ namespace {
 
 void Hide(const Ref<GameObject>& panel) {
   if (panel) panel->SetActive(false);
+}
+
+// A button's event, to the engine's analytics and the social network's.
+void SendButtonEvent(std::string_view name) {
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendEvent(name, true);
 }
 
 }  // namespace
@@ -41,6 +48,13 @@ int Rate::SessionsCount() {
   return Prefs::GetInt("SessionsCount", 0);
 }
 
+void Rate::ReportResult(std::string_view result) {
+  // "3th session", "21th session": the suffix is always "th", so every report reads alike.
+  const AnalyticsParams params{{"show_reason", std::to_string(SessionsCount()) + "th session"},
+                               {"rate_result", std::string(result)}};
+  engine().analytics().Parameterised().ReportEvent("rate_us", params);
+}
+
 void Rate::Init() {
   const int sessions = SessionsCount();
   if (sessions != 0 && sessions % 3 == 0 && Prefs::GetInt("Rated", 0) == 0) ShowAskPanel();
@@ -51,6 +65,8 @@ void Rate::ShowAskPanel() {
 }
 
 void Rate::OnClickNo() {
+  SendButtonEvent("AskRatePressed_NO");
+  ReportResult("don't like");
   Hide(askPanel);
   PlaySfx(buttonSfx);
 }
@@ -58,6 +74,7 @@ void Rate::OnClickNo() {
 void Rate::OnClickYes() {
   Hide(askPanel);
   if (ratePanel) ratePanel->SetActive(true);
+  SendButtonEvent("AskRatePressed_YES");
   PlaySfx(buttonSfx);
 }
 
@@ -66,14 +83,20 @@ void Rate::OnClickRate() {
   Prefs::SetInt("Rated", 1);
   Application& application = engine().application();
   application.OpenURL(std::string(kStorePagePrefix) + application.identifier());
+  SendButtonEvent("RateYesPressed");
+  ReportResult("rated");
   Hide(ratePanel);
 }
 
 void Rate::OnClickNever() {
   Prefs::SetInt("Rated", 1);
+  SendButtonEvent("RateNeverPressed");
+  ReportResult("never");
   Hide(ratePanel);
 }
 
 void Rate::OnClickLater() {
+  SendButtonEvent("RateLaterPressed");
+  ReportResult("later");
   Hide(ratePanel);
 }

@@ -41,4 +41,6 @@ class Rate : public platform::Behaviour {
  private:
   // The played-rounds counter: the round's GameManager's, or the stored one in a scene without it.
   static int SessionsCount();
+  // "rate_us" with the round that asked and the answer.
+  void ReportResult(std::string_view result);
 };

@@ -14,6 +14,8 @@
 #include "platform/core/game_object.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/services/analytics.h"
+#include "scenes/arenas.h"
 #include "scenes/rate_prompt.h"
 #include "ui/rate.h"
 
@@ -26,7 +28,8 @@ namespace {
 
 constexpr const char* kStorePage = "market://details?id=com.zumbly.game";
 
-// The prompt over a round's managers; with `withGameManager` false, as a scene that has none.
+// The prompt over the persistent services (sound, analytics) and a round's GameManager; with
+// `withGameManager` false, as a scene that has none.
 struct RateScene {
   Harness harness;
 
@@ -34,18 +37,24 @@ struct RateScene {
     harness.Store().SetInt("SessionsCount", sessionsCount);
     if (rated) harness.Store().SetInt("Rated", rated);
     harness.RegisterScene(1, [withGameManager](Engine& engine) {
-      GameObject& audio = engine.CreateGameObject("AudioManager");
-      audio.AddComponent<AudioManager>().sfxSource = audio.AddComponent<AudioSource>();
+      scenes::BuildPersistentServices(engine);
       if (withGameManager) engine.CreateGameObject("GameManager").AddComponent<GameManager>();
       scenes::BuildRatePrompt(engine);
     });
     Start();
   }
 
-  // A scene start, and the look 0.1 s later.
+  // A scene start, and the look 0.1 s later; what the services reported at the start is cleared.
   void Start() {
     harness.LoadScene(1);
     harness.StepSeconds(0.2);
+    harness.Analytics().Clear();
+  }
+  // "service:name" of every event reported since the start.
+  std::vector<std::string> Reports() {
+    std::vector<std::string> reports;
+    for (const RecordedAnalyticsEvent& e : harness.Analytics().events) reports.push_back(e.service + ":" + e.name);
+    return reports;
   }
 
   Rate& rate() { return *harness.Engine().FindObjectOfType<Rate>(); }
@@ -102,22 +111,34 @@ TEST(RatePrompt, NotBeforeATenthOfASecond) {
 TEST(RatePrompt, EachAnswer) {
   struct Case {
     const char* name;
-    bool yesFirst;                   // through the ask panel's YES to the rate panel
-    Ref<Button> Rate::*answer;       // the last button tapped
+    int sessions;
+    bool yesFirst;              // through the ask panel's YES to the rate panel
+    Ref<Button> Rate::*answer;  // the last button tapped
     int rated;
     int clicks;
     bool openedStore;
+    std::vector<std::string> reports;
+    const char* result;  // "rate_result" of "rate_us"
     bool asksAtNextStart;
   };
+  const std::vector<std::string> yes = {"engine:AskRatePressed_YES", "social:AskRatePressed_YES"};
+  auto after = [](std::vector<std::string> first, std::vector<std::string> then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
   const Case cases[] = {
-      {"no", false, &Rate::noButton, 0, 1, false, true},
-      {"rate now", true, &Rate::rateButton, 1, 2, true, false},
-      {"never", true, &Rate::neverButton, 1, 1, false, false},
-      {"later", true, &Rate::laterButton, 0, 1, false, true},
+      {"no", 21, false, &Rate::noButton, 0, 1, false,
+       {"engine:AskRatePressed_NO", "social:AskRatePressed_NO", "parameterised:rate_us"}, "don't like", true},
+      {"rate now", 3, true, &Rate::rateButton, 1, 2, true,
+       after(yes, {"engine:RateYesPressed", "social:RateYesPressed", "parameterised:rate_us"}), "rated", false},
+      {"never", 3, true, &Rate::neverButton, 1, 1, false,
+       after(yes, {"engine:RateNeverPressed", "social:RateNeverPressed", "parameterised:rate_us"}), "never", false},
+      {"later", 6, true, &Rate::laterButton, 0, 1, false,
+       after(yes, {"engine:RateLaterPressed", "social:RateLaterPressed", "parameterised:rate_us"}), "later", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RateScene scene(3);
+    RateScene scene(c.sessions);
     ASSERT_TRUE(scene.asking());
     if (c.yesFirst) {
       scene.Tap(scene.rate().yesButton);
@@ -133,6 +154,11 @@ TEST(RatePrompt, EachAnswer) {
     const std::vector<std::string> expectedUrls =
         c.openedStore ? std::vector<std::string>{kStorePage} : std::vector<std::string>{};
     EXPECT_EQ(scene.harness.App().openedUrls(), expectedUrls);
+    EXPECT_EQ(scene.Reports(), c.reports);
+    const RecordedAnalyticsEvent& report = scene.harness.Analytics().events.back();
+    const AnalyticsParams expectedParams = {{"show_reason", std::to_string(c.sessions) + "th session"},
+                                            {"rate_result", std::string(c.result)}};
+    EXPECT_EQ(report.params, expectedParams);
 
     scene.Start();
     EXPECT_EQ(scene.asking(), c.asksAtNextStart);
