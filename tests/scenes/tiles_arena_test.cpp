@@ -15,6 +15,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/testing/harness.h"
