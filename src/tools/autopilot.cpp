@@ -19,6 +19,7 @@
 #include "ui/crown_result.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
+#include "ui/rate.h"
 #include "ui/ui_manager.h"
 #include "ui/win.h"
 
@@ -282,6 +283,8 @@ void Autopilot::SceneLoaded(int) {
     floor_ = Floor::Of(std::move(tiles), centre ? centre->transform().position() : Vector3::zero());
   }
   menu_ = engine_.FindObjectOfType<Menu>();
+  rate_ = engine_.FindObjectOfType<Rate>();
+  rateSince_ = -1;
   win_ = engine_.FindObjectOfType<Win>();
   lose_ = engine_.FindObjectOfType<Loose>();
   roster_ = engine_.FindObjectOfType<BotsManager>();
@@ -303,6 +306,7 @@ void Autopilot::ReadInput() {
   ui.ClearJoystick();
   // Added to an engine whose scene was already loaded: look around once now.
   if (!sceneSeen_) SceneLoaded(engine_.activeSceneIndex());
+  if (AnswerRatePrompt(ui, engine_.timeState().unscaledTime)) return;
   if (hud_) {
     ReadHud(ui, engine_.timeState().time);
     return;
@@ -428,6 +432,27 @@ Vector3 Autopilot::Look(Vector3 at, Vector3 centre, GameObject* target, double n
     }
   }
   return plan;
+}
+
+bool Autopilot::AnswerRatePrompt(UiSystem& ui, double now) {
+  if (!rate_) return false;
+  Button* answer = nullptr;
+  if (Showing(rate_->askPanel)) {
+    answer = rate_->yesButton.get();
+  } else if (Showing(rate_->ratePanel)) {
+    answer = rate_->laterButton.get();
+  }
+  if (!answer) {
+    rateSince_ = -1;
+    return false;
+  }
+  if (rateSince_ < 0) rateSince_ = now;
+  if (now - rateSince_ >= kReadSeconds && answer->IsInteractable()) {
+    Press(answer == rate_->yesButton.get() ? "yes" : "later");
+    ui.Click(*answer);
+    rateSince_ = -1;
+  }
+  return true;
 }
 
 void Autopilot::ReadHud(UiSystem& ui, double now) {
