@@ -16,13 +16,15 @@ ButtonWiggleAnimation& AddRewardWiggle(Button& button) {
   GameObject& object = button.gameObject();
   Engine& engine = object.engine();
   const Vector2 size = object.GetComponent<RectTransform>()->sizeDelta();
-  // The stripe is taller than the button, so its slant crosses the whole face, and the mask on the
-  // button trims it to the face.
-  object.AddComponent<RectMask>();
+  // The stripe is taller than the button, so its slant crosses the whole face, and a mask over the
+  // face trims it. The mask is a child of its own: on the button it would also clip the button's
+  // focus ring, which is drawn around the face.
+  RectTransform& mask = UiFill(object.transform(), "Shine mask");
+  mask.gameObject().AddComponent<RectMask>();
   const Vector2 stripe{size.y * 0.75f, size.y * 1.25f};
   // From just off the left edge to just off the right one, so a sweep enters and leaves unseen.
   const float travel = (size.x + stripe.x) * 0.5f;
-  Image& shine = UiImage(object.transform(), "Shine",
+  Image& shine = UiImage(mask.transform(), "Shine",
                          {.sprite = content::ShineSprite(engine),
                           .pos = {travel, 0},
                           .size = stripe,

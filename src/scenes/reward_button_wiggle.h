@@ -1,5 +1,5 @@
 #pragma once
-// The wiggle of the reward buttons (video offers): a shine stripe child clipped to the button and
+// The wiggle of the reward buttons (video offers): a shine stripe clipped to the button's face and
 // the wiggle component, started whenever the button comes on screen.
 
 #include "platform/ui/button.h"
