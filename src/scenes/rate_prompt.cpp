@@ -80,11 +80,12 @@ Rate& BuildRatePrompt(Engine& engine) {
   Rate& rate = holder.AddComponent<Rate>();
   rate.buttonSfx = GameSounds::Of(engine).click.get();
   const TextStyle title{.size = 80, .color = palette::Ink, .outline = 0};
+  const TextStyle question{.size = 70, .color = palette::Ink, .outline = 0};
 
   GameObject* ask = nullptr;
   Transform& askCard = ModalCard(engine, holder.transform(), "Ask panel", {960, 720}, ask);
   UiText(askCard, "Question",
-         {.text = "DO YOU LIKE ZUMBLY?", .anchor = {0.5f, 1}, .pos = {0, -140}, .size = {900, 130}, .style = title});
+         {.text = "DO YOU LIKE ZUMBLY?", .anchor = {0.5f, 1}, .pos = {0, -140}, .size = {900, 130}, .style = question});
   Stars(engine, askCard, -310);
   rate.noButton = CardButton(engine, askCard, "No", "NO", ButtonStyle::Secondary, {-220, 150}, {380, 160});
   rate.yesButton = CardButton(engine, askCard, "Yes", "YES", ButtonStyle::Primary, {220, 150}, {380, 160}, true);
