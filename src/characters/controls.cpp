@@ -7,7 +7,6 @@
 #include "core/events_manager.h"
 #include "core/fx_manager.h"
 #include "core/sound_manager.h"
-#include "core/upcoming.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
+#include "services/appmetrica_analytics.h"
 #include "ui/ui_manager.h"
 
 using namespace platform;
@@ -93,7 +93,7 @@ void Controls::onDeath() {
     hub->OnWinGame.Unsubscribe(Listener::Of(this, &Controls::OnWin));
   }
   if (UIManager::instance) UIManager::instance->OnDeath();
-  upcoming::SendLevelFinishEvent("loose");
+  if (AppmetricaAnalytics::Instance) AppmetricaAnalytics::Instance->SendLevelFinishEvent("loose");
 }
 
 void Controls::DeathCheck() {

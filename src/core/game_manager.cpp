@@ -5,11 +5,13 @@
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/saturating.h"
-#include "core/upcoming.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/utf8.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
+#include "services/analytics_manager.h"
+#include "services/appmetrica_analytics.h"
+#include "services/facebook_analytics.h"
 
 using namespace platform;
 
@@ -40,7 +42,7 @@ void GameManager::GameStart() {
   gameState = GameState::Countdawn;
   EventManager::Trigger(EventKind::COUNTDOWN_STARTED);
   StartCoroutine(PlayIntro());
-  upcoming::SendLevelStartEvent();
+  if (AppmetricaAnalytics::Instance) AppmetricaAnalytics::Instance->SendLevelStartEvent();
 }
 
 Routine GameManager::PlayIntro() {
@@ -58,8 +60,9 @@ void GameManager::OnDeath() {
   PlaySfx(waterDropSfx);
   Invoke(&GameManager::PlayDiedSfx, 1);
   IncrementSessionsCount();
-  upcoming::SendAnalyticsEvent("lose");
-  upcoming::SendLevelFinishEvent("lose");
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendEvent("lose", true);
+  // The report counts the finished round once more.
+  if (AppmetricaAnalytics::Instance) AppmetricaAnalytics::Instance->SendLevelFinishEvent("lose");
 }
 
 void GameManager::PlayDiedSfx() {
@@ -71,8 +74,9 @@ void GameManager::OnWin() {
   gameState = GameState::Win;
   PlaySfx(winSfx);
   IncrementSessionsCount();
-  upcoming::SendAnalyticsEvent("win");
-  upcoming::SendLevelFinishEvent("win");
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendEvent("win", true);
+  // The report counts the finished round once more.
+  if (AppmetricaAnalytics::Instance) AppmetricaAnalytics::Instance->SendLevelFinishEvent("win");
   if (Camera* camera = Camera::main()) {
     if (auto* follow = camera->gameObject().GetComponent<CameraFollow>()) follow->SetEnabled(false);
     Tween::FieldOfView(*camera, 30, 1);
@@ -86,7 +90,8 @@ void GameManager::IncrementSessionsCount() {
   Debug::Log("IncrementSessionsCount");
   sessionsCount = SaturatingAdd(sessionsCount, 1);
   Prefs::SetInt("SessionsCount", sessionsCount);
-  upcoming::SendRoundsPlayed(sessionsCount);
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendEvent("roundsPlayed", false);
+  if (FacebookAnalytics::Instance) FacebookAnalytics::Instance->SendEvent("roundsPlayed", sessionsCount);
 }
 
 void GameManager::ToggleSound() {

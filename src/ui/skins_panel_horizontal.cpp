@@ -37,6 +37,16 @@ std::optional<int> Pick(const std::vector<int>& candidates) {
   return candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
 }
 
+// A skin newly owned: its mesh name and how it was obtained ("random_currency", "random_ads",
+// "random_daily_reward").
+void ReportSkinUnlock(Engine& engine, const std::string& meshName, std::string_view unlockType) {
+  engine.analytics().Parameterised().ReportEvent("skin_unlock", {
+                                                                    {"skin_type", std::string("skin")},
+                                                                    {"skin_name", meshName},
+                                                                    {"unlock_type", std::string(unlockType)},
+                                                                });
+}
+
 }  // namespace
 
 std::optional<int> DrawSkinOfRarity(const std::vector<Skin>& skins, SkinType rarity) {
@@ -64,7 +74,7 @@ void GiveRandomSkin(Engine& engine, SkinType rarity, std::string_view unlockType
   }
   const Skin& skin = skins[static_cast<std::size_t>(*chosen)];
   StoreSkinBought(*chosen);
-  upcoming::SendSkinUnlock(skin.meshName, unlockType);
+  ReportSkinUnlock(engine, skin.meshName, unlockType);
   engine.log().Info(fmt::format("Skin reward: \"{}\" (skin {}) is now owned", skin.meshName, *chosen));
 }
 
@@ -195,7 +205,7 @@ void SkinsPanelHorizontal::OnSkinBought(Skin& s, std::string_view unlockType) {
     if (&skins[i] != &s) continue;
     skins[i].Bought = true;
     StoreSkinBought(static_cast<int>(i));
-    upcoming::SendSkinUnlock(s.meshName, unlockType);
+    ReportSkinUnlock(engine(), s.meshName, unlockType);
   }
 }
 

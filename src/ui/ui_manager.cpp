@@ -16,6 +16,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_api.h"
 #include "platform/ui/image.h"
+#include "services/facebook_analytics.h"
 
 using namespace platform;
 
@@ -127,7 +128,7 @@ void UIManager::OnDeath() {
   Show(joystickPanel, false);
   Show(inGamePanel, false);
   PlaceCheck();
-  upcoming::SendAnalyticsEvent("loose");
+  if (FacebookAnalytics::Instance) FacebookAnalytics::Instance->SendEvent("loose");
   isGameEnded_ = true;
 }
 
@@ -146,7 +147,7 @@ void UIManager::WinCheck() {
   PlaceCheck();
   if (GameManager::Instance) GameManager::Instance->AddRank(1);
   isGameEnded_ = true;
-  upcoming::SendAnalyticsEvent("win");
+  if (FacebookAnalytics::Instance) FacebookAnalytics::Instance->SendEvent("win");
 }
 
 std::string UIManager::PlaceText(int place) {

@@ -284,7 +284,17 @@ TEST(Program, TheAutopilotPlaysRoundsAndTheReportListsThem) {
   }
   EXPECT_EQ(report["settings"]["PLAYER_CASH"], 100 * wins + 50 * losses);
   EXPECT_EQ(report["settings"]["Rank"], wins);
-  EXPECT_EQ(report["settings"]["SessionsCount"], wins + losses);
+  // Each finished round counts twice: once itself, once more by its level-finish report.
+  EXPECT_EQ(report["settings"]["SessionsCount"], 2 * (wins + losses));
+  // The analytics file, one JSON object per line, holds one level-finish report per round.
+  std::ifstream analytics(dir / "data" / "analytics.jsonl");
+  ASSERT_TRUE(analytics) << "no analytics.jsonl";
+  std::size_t finishes = 0;
+  for (std::string line; std::getline(analytics, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line);
+    if (event["name"] == "level_finish") ++finishes;
+  }
+  EXPECT_EQ(finishes, rounds.size());
 }
 
 TEST(Program, StoredSettingsAppearInTheReport) {

@@ -162,7 +162,8 @@ TEST(RoundState, APlayerDeathLosesTheRoundOnce) {
   EXPECT_EQ(round.game().State(), State::Loose);
   EventManager::Trigger(EventKind::ON_DIED);
   round.harness.Step();
-  // One count for the loss itself; the level-finish report adds its own once analytics exist.
+  // One count for the loss itself (this scene has no analytics wrappers, whose level-finish report
+  // would count another).
   EXPECT_EQ(round.Stored("SessionsCount"), 1);
   EXPECT_EQ(round.game().SessionsCount(), 1);
   const auto log = round.harness.Log();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 #include "platform/core/scene_api.h"
 #include "platform/render/camera.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/services/analytics.h"
 #include "platform/testing/harness.h"
 #include "scenes/carousel_shop.h"
 #include "scenes/scene_kit.h"
@@ -122,9 +124,18 @@ TEST_P(DrawForCoins, CostsFiveHundredAndPresentsANewSkinUntilNice) {
   // Nothing is worn until the player has seen the new skin.
   EXPECT_EQ(scene.Worn(), before);
   EXPECT_EQ(scene.harness.Store().GetInt("CurrentSkinIndex"), wornIndex);
+  const auto& reports = scene.harness.Analytics().events;
+  const auto unlocks = std::count_if(reports.begin(), reports.end(),
+                                     [](const RecordedAnalyticsEvent& e) { return e.name == "skin_unlock"; });
+  EXPECT_EQ(unlocks, c.draws ? 1 : 0);
   if (!c.draws) return;
 
   const int drawn = scene.DrawnIndex();
+  const RecordedAnalyticsEvent& unlock = reports.back();
+  EXPECT_EQ(unlock.service, "parameterised");
+  EXPECT_EQ(unlock.params, (AnalyticsParams{{"skin_type", std::string("skin")},
+                                            {"skin_name", scene.shop->skins[static_cast<std::size_t>(drawn)].meshName},
+                                            {"unlock_type", std::string("random_currency")}}));
   EXPECT_TRUE(scene.IsOwnedStored(drawn));
   EXPECT_FALSE(scene.shop->randomSkinButton->gameObject().activeSelf());
   // Its item in the row is unlocked at once.
