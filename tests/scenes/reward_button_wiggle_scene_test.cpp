@@ -12,6 +12,7 @@
 #include "core/profile_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/testing/harness.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sdl_input.h"
 #include "platform/ui/ui_system.h"
