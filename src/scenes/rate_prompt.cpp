@@ -54,17 +54,7 @@ void Stars(Engine& engine, Transform& card, float y) {
   }
 }
 
-Button& CardButton(Engine& engine, Transform& card, const std::string& name, const std::string& label,
-                   ButtonStyle style, Vector2 pos, Vector2 size, bool isDefault = false) {
-  return UiButton(card, name,
-                  {.label = label,
-                   .face = ButtonSprite(engine, style),
-                   .anchor = {0.5f, 0},
-                   .pos = pos,
-                   .size = size,
-                   .style = {.size = 60, .outline = 4},
-                   .isDefault = isDefault});
-}
+const TextStyle kButtonLabel{.size = 60, .outline = 4};
 
 }  // namespace
 
@@ -85,10 +75,27 @@ Rate& BuildRatePrompt(Engine& engine) {
   GameObject* ask = nullptr;
   Transform& askCard = ModalCard(engine, holder.transform(), "Ask panel", {960, 720}, ask);
   UiText(askCard, "Question",
-         {.text = "DO YOU LIKE ZUMBLY?", .anchor = {0.5f, 1}, .pos = {0, -140}, .size = {900, 130}, .style = question});
+         {.text = "DO YOU LIKE ZUMBLY?",
+          .anchor = {0.5f, 1},
+          .pos = {0, -140},
+          .size = {900, 130},
+          .style = question});
   Stars(engine, askCard, -310);
-  rate.noButton = CardButton(engine, askCard, "No", "NO", ButtonStyle::Secondary, {-220, 150}, {380, 160});
-  rate.yesButton = CardButton(engine, askCard, "Yes", "YES", ButtonStyle::Primary, {220, 150}, {380, 160}, true);
+  rate.noButton = UiButton(askCard, "No",
+                           {.label = "NO",
+                            .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                            .anchor = {0.5f, 0},
+                            .pos = {-220, 150},
+                            .size = {380, 160},
+                            .style = kButtonLabel});
+  rate.yesButton = UiButton(askCard, "Yes",
+                            {.label = "YES",
+                             .face = ButtonSprite(engine, ButtonStyle::Primary),
+                             .anchor = {0.5f, 0},
+                             .pos = {220, 150},
+                             .size = {380, 160},
+                             .style = kButtonLabel,
+                             .isDefault = true});
   rate.askPanel = *ask;
 
   GameObject* offer = nullptr;
@@ -102,10 +109,28 @@ Rate& BuildRatePrompt(Engine& engine) {
           .pos = {0, -440},
           .size = {900, 80},
           .style = {.size = 48, .color = palette::Ink, .outline = 0}});
-  rate.rateButton =
-      CardButton(engine, rateCard, "Rate now", "RATE NOW", ButtonStyle::Primary, {0, 370}, {640, 170}, true);
-  rate.laterButton = CardButton(engine, rateCard, "Later", "LATER", ButtonStyle::Secondary, {-180, 150}, {330, 150});
-  rate.neverButton = CardButton(engine, rateCard, "Never", "NEVER", ButtonStyle::Secondary, {180, 150}, {330, 150});
+  rate.rateButton = UiButton(rateCard, "Rate now",
+                             {.label = "RATE NOW",
+                              .face = ButtonSprite(engine, ButtonStyle::Primary),
+                              .anchor = {0.5f, 0},
+                              .pos = {0, 370},
+                              .size = {640, 170},
+                              .style = kButtonLabel,
+                              .isDefault = true});
+  rate.laterButton = UiButton(rateCard, "Later",
+                              {.label = "LATER",
+                               .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                               .anchor = {0.5f, 0},
+                               .pos = {-180, 150},
+                               .size = {330, 150},
+                               .style = kButtonLabel});
+  rate.neverButton = UiButton(rateCard, "Never",
+                              {.label = "NEVER",
+                               .face = ButtonSprite(engine, ButtonStyle::Secondary),
+                               .anchor = {0.5f, 0},
+                               .pos = {180, 150},
+                               .size = {330, 150},
+                               .style = kButtonLabel});
   rate.ratePanel = *offer;
   return rate;
 }

@@ -84,7 +84,8 @@ TEST_P(RatePromptInArena, ComesUpOverTheStartScreenAndTakesItsTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, RatePromptInArena,
-                         ::testing::Values(scenes::Arena::Classic, scenes::Arena::Tiles, scenes::Arena::Hexagon),
+                         ::testing::Values(scenes::Arena::Classic, scenes::Arena::Tiles,
+                                           scenes::Arena::Hexagon),
                          [](const auto& info) { return std::string(scenes::ArenaName(info.param)); });
 
 }  // namespace

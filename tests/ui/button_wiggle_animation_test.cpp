@@ -183,7 +183,8 @@ TEST(ButtonWiggle, NothingStartsOnAHiddenButtonAndHidingEndsTheLoopUntilShownAga
   scene.wiggle->StartAnimation();
   scene.panel->SetActive(true);
   std::vector<Sample> trace = scene.Run(4.0f);
-  for (const std::string& line : scene.harness.Log()) EXPECT_EQ(line.find("StartCoroutine"), std::string::npos) << line;
+  for (const std::string& line : scene.harness.Log())
+    EXPECT_EQ(line.find("StartCoroutine"), std::string::npos) << line;
   EXPECT_FALSE(scene.wiggle->animationStarted);
   EXPECT_EQ(Peaks(trace), 0);
   EXPECT_EQ(Sweeps(trace, 260), 0);

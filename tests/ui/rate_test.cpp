@@ -12,9 +12,9 @@
 #include "core/game_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/services/analytics.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/services/analytics.h"
 #include "scenes/arenas.h"
 #include "scenes/rate_prompt.h"
 #include "ui/rate.h"
@@ -53,7 +53,8 @@ struct RateScene {
   // "service:name" of every event reported since the start.
   std::vector<std::string> Reports() {
     std::vector<std::string> reports;
-    for (const RecordedAnalyticsEvent& e : harness.Analytics().events) reports.push_back(e.service + ":" + e.name);
+    for (const RecordedAnalyticsEvent& e : harness.Analytics().events)
+      reports.push_back(e.service + ":" + e.name);
     return reports;
   }
 
@@ -81,12 +82,12 @@ TEST(RatePrompt, AsksShortlyAfterTheStartOnEveryThirdRoundUntilRated) {
     bool asks;
   };
   const Case cases[] = {
-      {0, 0, true, false}, {3, 0, true, true},   {6, 0, true, true},  {4, 0, true, false},
-      {3, 1, true, false}, {6, 0, false, true},  {4, 0, false, false},
+      {0, 0, true, false}, {3, 0, true, true},  {6, 0, true, true},   {4, 0, true, false},
+      {3, 1, true, false}, {6, 0, false, true}, {4, 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "SessionsCount " << c.sessions << ", Rated " << c.rated
-                                    << (c.withGameManager ? "" : ", no GameManager"));
+                                      << (c.withGameManager ? "" : ", no GameManager"));
     RateScene scene(c.sessions, c.rated, c.withGameManager);
     EXPECT_EQ(scene.asking(), c.asks);
     EXPECT_FALSE(scene.offering());
@@ -128,13 +129,17 @@ TEST(RatePrompt, EachAnswer) {
   };
   const Case cases[] = {
       {"no", 21, false, &Rate::noButton, 0, 1, false,
-       {"engine:AskRatePressed_NO", "social:AskRatePressed_NO", "parameterised:rate_us"}, "don't like", true},
+       after({}, {"engine:AskRatePressed_NO", "social:AskRatePressed_NO", "parameterised:rate_us"}),
+       "don't like", true},
       {"rate now", 3, true, &Rate::rateButton, 1, 2, true,
-       after(yes, {"engine:RateYesPressed", "social:RateYesPressed", "parameterised:rate_us"}), "rated", false},
+       after(yes, {"engine:RateYesPressed", "social:RateYesPressed", "parameterised:rate_us"}), "rated",
+       false},
       {"never", 3, true, &Rate::neverButton, 1, 1, false,
-       after(yes, {"engine:RateNeverPressed", "social:RateNeverPressed", "parameterised:rate_us"}), "never", false},
+       after(yes, {"engine:RateNeverPressed", "social:RateNeverPressed", "parameterised:rate_us"}), "never",
+       false},
       {"later", 6, true, &Rate::laterButton, 0, 1, false,
-       after(yes, {"engine:RateLaterPressed", "social:RateLaterPressed", "parameterised:rate_us"}), "later", true},
+       after(yes, {"engine:RateLaterPressed", "social:RateLaterPressed", "parameterised:rate_us"}), "later",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
