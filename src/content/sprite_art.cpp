@@ -849,4 +849,37 @@ std::shared_ptr<Sprite> DayCellSprite(Engine& engine, bool selected) {
   return Painted(engine, selected ? "Day Cell Selected" : "Day Cell", [&] { return BuildDayCellSprite(selected); });
 }
 
+std::shared_ptr<Sprite> BuildShineSprite(int width, int height) {
+  width = Clamped(width, 16);
+  height = Clamped(height, 16);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Leaning right: the top of each band lies a third of the picture's width right of its bottom.
+  const float lean = w / 3.0f;
+  auto band = [&](float left, float right) {
+    return Polygon({{left + lean, 0}, {right + lean, 0}, {right, h}, {left, h}});
+  };
+  Canvas canvas(width, height);
+  canvas.Fill(band(w * 0.06f, w * 0.40f), palette::Hex(0xFFFFFF, 0.55f));
+  canvas.Fill(band(w * 0.48f, w * 0.60f), palette::Hex(0xFFFFFF, 0.45f));
+  return canvas.ToSprite("Shine");
+}
+
+std::shared_ptr<Sprite> BuildRateStarSprite(int size) {
+  size = Clamped(size, 16);
+  const float h = static_cast<float>(size) * 0.5f;
+  const float u = static_cast<float>(size) / 128.0f;
+  Canvas canvas(size, size);
+  canvas.Fill(Star(h, h + 4 * u, h - 2 * u), palette::CoinRim);
+  canvas.Fill(Star(h, h + 2 * u, h - 14 * u), palette::Yellow);
+  return canvas.ToSprite("Rate Star");
+}
+
+std::shared_ptr<Sprite> ShineSprite(Engine& engine) {
+  return Painted(engine, "Shine", [] { return BuildShineSprite(); });
+}
+
+std::shared_ptr<Sprite> RateStarSprite(Engine& engine) {
+  return Painted(engine, "Rate Star", [] { return BuildRateStarSprite(); });
+}
+
 }  // namespace content

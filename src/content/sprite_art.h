@@ -87,6 +87,13 @@ std::shared_ptr<platform::Sprite> ClaimedMarkSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> SkinPrizeSprite(platform::Engine& engine, SkinType rarity);
 std::shared_ptr<platform::Sprite> DayCellSprite(platform::Engine& engine, bool selected);
 
+// The reward buttons' shine: a slanted stripe of translucent white, a broad band and a thin one
+// beside it, on a clear picture taller than it is wide. The rate prompt's gold star.
+std::shared_ptr<platform::Sprite> BuildShineSprite(int width = 96, int height = 160);
+std::shared_ptr<platform::Sprite> BuildRateStarSprite(int size = 128);
+std::shared_ptr<platform::Sprite> ShineSprite(platform::Engine& engine);
+std::shared_ptr<platform::Sprite> RateStarSprite(platform::Engine& engine);
+
 // How many pictures this process has painted for the engines' sprites.
 std::size_t SpritesPainted();
 

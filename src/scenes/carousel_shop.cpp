@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "scenes/reward_button_wiggle.h"
 #include "scenes/scene_kit.h"
 #include "ui/pop_in.h"
 #include "ui/skins_item_horizontal.h"
@@ -174,6 +175,7 @@ SkinsPanelHorizontal& BuildCarouselShop(Engine& engine, Behaviour* cameraFollow,
   }
   UiImage(money.transform(), "Video",
           {.sprite = VideoIconSprite(engine), .pos = {-95, 8}, .size = {80, 80}, .raycastTarget = false});
+  AddRewardWiggle(money);
   shop.getMoneyButton = money;
 
   Image& broke = UiImage(sheet, "Not enough coins",

@@ -38,6 +38,7 @@
 #include "scenes/effects.h"
 #include "scenes/island_props.h"
 #include "scenes/pause_panels.h"
+#include "scenes/rate_prompt.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenery_props.h"
 #include "scenes/skins.h"
@@ -253,6 +254,7 @@ void BuildClassicScreens(Engine& engine) {
   BuildPausePanels(engine, canvas.transform());
   BuildDailyRewards(engine);
   BuildSkinsShop(engine);
+  BuildRatePrompt(engine);
 }
 
 }  // namespace

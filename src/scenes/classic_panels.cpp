@@ -15,6 +15,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/reward_button_wiggle.h"
 #include "scenes/scene_kit.h"
 #include "services/interstitials_manager.h"
 #include "ui/countdown_label.h"
@@ -152,6 +153,7 @@ Button& TripleButton(Transform& card, const ButtonPlace& place = {.pos = {0, 400
           .pos = {70, 6},
           .size = {place.size.x - 180, 130},
           .style = {.size = place.labelSize}});
+  AddRewardWiggle(button);
   return button;
 }
 

@@ -33,6 +33,7 @@
 #include "scenes/hex_hazards.h"
 #include "scenes/daily_rewards_panel.h"
 #include "scenes/hexagon_hud.h"
+#include "scenes/rate_prompt.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenery_props.h"
 #include "scenes/skins.h"
@@ -211,6 +212,7 @@ void BuildHexagonArena(Engine& engine) {
   const HexagonHud hud = BuildHexagonHud(engine);
   BuildDailyRewards(engine);
   BuildCarouselShop(engine, &follow, hud.manager->startPanel.get());
+  BuildRatePrompt(engine);
 }
 
 }  // namespace scenes

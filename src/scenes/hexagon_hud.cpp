@@ -16,6 +16,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/input_field.h"
+#include "scenes/reward_button_wiggle.h"
 #include "scenes/scene_kit.h"
 #include "services/ad_manager.h"
 #include "ui/count_down_text.h"
@@ -376,6 +377,7 @@ void BuildAdPanel(Engine& engine, Transform& canvas, UIManager& hud) {
   }
   UiImage(watch.transform(), "Video",
           {.sprite = VideoIconSprite(engine), .pos = {-95, 4}, .size = {48, 48}, .raycastTarget = false});
+  AddRewardWiggle(watch);
   offer.watchBtn = watch;
   Button& go = UiButton(face, "Continue",
                         {.label = "CONTINUE",

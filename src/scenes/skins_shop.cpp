@@ -17,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/reward_button_wiggle.h"
 #include "scenes/scene_kit.h"
 #include "ui/pop_in.h"
 #include "ui/skins_panel.h"
@@ -154,6 +155,7 @@ Button& VideoButton(Transform& parent, const std::string& name, const std::strin
           {.sprite = VideoIconSprite(engine), .pos = {-150, 6}, .size = {90, 90}, .raycastTarget = false});
   UiText(button.transform(), name + " label",
          {.text = label, .pos = {48, 6}, .size = {300, 110}, .style = {.size = 50, .outline = 4}});
+  AddRewardWiggle(button);
   return button;
 }
 

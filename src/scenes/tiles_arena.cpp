@@ -40,6 +40,7 @@
 #include "scenes/skins_shop.h"
 #include "scenes/effects.h"
 #include "scenes/pause_panels.h"
+#include "scenes/rate_prompt.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenery_props.h"
 #include "scenes/skins.h"
@@ -244,6 +245,7 @@ void BuildTilesScreens(Engine& engine) {
   BuildPausePanels(engine, canvas.transform());
   BuildDailyRewards(engine);
   BuildSkinsShop(engine);
+  BuildRatePrompt(engine);
 }
 
 // The player's template on this arena's character layer, the tiles having layer 8.

@@ -20,6 +20,7 @@
 #include "ui/crown_result.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
+#include "ui/rate.h"
 #include "ui/ui_manager.h"
 #include "services/advertisement_manager.h"
 #include "ui/watch_ad_reward.h"
@@ -289,6 +290,8 @@ void Autopilot::SceneLoaded(int) {
   }
   offer_ = hud_ && hud_->adPanel ? hud_->adPanel->GetComponent<WatchAdReward>() : nullptr;
   menu_ = engine_.FindObjectOfType<Menu>();
+  rate_ = engine_.FindObjectOfType<Rate>();
+  rateSince_ = -1;
   win_ = engine_.FindObjectOfType<Win>();
   lose_ = engine_.FindObjectOfType<Loose>();
   roster_ = engine_.FindObjectOfType<BotsManager>();
@@ -311,6 +314,7 @@ void Autopilot::ReadInput() {
   // Added to an engine whose scene was already loaded: look around once now.
   if (!sceneSeen_) SceneLoaded(engine_.activeSceneIndex());
   if (WatchAd(ui)) return;
+  if (AnswerRatePrompt(ui, engine_.timeState().unscaledTime)) return;
   if (hud_) {
     ReadHud(ui, engine_.timeState().time);
     return;
@@ -444,6 +448,27 @@ bool Autopilot::WatchAd(UiSystem& ui) {
   if (overlay->closeButton && overlay->closeButton->IsInteractable()) {
     Press("close on the ad");
     ui.Click(*overlay->closeButton);
+  }
+  return true;
+}
+
+bool Autopilot::AnswerRatePrompt(UiSystem& ui, double now) {
+  if (!rate_) return false;
+  Button* answer = nullptr;
+  if (Showing(rate_->askPanel)) {
+    answer = rate_->yesButton.get();
+  } else if (Showing(rate_->ratePanel)) {
+    answer = rate_->laterButton.get();
+  }
+  if (!answer) {
+    rateSince_ = -1;
+    return false;
+  }
+  if (rateSince_ < 0) rateSince_ = now;
+  if (now - rateSince_ >= kReadSeconds && answer->IsInteractable()) {
+    Press(answer == rate_->yesButton.get() ? "yes" : "later");
+    ui.Click(*answer);
+    rateSince_ = -1;
   }
   return true;
 }

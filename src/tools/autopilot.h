@@ -30,6 +30,7 @@ class Hex;
 class PrototypeManager;
 class Loose;
 class Menu;
+class Rate;
 class Tiles;
 class UIManager;
 class Win;
@@ -145,6 +146,8 @@ class Autopilot final : public platform::EngineSystem {
   // one is up, and nothing else is pressed then.
   bool WatchAd(platform::UiSystem& ui);
   void ReadHud(platform::UiSystem& ui, double now);
+  // Answers the rate prompt when it shows: YES, then LATER. True while it shows.
+  bool AnswerRatePrompt(platform::UiSystem& ui, double now);
   void ReadChase(platform::UiSystem& ui, double now);
   void SteerRunner(platform::UiSystem& ui, double now);
   void Press(const char* what);
@@ -162,6 +165,9 @@ class Autopilot final : public platform::EngineSystem {
   bool wasPlaying_ = false;
   bool sceneSeen_ = false;
   platform::Ref<Menu> menu_;
+  // The rate prompt, answered like a player who likes the game but rates later.
+  platform::Ref<Rate> rate_;
+  double rateSince_ = -1;
   platform::Ref<Win> win_;
   platform::Ref<Loose> lose_;
   platform::Ref<BotsManager> roster_;

@@ -151,6 +151,30 @@ TEST(AutopilotSlipsTest, OverSteerAtTheRingRunsThePlayerOffTheIsland) {
 
 // On the sinking floor the autopilot starts rounds from the HUD, plays them out and restarts; every
 // round has the place the HUD showed, and the coins and rank points follow the rounds.
+// On a third round the rate prompt comes up over the start screen: the autopilot likes the game,
+// rates later, and then starts the round, in both round flows.
+TEST(AutopilotRateTest, AnswersTheRatePromptYesThenLaterAndPlaysOn) {
+  for (const scenes::Arena arena : {scenes::Arena::Classic, scenes::Arena::Hexagon}) {
+    SCOPED_TRACE(std::string(scenes::ArenaName(arena)));
+    Harness harness;
+    harness.Store().SetInt("SessionsCount", 3);
+    scenes::RegisterArena(harness.Engine(), arena);
+    harness.LoadScene(scenes::kBootScene);
+    harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine()));
+    harness.StepSeconds(scenes::kBootSeconds + 8);
+    std::vector<std::string> presses;
+    for (const std::string& line : harness.Log()) {
+      const std::size_t at = line.find("autopilot presses ");
+      if (at != std::string::npos) presses.push_back(line.substr(at + 18));
+    }
+    ASSERT_GE(presses.size(), 3u);
+    EXPECT_EQ(presses[0], "yes");
+    EXPECT_EQ(presses[1], "later");
+    EXPECT_EQ(presses[2], "start");
+    EXPECT_EQ(harness.Store().GetInt("Rated", 0), 0);
+  }
+}
+
 TEST(AutopilotRunnerTest, PlaysRoundAfterRoundOnTheSinkingFloor) {
   int rank = -1;
   const Played played = Autoplay(3, 150, {}, scenes::Arena::Hexagon, &rank);

@@ -29,7 +29,8 @@ class Application {
   bool quitRequested_ = false;
 };
 
-// The desktop: pages open through xdg-open; reachability is read from the network interfaces
+// The desktop: pages open through xdg-open, links of other schemes only when xdg-mime names an
+// application for them (else one log line); reachability is read from the network interfaces
 // without sending anything.
 class DesktopApplication final : public Application {
  public:

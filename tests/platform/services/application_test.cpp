@@ -1,6 +1,7 @@
 // The application services: the test double, URL opening through xdg-open, and reachability.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +163,82 @@ TEST(ApplicationTest, DesktopReportsWhatItCannotOpen) {
     EXPECT_FALSE(app.OpenURL(c.url));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << log.Lines()[0];
+  }
+}
+
+// Links that are not web pages open only where the desktop has an application for their scheme
+// (xdg-mime's default for x-scheme-handler/...); without one the game logs one line, starts
+// nothing, and nothing of xdg-open's reaches the game's own output.
+TEST(ApplicationTest, DesktopOpensOtherSchemesOnlyWithAHandler) {
+  struct Case {
+    const char* name;
+    const char* xdgMime;  // the fake's script body; nullptr: no xdg-mime
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"no handler", "echo", "market://details?id=com.zumbly.game", false},
+      {"a handler", "echo store.desktop", "market://details?id=com.zumbly.game", true},
+      {"xdg-mime fails", "exit 3", "market://details?id=com.zumbly.game", true},
+      {"no xdg-mime", nullptr, "market://details?id=com.zumbly.game", true},
+      {"a web page without handlers", "echo", "https://example.com/", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    const fs::path argvFile = scratch / "argv";
+    {
+      std::ofstream script(scratch / "xdg-open");
+      script << "#!/bin/sh\necho 'xdg-open: no method available' >&2\necho chatter\nprintf '%s\\n' \"$@\" > '"
+             << argvFile.string() << ".tmp'\n/bin/mv '" << argvFile.string() << ".tmp' '" << argvFile.string()
+             << "'\n";
+    }
+    fs::permissions(scratch / "xdg-open", fs::perms::owner_all);
+    if (c.xdgMime) {
+      std::ofstream script(scratch / "xdg-mime");
+      script << "#!/bin/sh\necho 'xdg-mime: noise' >&2\n" << c.xdgMime << "\n";
+    }
+    if (c.xdgMime) fs::permissions(scratch / "xdg-mime", fs::perms::owner_all);
+    ScopedPath path(scratch.path());
+    Log log;
+    log.SetEcho(false);
+    DesktopApplication app(log);
+
+    // The game's stdout and stderr, caught in a file while the request and its children run.
+    const fs::path caught = scratch / "output";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    const int savedErr = ::dup(STDERR_FILENO);
+    const int sink = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(sink, 0);
+    ::dup2(sink, STDOUT_FILENO);
+    ::dup2(sink, STDERR_FILENO);
+    const bool opened = app.OpenURL(c.url);
+    const bool ran = WaitFor([&] { return fs::exists(argvFile); }, c.opens ? 10s : 1s);
+    const bool reaped = WaitFor([] { return ChildCount() == 0; });
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(sink);
+
+    EXPECT_EQ(opened, c.opens);
+    EXPECT_EQ(ran, c.opens) << "whether xdg-open ran";
+    if (ran) {
+      EXPECT_EQ(ReadText(argvFile), std::string(c.url) + "\n");
+    }
+    EXPECT_TRUE(reaped);
+    EXPECT_EQ(ReadText(caught), "") << "xdg-open's or xdg-mime's output reached the game's";
+    if (c.opens) {
+      EXPECT_TRUE(log.Lines().empty());
+    } else {
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_NE(log.Lines()[0].find("no application on this desktop opens market: links"), std::string::npos)
+          << log.Lines()[0];
+    }
   }
 }
 
