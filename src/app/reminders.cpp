@@ -26,7 +26,7 @@ std::string FormatReminders(const std::vector<platform::PendingNotification>& pe
   if (pending.empty()) return "No reminders are pending.\n";
   std::string text;
   for (const platform::PendingNotification& n : pending) {
-    text += fmt::format("{}  {}: {}\n", LocalTime(n.due), n.title, n.body);
+    text += fmt::format("{}  {} — {}\n", LocalTime(n.due), n.title, n.body);
   }
   return text;
 }

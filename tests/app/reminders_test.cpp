@@ -66,14 +66,14 @@ TEST(RemindersList, AfterAQuitListsTheEightInLocalTimeSoonestFirst) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   const std::vector<std::pair<int, std::string>> expected{
-      {24, "Zumbly: Check which reward is waiting for you today 🤑"},
-      {28, "GOOD NEWS.: We unlocked something new for you 💪"},
-      {38, "Boring day?: Come back and kick some people! 💪"},
-      {40, "Zumbly: 🛑 Stop what your doing! We need YOU! 😱"},
-      {64, "Zumbly: Check which reward is waiting for you today 🤑"},
-      {88, "GOOD NEWS.: We unlocked something new for you 💪"},
-      {112, "Boring day?: Come back and kick some people! 💪"},
-      {136, "Zumbly: 🛑 Stop what your doing! We need YOU! 😱"},
+      {24, "Zumbly — Check which reward is waiting for you today 🤑"},
+      {28, "GOOD NEWS. — We unlocked something new for you 💪"},
+      {38, "Boring day? — Come back and kick some people! 💪"},
+      {40, "Zumbly — 🛑 Stop what your doing! We need YOU! 😱"},
+      {64, "Zumbly — Check which reward is waiting for you today 🤑"},
+      {88, "GOOD NEWS. — We unlocked something new for you 💪"},
+      {112, "Boring day? — Come back and kick some people! 💪"},
+      {136, "Zumbly — 🛑 Stop what your doing! We need YOU! 😱"},
   };
   ASSERT_EQ(lines.size(), expected.size()) << run.out;
   const std::regex shape(R"(^(\d{4}-\d\d-\d\d \d\d:\d\d) JST  (.*)$)");
