@@ -35,7 +35,7 @@ namespace scenes {
 
 namespace {
 // The build's key for the install-attribution service.
-constexpr std::string_view kAttributionDevKey = "zumbly-desktop-attribution";
+constexpr std::string_view kAttributionDevKey = ZUMBLY_ATTRIBUTION_DEV_KEY;
 
 constexpr std::array<std::pair<Arena, std::string_view>, 5> kNames{{
     {Arena::Classic, "classic"},

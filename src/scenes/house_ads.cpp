@@ -47,7 +47,7 @@ void AddAdServices(Engine& engine) {
   // The first run of the boot scene: the platform gets the game's promotions once.
   if (!MaxManager::Instance) engine.ads().SetHousePromotions(HousePromotions());
   engine.CreateGameObject("AdvertisementManager").AddComponent<AdvertisementManager>();
-  engine.CreateGameObject("MaxManager").AddComponent<MaxManager>();
+  engine.CreateGameObject("MaxManager").AddComponent<MaxManager>().sdkKey = ZUMBLY_AD_SDK_KEY;
   engine.CreateGameObject("InterstitialsManager").AddComponent<InterstitialsManager>();
 }
 

@@ -58,7 +58,7 @@ void MaxManager::OnDestroy() {
 
 void MaxManager::Start() {
   if (!IsLive() || Ads().IsInitialized()) return;
-  Ads().SetSdkKey(kSdkKey);
+  Ads().SetSdkKey(sdkKey);
   Ads().Initialize();
   Invoke(&MaxManager::ShowBanner, kBannerDelay);
 }

@@ -17,9 +17,9 @@ class MaxManager : public platform::Behaviour {
  public:
   static platform::Ref<MaxManager> Instance;
 
-  // The mediation SDK key of this build; never written to the log.
-  static constexpr std::string_view kSdkKey =
-      "DVWqyfkrFAZd6_6X-yZl_DcI08WoHmiXWnhREl-Asie_ys64KT2rumOT-zNtTKjCSFbLRCIe2GWM1wYovdzuMo";
+  // The mediation SDK key, from the build's settings (set where the services are made); never
+  // written to the log.
+  std::string sdkKey;
   // Seconds from start-up to the banner, and between the attempts of a load that fails.
   static constexpr double kBannerDelay = 5;
   static constexpr double kRetryDelay = 3;
