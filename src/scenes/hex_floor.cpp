@@ -185,6 +185,7 @@ HexFloor BuildHexFloor(Engine& engine, const HexFloorDef& def) {
   auto& cue = root.AddComponent<HexSinkCue>();
   cue.tiles = floor.tiles;
   cue.sinkFX = SinkPuffPrefab();
+  cue.warningSfx = content::GameSounds::Of(engine).tileWarning.get();
   floor.cue = cue;
   return floor;
 }

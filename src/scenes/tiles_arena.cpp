@@ -80,6 +80,38 @@ const std::vector<Color>& TileShades() {
 constexpr Color kSafeTile = palette::Hex(0x39D353);  // the primary green: clearly "go"
 constexpr Color kTileOutline = palette::Hex(0x7A68C9);
 
+// The tick painted on a lit tile, so that "safe" reads without its green: two white strokes over
+// slightly wider ink ones, lying on the top face. Shown by the tile's TileStep when it lights up.
+struct Stroke {
+  float x, z, length, degrees;
+};
+constexpr Stroke kTickStrokes[] = {{-0.12f, -0.2f, 0.42f, -45.0f}, {0.1f, 0.06f, 0.8f, 50.0f}};
+constexpr float kTickWidth = 0.13f;
+constexpr float kTickInk = 0.05f;  // the ink's margin round the white
+
+GameObject& SafeMark(Engine& engine, Transform& tile) {
+  GameObject& mark = engine.CreateGameObject("Safe Mark");
+  mark.transform().SetParent(&tile, false);
+  const auto white = SharedMaterial(engine, "Safe Mark", palette::White);
+  const auto ink = SharedMaterial(engine, "Safe Mark Ink", palette::Ink);
+  int layer = 0;
+  for (const auto& [material, margin] : {std::pair{ink, kTickInk}, std::pair{white, 0.0f}}) {
+    for (const Stroke& stroke : kTickStrokes) {
+      GameObject& part = Prop(engine, "Stroke",
+                              {.mesh = SquareTileMesh(engine, 1, 1),
+                               .materials = {material},
+                               .position = {stroke.x, 0.012f + 0.006f * static_cast<float>(layer), stroke.z},
+                               .scale = {stroke.length + 2 * margin, 0.01f, kTickWidth + 2 * margin},
+                               .euler = {0, stroke.degrees, 0}});
+      part.transform().SetParent(&mark.transform(), false);
+      part.GetComponent<MeshRenderer>()->castShadows = false;
+    }
+    ++layer;
+  }
+  mark.SetActive(false);
+  return mark;
+}
+
 float BridgeWidth() {
   return kTileOffset * static_cast<float>(kTilesColumns - 1) + kTileSize;
 }
@@ -101,6 +133,7 @@ Prefab TilePrefab() {
             const GameSounds& sounds = GameSounds::Of(engine);
             step.safeSfx = sounds.pickup.get();
             step.vanishSfx = sounds.tileVanish.get();
+            step.safeMark = SafeMark(engine, root.transform());
             return root;
           }};
 }
