@@ -37,6 +37,10 @@ struct Options {
   bool reportJson = false;
   bool verbose = false;  // every log line on standard error, not only warnings and errors
   bool reminders = false;  // list the pending reminders of the data directory and exit
+  // Stored into the settings before the game starts: "ColourPalette" (0 default, 1 colour-blind)
+  // and "TextScale" (a percentage).
+  std::optional<int> colourPalette;
+  std::optional<int> textScale;
 };
 
 struct ParseResult {

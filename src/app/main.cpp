@@ -27,7 +27,9 @@
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
+#include "content/cue_palette.h"
 #include "platform/store/data_dir_lock.h"
+#include "scenes/accessibility.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/ui/input.h"
 #include "platform/ui/sdl_input.h"
@@ -207,6 +209,8 @@ int Run(const app::Options& requested) {
   platform::EngineServices services;
   services.log = log;
   services.store = platform::SqliteSettingsStore::Open(dataDir / "settings.db", *log);
+  if (options.colourPalette) services.store->SetInt(content::kPaletteKey, *options.colourPalette);
+  if (options.textScale) services.store->SetInt(scenes::kTextScaleKey, *options.textScale);
   services.clock = std::make_unique<platform::SystemClock>();
   services.application = std::make_unique<platform::DesktopApplication>(*log);
   services.analytics =

@@ -11,6 +11,7 @@
 #include "arenas/tiles.h"
 #include "characters/camera_follow.h"
 #include "content/character_art.h"
+#include "content/cue_palette.h"
 #include "content/game_sounds.h"
 #include "content/materials.h"
 #include "content/names_list.h"
@@ -70,14 +71,6 @@ constexpr Vector3 kGridEuler{-90, 0, -90};
 // The sea far below, under the death line (y -70), so that fallers vanish before they reach it.
 constexpr float kSeaLevel = -76;
 
-// Look-alikes: four soft lilacs that read as one colour from the camera, so that nothing but a
-// step (or a shake) tells the tiles apart.
-const std::vector<Color>& TileShades() {
-  static const std::vector<Color> shades{palette::Hex(0xC9BBF4), palette::Hex(0xC3B4F1),
-                                         palette::Hex(0xCEC1F6), palette::Hex(0xC6B8F2)};
-  return shades;
-}
-constexpr Color kSafeTile = palette::Hex(0x39D353);  // the primary green: clearly "go"
 constexpr Color kTileOutline = palette::Hex(0x7A68C9);
 
 // The tick painted on a lit tile, so that "safe" reads without its green: two white strokes over
@@ -121,14 +114,14 @@ Prefab TilePrefab() {
             GameObject& root = engine.CreateGameObject("Tile");
             root.AddComponent<MeshFilter>().SetSharedMesh(SquareTileMesh(engine, kTileSize, kTileHeight));
             root.AddComponent<MeshRenderer>().SetSharedMaterials(
-                {SharedMaterial(engine, "Bridge Tile Top", TileShades().front()),
+                {SharedMaterial(engine, "Bridge Tile Top", BridgeTileShades().front()),
                  SharedMaterial(engine, "Bridge Tile Outline", kTileOutline)});
             auto& box = root.AddComponent<BoxCollider>();
             box.SetSize({kTileSize, kTileHeight, kTileSize});
             box.SetCenter({0, -kTileHeight / 2, 0});
             auto& tile = root.AddComponent<Tile>();
-            tile.colors = TileShades();
-            tile.safeTile = kSafeTile;
+            tile.colors = BridgeTileShades();
+            tile.safeTile = SafeTileColor();
             auto& step = root.AddComponent<TileStep>();
             const GameSounds& sounds = GameSounds::Of(engine);
             step.safeSfx = sounds.pickup.get();
