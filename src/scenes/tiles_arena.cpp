@@ -1,5 +1,6 @@
 #include "scenes/tiles_arena.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,10 +76,12 @@ constexpr Color kTileOutline = palette::Hex(0x7A68C9);
 
 // The tick painted on a lit tile, so that "safe" reads without its green: two white strokes over
 // slightly wider ink ones, lying on the top face. Shown by the tile's TileStep when it lights up.
+// Each stroke runs between two points of the top, given as (across, ahead) as the camera sees the
+// bridge: across is the tile's -z, ahead its +x.
 struct Stroke {
-  float x, z, length, degrees;
+  Vector2 from, to;
 };
-constexpr Stroke kTickStrokes[] = {{-0.12f, -0.2f, 0.42f, -45.0f}, {0.1f, 0.06f, 0.8f, 50.0f}};
+constexpr Stroke kTickStrokes[] = {{{-0.32f, 0.02f}, {-0.1f, -0.22f}}, {{-0.1f, -0.22f}, {0.34f, 0.3f}}};
 constexpr float kTickWidth = 0.13f;
 constexpr float kTickInk = 0.05f;  // the ink's margin round the white
 
@@ -90,12 +93,19 @@ GameObject& SafeMark(Engine& engine, Transform& tile) {
   int layer = 0;
   for (const auto& [material, margin] : {std::pair{ink, kTickInk}, std::pair{white, 0.0f}}) {
     for (const Stroke& stroke : kTickStrokes) {
+      // In the tile's own axes: x ahead, z to the left.
+      const Vector3 from{stroke.from.y, 0, -stroke.from.x};
+      const Vector3 to{stroke.to.y, 0, -stroke.to.x};
+      const Vector3 along = to - from;
+      // A turn about y carries the box's x onto (cos, 0, -sin); the joint overlaps by a width.
+      const float degrees = std::atan2(-along.z, along.x) * Mathf::Rad2Deg;
+      const Vector3 middle = (from + to) * 0.5f;
       GameObject& part = Prop(engine, "Stroke",
                               {.mesh = SquareTileMesh(engine, 1, 1),
                                .materials = {material},
-                               .position = {stroke.x, 0.012f + 0.006f * static_cast<float>(layer), stroke.z},
-                               .scale = {stroke.length + 2 * margin, 0.01f, kTickWidth + 2 * margin},
-                               .euler = {0, stroke.degrees, 0}});
+                               .position = {middle.x, 0.012f + 0.006f * static_cast<float>(layer), middle.z},
+                               .scale = {along.magnitude() + kTickWidth + 2 * margin, 0.01f, kTickWidth + 2 * margin},
+                               .euler = {0, degrees, 0}});
       part.transform().SetParent(&mark.transform(), false);
       part.GetComponent<MeshRenderer>()->castShadows = false;
     }
