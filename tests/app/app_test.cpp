@@ -341,8 +341,9 @@ TEST(Program, PaletteAndTextScaleFlagsStoreTheirKeys) {
     const Outcome o = RunGame(args, dir);
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const nlohmann::json report = nlohmann::json::parse(o.out);
-    EXPECT_EQ(report["settings"]["ColourPalette"], run.palette);
-    EXPECT_EQ(report["settings"]["TextScale"], run.textScale);
+    const nlohmann::json& settings = report["settings"];
+    EXPECT_EQ(settings.value("ColourPalette", -1), run.palette);
+    EXPECT_EQ(settings.value("TextScale", -1), run.textScale);
   }
 }
 
