@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "scenes/accessibility.h"
+
 namespace app {
 
 namespace {
@@ -121,6 +123,28 @@ std::string CheckArena(const std::string& text, scenes::Arena* arena) {
   *arena = *parsed;
   return {};
 }
+std::string CheckPalette(const std::string& text, std::optional<int>* palette) {
+  if (text == "default") {
+    *palette = 0;
+  } else if (text == "colourblind") {
+    *palette = 1;
+  } else {
+    return fmt::format("--palette: {} is not a palette (default, colourblind)", Given(text));
+  }
+  return {};
+}
+
+std::string CheckTextScale(const std::string& text, std::optional<int>* scale) {
+  const std::string allowed = fmt::format("(a percentage, {} to {})", scenes::kTextScaleMin, scenes::kTextScaleMax);
+  std::errc error{};
+  const std::optional<int> value = NumberFrom<int>(text, &error);
+  if (!value) return fmt::format("--text-scale: {} is not a whole number {}", Given(text), allowed);
+  if (*value < scenes::kTextScaleMin || *value > scenes::kTextScaleMax) {
+    return fmt::format("--text-scale: {} is outside {}", Given(text), allowed);
+  }
+  *scale = *value;
+  return {};
+}
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -137,6 +161,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> seed;
   std::optional<std::string> report;
   std::optional<std::string> ads;
+  std::optional<std::string> palette;
+  std::optional<std::string> textScale;
   Options options;
   cli.add_option("--arena", arena,
                  fmt::format("arena to play: {} (default classic; showroom shows the art)", AvailableArenas()))
@@ -161,6 +187,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "(every show fails)")
       ->type_name("MODE");
   cli.add_flag("--verbose", options.verbose, "show every log line on the terminal, not only warnings and errors");
+  cli.add_option("--palette", palette,
+                 "store the colour palette: default, or colourblind (kept apart for red-green blindness)")
+      ->type_name("NAME");
+  cli.add_option("--text-scale", textScale,
+                 fmt::format("store the size of the game's text, a percentage ({} to {}, default {})",
+                             scenes::kTextScaleMin, scenes::kTextScaleMax, scenes::kTextScaleDefault))
+      ->type_name("N");
   cli.add_flag("--reminders", options.reminders,
                "list the reminders pending in the data directory (due time in local time, title, text) and exit");
 
@@ -221,6 +254,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       problem = fmt::format("--ads: {} is not an ads mode (house, fail or fail-show)", Given(*ads));
     }
   }
+  if (problem.empty() && palette) problem = CheckPalette(*palette, &options.colourPalette);
+  if (problem.empty() && textScale) problem = CheckTextScale(*textScale, &options.textScale);
   if (!problem.empty()) return Refuse(problem);
 
   // Options whose feature this build lacks are refused rather than silently ignored.

@@ -41,6 +41,10 @@ struct Options {
   bool verbose = false;  // every log line on standard error, not only warnings and errors
   bool reminders = false;  // list the pending reminders of the data directory and exit
   AdsMode ads = AdsMode::House;
+  // Stored into the settings before the game starts: "ColourPalette" (0 default, 1 colour-blind)
+  // and "TextScale" (a percentage).
+  std::optional<int> colourPalette;
+  std::optional<int> textScale;
 };
 
 struct ParseResult {

@@ -28,7 +28,9 @@
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/services/house_ad_platform.h"
+#include "content/cue_palette.h"
 #include "platform/store/data_dir_lock.h"
+#include "scenes/accessibility.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/ui/input.h"
 #include "platform/ui/sdl_input.h"
@@ -208,6 +210,8 @@ int Run(const app::Options& requested) {
   platform::EngineServices services;
   services.log = log;
   services.store = platform::SqliteSettingsStore::Open(dataDir / "settings.db", *log);
+  if (options.colourPalette) services.store->SetInt(content::kPaletteKey, *options.colourPalette);
+  if (options.textScale) services.store->SetInt(scenes::kTextScaleKey, *options.textScale);
   services.clock = std::make_unique<platform::SystemClock>();
   services.application = std::make_unique<platform::DesktopApplication>(*log);
   services.ads = std::make_unique<platform::HouseAdPlatform>(

@@ -48,6 +48,7 @@ void TileStep::Landing(const Collision& collision) {
   standing_.emplace_back(*collision.collider);
   const bool wasSafe = tile_->isSafe;
   tile_->TileTouched();
+  if (safeMark) safeMark->SetActive(tile_->isSafe);
   if (!gameObject().activeSelf()) {
     standing_.clear();
     PlaySfx(vanishSfx);

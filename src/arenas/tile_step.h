@@ -2,7 +2,8 @@
 // TileStep: tells the Tile on the same object when a character lands on it. A "Player" or "Bot" whose
 // contact with the tile comes from above (a character walking or dropping onto its top, not one
 // brushing its side on the way down) calls TileTouched once per landing; a tile that lights up or
-// vanishes sounds it.
+// vanishes sounds it, and a tile that lights up shows `safeMark` (a pattern on its top), so that
+// "safe" does not rest on colour alone.
 
 #include <vector>
 
@@ -20,6 +21,7 @@ class TileStep : public platform::Behaviour {
  public:
   platform::Ref<platform::AudioClip> safeSfx;
   platform::Ref<platform::AudioClip> vanishSfx;
+  platform::Ref<platform::GameObject> safeMark;
 
   void Awake() override;
   void OnCollisionEnter(const platform::Collision& collision) override;

@@ -124,6 +124,23 @@ ClipSynth MakeTileVanish() {
   return pop;
 }
 
+// A tile about to sink: two soft wooden knocks a little apart, the second a tone lower, over a short
+// low rattle. Kept well down: a crowd wakes several tiles at once.
+constexpr float kTileWarningPeakDbfs = -12;
+
+ClipSynth MakeTileWarning() {
+  ClipSynth out = ClipSynth::Silence(0.3f);
+  out.Mix(ClipSynth::Noise(0.22f, 0.35f, 17).LowPass(700).Envelope({0.01f, 0.05f, 0.5f, 0.1f}));
+  float at = 0.0f;
+  for (float hz : {880.0f, 740.0f}) {
+    out.Mix(ClipSynth::Tone(Waveform::Triangle, hz, 0.05f, 0.7f).Envelope({0.001f, 0.02f, 0.3f, 0.025f}), at);
+    out.Mix(ClipSynth::Noise(0.012f, 0.25f, 23).LowPass(3500).Envelope({0.0005f, 0.004f, 0.2f, 0.006f}), at);
+    at += 0.11f;
+  }
+  out.Normalize(kTileWarningPeakDbfs);
+  return out;
+}
+
 // A burning fuse, 0.6 s that loop: a soft high hiss with eleven crackles at uneven times, each
 // its own noise burst, so that the repeat is not heard as a beat.
 constexpr float kFuseSeconds = 0.6f;
@@ -282,6 +299,7 @@ GameSounds GameSounds::Make() {
   s.fuse = Deferred("fuse", MakeFuse);
   s.blast = Deferred("blast", MakeBlast);
   s.tileVanish = Deferred("tile_vanish", MakeTileVanish);
+  s.tileWarning = Deferred("tile_warning", MakeTileWarning);
   s.music = Deferred("music", [] { return MakeMusic({}); });
   // The menu's version: the bass and a muted tune through a dull filter, no hat or stabs.
   s.menuMusic = Deferred("menu_music", [] {
@@ -303,7 +321,7 @@ const GameSounds& GameSounds::Of(Engine& engine) {
 std::vector<std::shared_ptr<AudioClip>> GameSounds::All() const {
   std::vector<std::shared_ptr<AudioClip>> all{click, countdownBeep, countdownGo, countdown, whoosh, jump,      wohoo,
                                               kick,  splash,        pickup,      grow,   shrink,    hit,
-                                              win,   death,         tileVanish,  music,  menuMusic, spawnBot,
+                                              win,   death,         tileVanish,  tileWarning, music,  menuMusic, spawnBot,
                                               fuse,  blast};
   all.insert(all.end(), spawnBotTakes.begin(), spawnBotTakes.end());
   return all;

@@ -38,6 +38,7 @@ struct GameSounds {
   std::shared_ptr<platform::AudioClip> win;
   std::shared_ptr<platform::AudioClip> death;
   std::shared_ptr<platform::AudioClip> tileVanish;
+  std::shared_ptr<platform::AudioClip> tileWarning;  // a tile about to sink; quiet
   std::shared_ptr<platform::AudioClip> fuse;   // a bomb's burning fuse; loops
   std::shared_ptr<platform::AudioClip> blast;  // a bomb going off
   std::shared_ptr<platform::AudioClip> music;          // loops seamlessly

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/cue_palette.h"
 #include "content/materials.h"
 #include "content/palette.h"
 #include "platform/core/content_cache.h"
@@ -156,7 +157,40 @@ std::shared_ptr<Mesh> BuildIsland(float radius, float depth, unsigned seed) {
   return b.Build(fmt::format("Island {:.1f}x{:.1f}#{}", radius, depth, seed));
 }
 
-TileColors ColorsFor(TileTheme theme) {
+namespace {
+// The themes for colour-blind eyes: the tops spread over lightness and over the yellow-blue axis
+// that deuteranopes and protanopes keep, each clear of its liquid and of the warning indigo.
+TileColors ColourBlindColorsFor(TileTheme theme) {
+  const auto liquids = HexLiquidColors(PaletteChoice::ColourBlind);
+  const Color warning = HexWarningColor(PaletteChoice::ColourBlind);
+  Color top = palette::Hex(0x6BBF4A);
+  Color liquid = palette::Water;
+  switch (theme) {
+    case TileTheme::Ground:
+      break;
+    case TileTheme::Lava:
+      top = palette::Hex(0xFFD9A0);
+      liquid = liquids[0];
+      break;
+    case TileTheme::Slime:
+      top = palette::Hex(0x2E9E5A);
+      liquid = liquids[1];
+      break;
+    case TileTheme::Water:
+      top = palette::Hex(0xFFF5DA);
+      liquid = liquids[2];
+      break;
+    case TileTheme::DarkWater:
+      top = palette::Hex(0x9CC1E2);
+      liquid = palette::DarkWater;
+      break;
+  }
+  return {top, palette::Shade(top, -0.36f), liquid, warning};
+}
+}  // namespace
+
+TileColors ColorsFor(TileTheme theme, PaletteChoice choice) {
+  if (choice == PaletteChoice::ColourBlind) return ColourBlindColorsFor(theme);
   Color body = palette::Grass;
   Color liquid = palette::Water;
   Color warning = palette::BadgeRed;
@@ -212,8 +246,10 @@ std::shared_ptr<Mesh> IslandMesh(Engine& engine, float radius, float depth, unsi
 std::vector<std::shared_ptr<Material>> TileMaterials(Engine& engine, TileTheme theme) {
   const TileColors colors = ColorsFor(theme);
   const int id = static_cast<int>(theme);
-  return {SharedMaterial(engine, fmt::format("Tile {} Top", id), colors.top),
-          SharedMaterial(engine, fmt::format("Tile {} Outline", id), colors.outline)};
+  // The palette is part of the name: the engine shares materials by name.
+  const char* set = ActivePalette() == PaletteChoice::ColourBlind ? " CB" : "";
+  return {SharedMaterial(engine, fmt::format("Tile {} Top{}", id, set), colors.top),
+          SharedMaterial(engine, fmt::format("Tile {} Outline{}", id, set), colors.outline)};
 }
 
 std::vector<std::shared_ptr<Material>> IslandMaterials(Engine& engine) {

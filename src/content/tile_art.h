@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/cue_palette.h"
 #include "platform/math/color.h"
 #include "platform/math/vector3.h"
 #include "platform/render/material.h"
@@ -47,7 +48,8 @@ struct TileColors {
   platform::Color liquid;   // what lies below the arena
   platform::Color warning;  // what a sinking tile tints towards
 };
-TileColors ColorsFor(TileTheme theme);
+// In the given palette (the active one unless told).
+TileColors ColorsFor(TileTheme theme, PaletteChoice choice = ActivePalette());
 
 std::shared_ptr<platform::Mesh> HexTileMesh(platform::Engine& engine, float radius = 1.0f, float height = 0.5f);
 std::shared_ptr<platform::Mesh> HexPillarMesh(platform::Engine& engine, float radius, float height);

@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "scenery/recording_video_helper.h"
 #include "services/notifications_manager.h"
+#include "scenes/accessibility.h"
 #include "scenes/classic_arena.h"
 #include "scenes/house_ads.h"
 #include "scenes/crown_arena.h"
@@ -106,17 +107,17 @@ namespace {
 // The arena's builder, with the time its load takes in the log: the first load, which makes the
 // arena's pictures and shapes, is the one a player waits for.
 SceneBuilder Timed(Arena arena, void (*build)(Engine&)) {
-  return [arena, build](Engine& engine) {
+  return WithReadingAids([arena, build](Engine& engine) {
     const auto started = std::chrono::steady_clock::now();
     build(engine);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
     engine.log().Info(fmt::format("scene {} loaded in {:.1f} ms", ArenaName(arena), took.count()));
-  };
+  });
 }
 }  // namespace
 
 void RegisterArena(Engine& engine, Arena arena) {
-  engine.RegisterScene(kBootScene, BuildBootScene);
+  engine.RegisterScene(kBootScene, WithReadingAids(BuildBootScene));
   switch (arena) {
     case Arena::Classic:
       engine.RegisterScene(kArenaScene, Timed(arena, BuildClassicArena));

@@ -34,8 +34,6 @@ namespace {
 // The Preset's colour index order: LAVA, SLIME, WATER, WATER_DARK, HEX_GROUND.
 constexpr std::array<TileTheme, 5> kThemeOrder{TileTheme::Lava, TileTheme::Slime, TileTheme::Water,
                                                TileTheme::DarkWater, TileTheme::Ground};
-// Under the grass tiles of the ground theme: a muddy pond.
-constexpr Color kMud = palette::Hex(0x8A5A34);
 
 // The decorative stumps: yellow, their tops a little above the water, in four widths.
 constexpr Color kStumpTop = palette::Hex(0xFFE27A);
@@ -185,6 +183,7 @@ HexFloor BuildHexFloor(Engine& engine, const HexFloorDef& def) {
   auto& cue = root.AddComponent<HexSinkCue>();
   cue.tiles = floor.tiles;
   cue.sinkFX = SinkPuffPrefab();
+  cue.warningSfx = content::GameSounds::Of(engine).tileWarning.get();
   floor.cue = cue;
   return floor;
 }
@@ -202,10 +201,10 @@ std::vector<Color> HexOutlineColors() {
 }
 
 std::vector<std::shared_ptr<Material>> HexWaterMaterials(Engine& engine) {
-  return {content::WaterMaterial(engine, content::ColorsFor(TileTheme::Lava).liquid),
-          content::WaterMaterial(engine, content::ColorsFor(TileTheme::Slime).liquid),
-          content::WaterMaterial(engine, content::ColorsFor(TileTheme::Water).liquid),
-          content::WaterMaterial(engine, kMud)};
+  // Under the grass tiles of the ground theme (the fourth): a muddy pond.
+  const auto liquids = content::HexLiquidColors();
+  return {content::WaterMaterial(engine, liquids[0]), content::WaterMaterial(engine, liquids[1]),
+          content::WaterMaterial(engine, liquids[2]), content::WaterMaterial(engine, liquids[3])};
 }
 
 HexWater BuildHexWater(Engine& engine, const HexWaterDef& def) {

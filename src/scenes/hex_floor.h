@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/cue_palette.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
@@ -44,8 +45,8 @@ inline constexpr int kHexRings = 9;
 // Scale units a second: a pillar flattens (from 1 to 0.025 of its height) in 0.78 s, slow enough to
 // be seen going and quick enough that lingering on it is a mistake.
 inline constexpr float kHexSinkSpeed = 1.25f;
-// What a touched tile fades toward: the warning red reads against every theme's tiles.
-inline constexpr platform::Color kHexWarningColor{1.0f, 0.231f, 0.231f, 1.0f};
+// What a touched tile fades toward is the palette's HexWarningColor: the warning red of the
+// default palette reads against every theme's tiles, an indigo does for colour-blind eyes.
 
 struct HexFloorDef {
   std::string name = "Hex Floor";
@@ -55,7 +56,7 @@ struct HexFloorDef {
   float tileRadius = kHexTileRadius;
   platform::Vector3 center = platform::Vector3::zero();  // x and z of the middle tile; y is ignored
   float speed = kHexSinkSpeed;
-  platform::Color color = kHexWarningColor;
+  platform::Color color = content::HexWarningColor();
   // 0 the tile top, 1 its outline; empty: the water theme's tile materials.
   std::vector<std::shared_ptr<platform::Material>> materials{};
 };

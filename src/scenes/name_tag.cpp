@@ -1,10 +1,13 @@
 #include "scenes/name_tag.h"
 
 #include <memory>
+
+#include <fmt/format.h>
 #include <vector>
 
 #include "characters/name.h"
 #include "platform/core/engine.h"
+#include "content/cue_palette.h"
 #include "content/materials.h"
 #include "platform/core/content_cache.h"
 #include "content/palette.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/accessibility.h"
 
 using namespace platform;
 using namespace content;
@@ -91,7 +95,9 @@ GameObject& BuildNameTag(Engine& engine) {
   labelObject.AddComponent<RectTransform>().Stretch();
   auto& label = labelObject.AddComponent<Text>();
   label.text = "Player";
-  label.fontSize = kFontSize;
+  // Tags are made during the round, after the scene has scaled its labels.
+  label.fontSize = kFontSize * ActiveTextScale();
+  label.minFontSize = kFontSize;
   label.alignment = TextAnchor::LowerCenter;
   label.color = palette::White;
   label.outlineColor = palette::Ink;
@@ -99,10 +105,14 @@ GameObject& BuildNameTag(Engine& engine) {
 
   auto& name = root.AddComponent<Name>();
   name.nameText = label;
-  name.blueColor = palette::PlayerBlue;
-  name.pinkColor = palette::Pink;
-  name.blueArrowMaterial = SharedMaterial(engine, "Name Arrow Blue", palette::PlayerBlue, ShaderKind::Unlit);
-  name.pinkArrowMaterial = SharedMaterial(engine, "Name Arrow Pink", palette::Pink, ShaderKind::Unlit);
+  name.blueColor = TagBlue();
+  name.pinkColor = TagPink();
+  // The palette is part of the names: the engine shares materials by name.
+  const char* set = ActivePalette() == PaletteChoice::ColourBlind ? " CB" : "";
+  name.blueArrowMaterial =
+      SharedMaterial(engine, fmt::format("Name Arrow Blue{}", set), name.blueColor, ShaderKind::Unlit);
+  name.pinkArrowMaterial =
+      SharedMaterial(engine, fmt::format("Name Arrow Pink{}", set), name.pinkColor, ShaderKind::Unlit);
   return root;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/tiles_arena.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "arenas/tiles.h"
 #include "characters/camera_follow.h"
 #include "content/character_art.h"
+#include "content/cue_palette.h"
 #include "content/game_sounds.h"
 #include "content/materials.h"
 #include "content/names_list.h"
@@ -71,15 +73,48 @@ constexpr Vector3 kGridEuler{-90, 0, -90};
 // The sea far below, under the death line (y -70), so that fallers vanish before they reach it.
 constexpr float kSeaLevel = -76;
 
-// Look-alikes: four soft lilacs that read as one colour from the camera, so that nothing but a
-// step (or a shake) tells the tiles apart.
-const std::vector<Color>& TileShades() {
-  static const std::vector<Color> shades{palette::Hex(0xC9BBF4), palette::Hex(0xC3B4F1),
-                                         palette::Hex(0xCEC1F6), palette::Hex(0xC6B8F2)};
-  return shades;
-}
-constexpr Color kSafeTile = palette::Hex(0x39D353);  // the primary green: clearly "go"
 constexpr Color kTileOutline = palette::Hex(0x7A68C9);
+
+// The tick painted on a lit tile, so that "safe" reads without its green: two white strokes over
+// slightly wider ink ones, lying on the top face. Shown by the tile's TileStep when it lights up.
+// Each stroke runs between two points of the top, given as (across, ahead) as the camera sees the
+// bridge: across is the tile's -z, ahead its +x.
+struct Stroke {
+  Vector2 from, to;
+};
+constexpr Stroke kTickStrokes[] = {{{-0.32f, 0.02f}, {-0.1f, -0.22f}}, {{-0.1f, -0.22f}, {0.34f, 0.3f}}};
+constexpr float kTickWidth = 0.13f;
+constexpr float kTickInk = 0.05f;  // the ink's margin round the white
+
+GameObject& SafeMark(Engine& engine, Transform& tile) {
+  GameObject& mark = engine.CreateGameObject("Safe Mark");
+  mark.transform().SetParent(&tile, false);
+  const auto white = SharedMaterial(engine, "Safe Mark", palette::White);
+  const auto ink = SharedMaterial(engine, "Safe Mark Ink", palette::Ink);
+  int layer = 0;
+  for (const auto& [material, margin] : {std::pair{ink, kTickInk}, std::pair{white, 0.0f}}) {
+    for (const Stroke& stroke : kTickStrokes) {
+      // In the tile's own axes: x ahead, z to the left.
+      const Vector3 from{stroke.from.y, 0, -stroke.from.x};
+      const Vector3 to{stroke.to.y, 0, -stroke.to.x};
+      const Vector3 along = to - from;
+      // A turn about y carries the box's x onto (cos, 0, -sin); the joint overlaps by a width.
+      const float degrees = std::atan2(-along.z, along.x) * Mathf::Rad2Deg;
+      const Vector3 middle = (from + to) * 0.5f;
+      GameObject& part = Prop(engine, "Stroke",
+                              {.mesh = SquareTileMesh(engine, 1, 1),
+                               .materials = {material},
+                               .position = {middle.x, 0.012f + 0.006f * static_cast<float>(layer), middle.z},
+                               .scale = {along.magnitude() + kTickWidth + 2 * margin, 0.01f, kTickWidth + 2 * margin},
+                               .euler = {0, degrees, 0}});
+      part.transform().SetParent(&mark.transform(), false);
+      part.GetComponent<MeshRenderer>()->castShadows = false;
+    }
+    ++layer;
+  }
+  mark.SetActive(false);
+  return mark;
+}
 
 float BridgeWidth() {
   return kTileOffset * static_cast<float>(kTilesColumns - 1) + kTileSize;
@@ -90,18 +125,19 @@ Prefab TilePrefab() {
             GameObject& root = engine.CreateGameObject("Tile");
             root.AddComponent<MeshFilter>().SetSharedMesh(SquareTileMesh(engine, kTileSize, kTileHeight));
             root.AddComponent<MeshRenderer>().SetSharedMaterials(
-                {SharedMaterial(engine, "Bridge Tile Top", TileShades().front()),
+                {SharedMaterial(engine, "Bridge Tile Top", BridgeTileShades().front()),
                  SharedMaterial(engine, "Bridge Tile Outline", kTileOutline)});
             auto& box = root.AddComponent<BoxCollider>();
             box.SetSize({kTileSize, kTileHeight, kTileSize});
             box.SetCenter({0, -kTileHeight / 2, 0});
             auto& tile = root.AddComponent<Tile>();
-            tile.colors = TileShades();
-            tile.safeTile = kSafeTile;
+            tile.colors = BridgeTileShades();
+            tile.safeTile = SafeTileColor();
             auto& step = root.AddComponent<TileStep>();
             const GameSounds& sounds = GameSounds::Of(engine);
             step.safeSfx = sounds.pickup.get();
             step.vanishSfx = sounds.tileVanish.get();
+            step.safeMark = SafeMark(engine, root.transform());
             return root;
           }};
 }

@@ -127,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MissingValue", {"--data-dir"}, {"--data-dir"}},
         RefusalCase{"StrayArgument", {"classic"}, {"unexpected argument 'classic'"}},
         RefusalCase{"StrayArgumentsReportTheFirst", {"--headless", "first", "second"}, {"'first'"}},
-        RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, {"--headless"}}),
+        RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, {"--headless"}},
+        RefusalCase{"UnknownPalette", {"--palette", "grey"}, {"--palette", "'grey'", "default, colourblind"}},
+        RefusalCase{"TextScaleNotANumber", {"--text-scale", "big"}, {"--text-scale", "'big'", "80 to 150"}},
+        RefusalCase{"TextScaleTooLarge", {"--text-scale", "151"}, {"--text-scale", "'151'", "80 to 150"}},
+        RefusalCase{"TextScaleTooSmall", {"--text-scale", "79"}, {"--text-scale", "'79'", "80 to 150"}}),
     [](const auto& info) { return info.param.name; });
 
 // Good values at the edges of each range are taken as given.
@@ -321,6 +325,30 @@ TEST(Program, StoredSettingsAppearInTheReport) {
   const nlohmann::json report = nlohmann::json::parse(o.out);
   EXPECT_EQ(report["settings"]["PLAYER_CASH"], 150);
   EXPECT_EQ(report["settings"]["PlayerName"], "Zed");
+}
+
+// The reading aids' flags store their keys, where every scene load reads them; a later run without
+// the flags keeps them.
+TEST(Program, PaletteAndTextScaleFlagsStoreTheirKeys) {
+  const fs::path dir = FreshDir("reading-aids");
+  const std::string data = (dir / "data").string();
+  struct Run {
+    std::vector<std::string> flags;
+    int palette;
+    int textScale;
+  };
+  for (const Run& run : {Run{{"--palette", "colourblind", "--text-scale", "150"}, 1, 150},
+                         Run{{}, 1, 150},
+                         Run{{"--palette", "default", "--text-scale", "80"}, 0, 80}}) {
+    std::vector<std::string> args{"--headless", "--frames", "2", "--report", "json", "--data-dir", data};
+    args.insert(args.end(), run.flags.begin(), run.flags.end());
+    const Outcome o = RunGame(args, dir);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const nlohmann::json report = nlohmann::json::parse(o.out);
+    const nlohmann::json& settings = report["settings"];
+    EXPECT_EQ(settings.value("ColourPalette", -1), run.palette);
+    EXPECT_EQ(settings.value("TextScale", -1), run.textScale);
+  }
 }
 
 // A settings file with bytes that are not UTF-8 in a key and in a value, as another program or

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <set>
 #include <string>
@@ -207,6 +208,27 @@ int Puffs(Harness& harness) {
   }));
 }
 
+std::string Vanish(FloorScene& scene) {
+  return content::GameSounds::Of(scene.harness.Engine()).tileVanish->name();
+}
+std::string Warning(FloorScene& scene) {
+  return content::GameSounds::Of(scene.harness.Engine()).tileWarning->name();
+}
+int Played(Harness& harness, const std::string& clip) {
+  const auto& played = harness.PlayedClips();
+  return static_cast<int>(
+      std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip; }));
+}
+
+struct TouchedFloor : FloorScene {
+  Touches touch;
+  TouchedFloor() {
+    touch.player = harness.Engine().CreateGameObject("Player");
+    touch.player->SetTag("Player");
+    EventsManager::instance->StartGame();
+  }
+};
+
 TEST(HexSinkCue, SoundsAndPuffsWhenTilesStartToSinkNotWhenTouched) {
   FloorScene scene;
   Touches touch;
@@ -217,20 +239,89 @@ TEST(HexSinkCue, SoundsAndPuffsWhenTilesStartToSinkNotWhenTouched) {
   touch.On(*scene.floor.tiles[1]);
   touch.On(*scene.floor.tiles[2]);
   scene.harness.Step(50);
-  EXPECT_TRUE(scene.harness.PlayedClips().empty());
+  EXPECT_EQ(Played(scene.harness, Vanish(scene)), 0);
   EXPECT_EQ(Puffs(scene.harness), 0);
   scene.harness.Step(15);
-  EXPECT_EQ(scene.harness.PlayedClips().size(), 1u);
+  EXPECT_EQ(Played(scene.harness, Vanish(scene)), 1);
   EXPECT_EQ(Puffs(scene.harness), 2);
   // One more a moment later has its own sound; the first two make none while down or rising.
   touch.On(*scene.floor.tiles[3]);
   scene.harness.StepSeconds(7.0);
-  EXPECT_EQ(scene.harness.PlayedClips().size(), 2u);
+  EXPECT_EQ(Played(scene.harness, Vanish(scene)), 2);
   EXPECT_FALSE(scene.floor.tiles[1]->isDisappearing);
   // Back at rest, a tile sounds again on its next cycle.
   touch.On(*scene.floor.tiles[1]);
   scene.harness.StepSeconds(1.2);
-  EXPECT_EQ(scene.harness.PlayedClips().size(), 3u);
+  EXPECT_EQ(Played(scene.harness, Vanish(scene)), 3);
+}
+
+
+// A touched tile shivers through its wait: a look-alike child draws it, moving about its resting
+// place, while the tile object, its collider and its root's scale stay put. The shiver ends, and
+// the tile's own renderer draws again, on the frame the tile starts to sink.
+TEST(HexSinkCue, ShakesTheLookDuringTheWaitOnlyAndLeavesTheTileInPlace) {
+  TouchedFloor scene;
+  Hex& hex = *scene.floor.tiles[1];
+  Transform& body = hex.transform();
+  const Vector3 bodyAt = body.position();
+  const Vector3 rootScale = body.parent()->localScale();
+  scene.touch.On(hex);
+  scene.harness.Step();
+  GameObject* look = scene.floor.cue->ShakeLook(1);
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(scene.floor.cue->ShakeLook(2), nullptr) << "an untouched tile does not shake";
+  EXPECT_TRUE(scene.floor.renderers[2]->enabled());
+  float widest = 0;
+  float twist = 0;
+  for (int frame = 0; frame < 55; ++frame) {
+    ASSERT_TRUE(look->activeInHierarchy()) << frame;
+    EXPECT_FALSE(scene.floor.renderers[1]->enabled()) << "the look draws the tile, not both";
+    const Vector3 off = look->transform().localPosition();
+    EXPECT_FLOAT_EQ(off.y, 0.0f);
+    widest = std::max(widest, std::hypot(off.x, off.z));
+    twist = std::max(twist, std::abs(look->transform().localEulerAngles().y > 180
+                                         ? look->transform().localEulerAngles().y - 360
+                                         : look->transform().localEulerAngles().y));
+    EXPECT_EQ(body.position(), bodyAt);
+    EXPECT_EQ(body.parent()->localScale(), rootScale);
+    scene.harness.Step();
+  }
+  EXPECT_GT(widest, 0.03f);
+  EXPECT_LE(widest, scene.floor.cue->shakeReach * 1.5f);
+  EXPECT_GT(twist, 1.0f);
+  scene.harness.StepSeconds(0.2);
+  ASSERT_NE(body.parent()->localScale(), rootScale) << "sinking by now";
+  EXPECT_FALSE(look->activeSelf());
+  EXPECT_EQ(look->transform().localPosition(), Vector3::zero());
+  EXPECT_TRUE(scene.floor.renderers[1]->enabled());
+  // The look shares the tile's own materials: it shows the fade toward the warning colour.
+  EXPECT_EQ(look->GetComponent<MeshRenderer>()->MaterialFor(0), scene.floor.renderers[1]->MaterialFor(0));
+}
+
+// The warning tick: once per wait of each tile, and no more than maxWarningSounds at a time
+// however many tiles a crowd wakes together.
+TEST(HexSinkCue, TicksOncePerWaitAndCapsTicksAcrossTiles) {
+  TouchedFloor scene;
+  const int cap = scene.floor.cue->maxWarningSounds;
+  ASSERT_LT(cap, static_cast<int>(scene.floor.tiles.size()));
+  scene.touch.On(*scene.floor.tiles[0]);
+  scene.harness.Step();
+  EXPECT_EQ(Played(scene.harness, Warning(scene)), 1);
+  // Touched again while it waits, and all through its cycle: still the one tick.
+  scene.touch.On(*scene.floor.tiles[0]);
+  scene.harness.StepSeconds(7.0);
+  ASSERT_FALSE(scene.floor.tiles[0]->isDisappearing);
+  EXPECT_EQ(Played(scene.harness, Warning(scene)), 1);
+  // Every tile of the floor woken in one frame: only the cap sounds.
+  for (const auto& tile : scene.floor.tiles) scene.touch.On(*tile);
+  scene.harness.Step(5);
+  EXPECT_EQ(Played(scene.harness, Warning(scene)), 1 + cap);
+  EXPECT_LT(scene.harness.PlayedClips().back().volume, 0.6f);
+  // Once those ticks are over and the tiles are back, a tile ticks again.
+  scene.harness.StepSeconds(7.0);
+  scene.touch.On(*scene.floor.tiles[3]);
+  scene.harness.Step();
+  EXPECT_EQ(Played(scene.harness, Warning(scene)), 2 + cap);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(GameSounds, EveryClipIsAudibleUnclippedAndNamedOnce) {
 TEST(GameSounds, EffectsAreShortAndTheMusicLoopsOnTheBar) {
   const GameSounds s = GameSounds::Make();
   EXPECT_LE(s.click->length(), 0.06f);
-  for (const auto& effect : {s.jump, s.kick, s.hit, s.pickup, s.tileVanish, s.countdownBeep}) {
+  for (const auto& effect : {s.jump, s.kick, s.hit, s.pickup, s.tileVanish, s.tileWarning, s.countdownBeep}) {
     EXPECT_LT(effect->length(), 1.0f) << effect->name();
   }
   EXPECT_FLOAT_EQ(s.music->length(), 8.0f) << "four bars at 120 bpm";
@@ -134,6 +134,7 @@ constexpr RecordedClip kRecorded[] = {
   {"spawn_bot_soft", 12348, 0x9147d68021623c91ull},
   {"splash", 30870, 0x9b14a016efe462aeull},
   {"tile_vanish", 7938, 0xeae66dd96f5dae67ull},
+  {"tile_warning", 13230, 0xbc56496160b25743ull},
   {"whoosh", 19845, 0x868e60213b5038beull},
   {"win", 42777, 0xe4adc7663af6739full},
   {"wohoo", 18081, 0x1b69eaa3cf11a80bull},

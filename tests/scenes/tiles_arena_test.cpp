@@ -8,6 +8,7 @@
 
 #include "arenas/tile.h"
 #include "arenas/tile_bots.h"
+#include "arenas/tile_step.h"
 #include "arenas/tiles.h"
 #include "characters/player_controller.h"
 #include "core/game_manager.h"
@@ -76,6 +77,32 @@ struct Bridge {
   }
 };
 
+// The tick on a tile's top shows on exactly the lit tiles, lying on the top face (not under it).
+int ExpectTicksOnLitTilesOnly() {
+  int lit = 0;
+  const Tiles& tiles = *Tiles::instance;
+  for (int r = 0; r < tiles.rows; ++r) {
+    for (int c = 0; c < tiles.columns; ++c) {
+      Tile* tile = Tiles::instance->TileAt({r, c});
+      if (!tile->gameObject().activeSelf()) continue;
+      const GameObject* mark = tile->GetComponent<TileStep>()->safeMark.get();
+      if (!mark) {
+        ADD_FAILURE() << "tile (" << r << ", " << c << ") has no tick";
+        continue;
+      }
+      EXPECT_EQ(mark->activeSelf(), tile->isSafe) << "(" << r << ", " << c << ")";
+      if (!tile->isSafe) continue;
+      ++lit;
+      for (const Transform* stroke : mark->transform().children()) {
+        const float above = stroke->position().y - tile->transform().position().y;
+        EXPECT_GT(above, 0.0f);
+        EXPECT_LT(above, 0.05f);
+      }
+    }
+  }
+  return lit;
+}
+
 TEST(TilesArenaTest, TheBridgeLiesFlatBetweenTheStartAndTheFinish) {
   Bridge game;
   game.harness.StepSeconds(2);  // the path is complete well before anyone can start
@@ -126,11 +153,13 @@ TEST(TilesArenaTest, WalkingThePathLightsItAndReachingTheFinishWinsTheRound) {
   Bridge game;
   game.Start();
   const std::vector<GridCell> path = Tiles::instance->paths;
+  EXPECT_EQ(ExpectTicksOnLitTilesOnly(), 0);
   ASSERT_TRUE(game.WalkTo(Bridge::Centre({-1, path.front().y})));
   for (const GridCell& cell : path) {
     ASSERT_TRUE(game.WalkTo(Bridge::Centre(cell))) << "(" << cell.x << ", " << cell.y << ")";
     EXPECT_TRUE(Tiles::instance->TileAt(cell)->isSafe);
   }
+  EXPECT_EQ(ExpectTicksOnLitTilesOnly(), static_cast<int>(path.size()));
   game.WalkTo({scenes::TilesFinishX() + 3, 0, Bridge::Centre(path.back()).z});
   EXPECT_EQ(GameManager::Instance->State(), State::Win);
   for (const GridCell& cell : path) EXPECT_TRUE(Tiles::instance->TileAt(cell)->gameObject().activeSelf());

@@ -217,13 +217,21 @@ void UiPainter::PaintText(ImDrawList& list, const UiDrawItem& item, const Text& 
   // Pixels per canvas unit where the text stands: the scale factor on an overlay, the distance
   // on a world-space canvas.
   const float perUnit = r.height > 0 ? std::hypot(tl.x - bl.x, tl.y - bl.y) / r.height : 0.0f;
-  const float size = text.fontSize * item.scale.y * perUnit;
+  float size = text.fontSize * item.scale.y * perUnit;
   if (size < 1) return;
   const Rect box = Rect::MinMaxRect(std::min(tl.x, br.x), std::min(tl.y, br.y), std::max(tl.x, br.x),
                                     std::max(tl.y, br.y));
   const char* begin = text.text.c_str();
   const char* end = begin + text.text.size();
-  const ImVec2 extent = font_->CalcTextSizeA(size, box.width, box.width, begin, end);
+  ImVec2 extent = font_->CalcTextSizeA(size, box.width, box.width, begin, end);
+  // An enlarged label that overflows its rect steps back toward its own size until it fits.
+  const float floor = std::min(text.minFontSize, text.fontSize) * item.scale.y * perUnit;
+  for (int step = 0; floor > 0 && size > floor && step < 6; ++step) {
+    const float fit = std::min(box.height / std::max(extent.y, 1.0f), box.width / std::max(extent.x, 1.0f));
+    if (fit >= 1) break;
+    size = std::max(floor, size * std::max(fit, 0.9f));
+    extent = font_->CalcTextSizeA(size, box.width, box.width, begin, end);
+  }
   const int anchor = static_cast<int>(text.alignment);
   const int column = anchor % 3;
   const int row = anchor / 3;

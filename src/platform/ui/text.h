@@ -29,6 +29,9 @@ class Text final : public Graphic {
   // In canvas units (reference pixels); times RectTransform::canvasScale().y and the canvas's
   // scale factor on screen.
   float fontSize = 48.0f;
+  // Above 0: a label enlarged past its layout's size may shrink back as far as this when its
+  // lines would not fit its rect at fontSize.
+  float minFontSize = 0.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   Color outlineColor{0.102f, 0.102f, 0.180f, 1.0f};  // #1A1A2E
   // Outline thickness in canvas units; 0 draws none.
