@@ -30,17 +30,22 @@ struct CardText {
 };
 
 CardText TextOf(std::string_view arena) {
-  if (arena == "hexagon") return {"HEXAGON", "Last one on the sinking floor"};
-  if (arena == "crown") return {"CROWN", "Hold the crown to the end"};
+  if (arena == "hexagon") return {"HEXAGON", "Outlast the sinking floor"};
+  if (arena == "crown") return {"CROWN", "Keep the crown to win"};
   if (arena == "tiles") return {"TILES", "Find the hidden path"};
   return {"CLASSIC", "Kick them off the island"};
 }
 
 constexpr Vector2 kCardSize{480, 590};
 constexpr Vector2 kPictureSize{440, 293};
-// Card centres from the canvas middle: two rows of two, under the title.
-constexpr Vector2 CardAt(int i) {
-  return {i % 2 == 0 ? -260.0f : 260.0f, i < 2 ? 250.0f : -380.0f};
+// Card centres from the canvas middle: two rows of two under the title, or in a wide window (whose
+// canvas is much wider than the reference) one row of larger cards.
+constexpr Vector2 TallPlace(int i) {
+  return {i % 2 == 0 ? -260.0f : 260.0f, i < 2 ? 170.0f : -460.0f};
+}
+constexpr float kWideScale = 1.3f;
+constexpr Vector2 WidePlace(int i) {
+  return {(static_cast<float>(i) - 1.5f) * (kCardSize.x + 60) * kWideScale, -160.0f};
 }
 
 }  // namespace
@@ -49,8 +54,7 @@ void BuildArenaCards(Engine& engine) {
   GameObject& root = engine.CreateGameObject("Arena Cards Canvas");
   root.AddComponent<RectTransform>();
   Canvas& canvas = root.AddComponent<Canvas>();
-  // Matching the height keeps both rows on screen in a wide desktop window.
-  canvas.matchWidthOrHeight = 1;
+  canvas.matchWidthOrHeight = 1;  // until the cards see the window
   Transform& screen = canvas.transform();
 
   UiText(screen, "Title",
@@ -65,6 +69,7 @@ void BuildArenaCards(Engine& engine) {
   GameObject& holder = engine.CreateGameObject("Arena cards");
   holder.transform().SetParent(&screen, false);
   auto& cards = holder.AddComponent<ArenaCards>();
+  cards.canvas = canvas;
   cards.arenaScene = kArenaScene;
   cards.buttonSfx = GameSounds::Of(engine).click.get();
   cards.registerArena = [](Engine& e, std::string_view name) {
@@ -75,7 +80,7 @@ void BuildArenaCards(Engine& engine) {
   for (const char* arena : kCardArenas) {
     const CardText text = TextOf(arena);
     const std::string name(text.title);
-    RectTransform& slot = UiRect(screen, name + " card", {.pos = CardAt(i++), .size = kCardSize});
+    RectTransform& slot = UiRect(screen, name + " card", {.pos = TallPlace(i), .size = kCardSize});
     // Behind the card: the ring of the arena chosen last, with its label above the card.
     Image& ring = UiImage(slot.transform(), "Last choice",
                           {.sprite = PanelSprite(engine),
@@ -112,7 +117,15 @@ void BuildArenaCards(Engine& engine) {
             .pos = {0, 95},
             .size = {450, 110},
             .style = {.size = 38, .color = kDimmed, .outline = 0}});
-    cards.cards.push_back({arena, button, ring.gameObject()});
+    cards.cards.push_back({.arena = arena,
+                           .button = button,
+                           .highlight = ring.gameObject(),
+                           .lastPlayedTag = tag.gameObject(),
+                           .slot = slot,
+                           .tallPlace = TallPlace(i),
+                           .widePlace = WidePlace(i),
+                           .wideScale = kWideScale});
+    ++i;
   }
 }
 

@@ -17,6 +17,7 @@
 #include "core/prototype_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
+#include "platform/math/rect.h"
 #include "platform/store/memory_settings_store.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/button.h"
@@ -107,10 +108,12 @@ class ArenaCardsScene : public testing_support::SdlDriven<> {
     }
     return nullptr;
   }
-  std::vector<std::string> Highlighted() {
+  // The cards whose ring (or "LAST PLAYED" tag) shows.
+  std::vector<std::string> Highlighted(bool tags = false) {
     std::vector<std::string> lit;
     for (const ArenaCards::Card& card : Cards()->cards) {
-      if (card.highlight && card.highlight->activeInHierarchy()) lit.push_back(card.arena);
+      const Ref<GameObject>& shown = tags ? card.lastPlayedTag : card.highlight;
+      if (shown && shown->activeInHierarchy()) lit.push_back(card.arena);
     }
     return lit;
   }
@@ -141,10 +144,16 @@ TEST_F(ArenaCardsScene, TheFirstBootShowsTheCardsAndAReloadOfTheBootSceneGoesStr
 }
 
 TEST_F(ArenaCardsScene, ATapOnACardLoadsItsArenaAndStoresTheChoice) {
-  for (const std::string& arena : kArenas) {
-    SCOPED_TRACE(arena);
+  // Portrait, and a landscape window where the cards stand in a row.
+  const Vector2 windows[] = {{1080, 1920}, {1280, 720}};
+  for (int i = 0; i < 8; ++i) {
+    const std::string& arena = kArenas[static_cast<std::size_t>(i % 4)];
+    const Vector2 window = windows[i / 4];
+    SCOPED_TRACE(arena + (i / 4 ? " landscape" : " portrait"));
     Boot();
     if (IsSkipped()) return;
+    harness->Engine().GetOrAddSystem<UiSystem>().SetScreenSize(window);
+    Frame();
     ClickOn(Card(arena));
     Frame();
     EXPECT_EQ(Playing(), arena);
@@ -153,15 +162,49 @@ TEST_F(ArenaCardsScene, ATapOnACardLoadsItsArenaAndStoresTheChoice) {
   }
 }
 
+TEST_F(ArenaCardsScene, EveryCardIsWhollyInTheWindowAndClearOfTheOthersAndTheTitle) {
+  const Vector2 windows[] = {{540, 960}, {720, 1600}, {1024, 768}, {1280, 720}, {2560, 1080}};
+  Boot();
+  if (IsSkipped()) return;
+  UiSystem& ui = harness->Engine().GetOrAddSystem<UiSystem>();
+  for (const Vector2 window : windows) {
+    SCOPED_TRACE(::testing::Message() << window.x << " x " << window.y);
+    ui.SetScreenSize(window);
+    Frame();
+    std::vector<Rect> seen;
+    for (const char* name : {"Title", "Subtitle"}) {
+      for (RectTransform* rect : FindObjectsOfType<RectTransform>()) {
+        if (rect->gameObject().name() == name) seen.push_back(rect->screenRect());
+      }
+    }
+    for (const ArenaCards::Card& card : Cards()->cards) {
+      // The card with its ring and tag.
+      const Rect r = card.highlight->GetComponent<RectTransform>()->screenRect();
+      EXPECT_GE(r.xMin(), 0) << card.arena;
+      EXPECT_GE(r.yMin(), 0) << card.arena;
+      EXPECT_LE(r.xMax(), window.x) << card.arena;
+      EXPECT_LE(r.yMax(), window.y) << card.arena;
+      for (const Rect& other : seen) {
+        const bool apart = r.xMax() <= other.xMin() || other.xMax() <= r.xMin() || r.yMax() <= other.yMin() ||
+                           other.yMax() <= r.yMin();
+        EXPECT_TRUE(apart) << card.arena << " overlaps what is above it";
+      }
+      seen.push_back(r);
+    }
+  }
+}
+
 TEST_F(ArenaCardsScene, TheLastChoiceIsHighlightedAndTakenByEnterAfterARestart) {
-  // What the store holds at the start, and the card that is lit and pressed by Enter.
+  // What the store holds at the start, the card that is lit and pressed by Enter, and whether it
+  // says it was played last.
   struct Case {
     std::string stored;
     std::string lit;
+    bool tagged;
   };
   const std::vector<Case> cases{
-      {"", "classic"},         {"tiles", "tiles"},       {"crown", "crown"},
-      {"showroom", "classic"}, {"no such arena", "classic"},
+      {"", "classic", false},         {"tiles", "tiles", true},           {"crown", "crown", true},
+      {"showroom", "classic", false}, {"no such arena", "classic", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -170,6 +213,7 @@ TEST_F(ArenaCardsScene, TheLastChoiceIsHighlightedAndTakenByEnterAfterARestart) 
     Boot(store);
     if (IsSkipped()) return;
     EXPECT_EQ(Highlighted(), std::vector<std::string>{c.lit});
+    EXPECT_EQ(Highlighted(true), c.tagged ? std::vector<std::string>{c.lit} : std::vector<std::string>{});
     Key(SDL_SCANCODE_RETURN);
     Frame();
     EXPECT_EQ(Playing(), c.lit);
