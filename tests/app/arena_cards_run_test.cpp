@@ -53,7 +53,7 @@ TEST(ArenaCardsRun, TheReportNamesTheArenaPlayedFromTheCardsOrTheCommandLine) {
     EXPECT_NE(log.find("scene " + c.played + " loaded"), std::string::npos) << log;
     EXPECT_EQ(log.find("autopilot presses the " + c.played + " card") != std::string::npos, c.args.empty()) << log;
     // A card's choice is stored; a named arena leaves the last choice as it was.
-    const nlohmann::json& last = report["settings"][std::string(ArenaChoice::kLastArenaKey)];
+    const std::string last = report["settings"].value(std::string(ArenaChoice::kLastArenaKey), "(none)");
     EXPECT_EQ(last, c.args.empty() ? c.played : *c.stored);
   }
 }
