@@ -165,7 +165,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> textScale;
   Options options;
   cli.add_option("--arena", arena,
-                 fmt::format("arena to play: {} (default classic; showroom shows the art)", AvailableArenas()))
+                 fmt::format("arena to play: {} (without it the arena cards show; showroom shows the art)", AvailableArenas()))
       ->type_name("NAME");
   cli.add_flag("--headless", options.headless, "run without a window or sound, as fast as possible");
   cli.add_option("--seconds", seconds, "stop after this much game time (> 0)")
@@ -224,7 +224,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
 
   std::string problem;
-  if (arena) problem = CheckArena(*arena, &options.arena);
+  if (arena) {
+    problem = CheckArena(*arena, &options.arena);
+    options.arenaGiven = true;
+  }
   if (problem.empty() && seconds) {
     double value = 0;
     problem = CheckSeconds(*seconds, &value);

@@ -30,6 +30,7 @@ enum class AdsMode { House, FailLoads, FailShows };
 
 struct Options {
   scenes::Arena arena = scenes::Arena::Classic;
+  bool arenaGiven = false;  // without --arena the boot scene shows the arena cards
   bool headless = false;
   std::optional<double> seconds;
   std::optional<std::int64_t> frames;

@@ -237,8 +237,12 @@ int Run(const app::Options& requested) {
   auto& rounds = engine.AddSystem(std::make_unique<tools::RoundWatcher>(engine));
   if (options.autoplay) engine.AddSystem(std::make_unique<tools::Autopilot>(engine));
 
-  // The boot scene's loader moves on to the arena.
-  scenes::RegisterArena(engine, options.arena);
+  // The boot scene's loader moves on to the arena named, or shows the arena cards.
+  if (options.arenaGiven) {
+    scenes::RegisterArena(engine, options.arena);
+  } else {
+    scenes::RegisterArenaCards(engine);
+  }
   engine.LoadSceneNow(scenes::kBootScene);
 
   app::FrameStats stats;
@@ -255,10 +259,12 @@ int Run(const app::Options& requested) {
   engine.NotifyApplicationQuit();
 
   if (options.reportJson) {
+    // The arena actually played: the one named, or the last one chosen on the cards.
+    options.arena = scenes::RegisteredArena(engine);
     rounds.Finish();
     std::vector<app::RoundRecord> records;
     for (const tools::RoundResult& r : rounds.rounds()) {
-      records.push_back({std::string(scenes::ArenaName(options.arena)), r.won, r.duration,
+      records.push_back({r.arena.empty() ? std::string(scenes::ArenaName(options.arena)) : r.arena, r.won, r.duration,
                          r.placement ? r.placement : r.won ? std::optional<int>(1) : std::nullopt, r.coinsAfter,
                          r.heldCrown});
     }

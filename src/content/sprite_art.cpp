@@ -207,6 +207,16 @@ class Canvas {
     Block(shape, colorAt, 0, 0, width_, height_);
   }
 
+  // Keeps only what lies inside the shape, its edge anti-aliased as a fill's is.
+  void Clip(const Shape& shape) {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const float coverage = Mathf::Clamp01(0.5f - shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        pixels_[static_cast<std::size_t>(y * width_ + x)].a *= coverage;
+      }
+    }
+  }
+
   std::shared_ptr<Sprite> ToSprite(std::string name) const {
     std::vector<std::uint8_t> bytes(pixels_.size() * 4);
     std::uint8_t* out = bytes.data();
@@ -880,6 +890,200 @@ std::shared_ptr<Sprite> ShineSprite(Engine& engine) {
 
 std::shared_ptr<Sprite> RateStarSprite(Engine& engine) {
   return Painted(engine, "Rate Star", [] { return BuildRateStarSprite(); });
+}
+
+}  // namespace content
+
+namespace content {
+
+namespace {
+
+Shape Ellipse(float cx, float cy, float rx, float ry) {
+  std::vector<Vector2> points;
+  constexpr int kCorners = 48;
+  for (int i = 0; i < kCorners; ++i) {
+    const float a = 2 * Mathf::PI * static_cast<float>(i) / kCorners;
+    points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+  }
+  return Polygon(std::move(points));
+}
+
+// A hexagon seen from the game's camera: pointy sides left and right, squashed top to bottom.
+Shape FlatHex(float cx, float cy, float r) {
+  std::vector<Vector2> points;
+  for (int i = 0; i < 6; ++i) {
+    const float a = Mathf::PI / 3 * static_cast<float>(i);
+    points.push_back({cx + r * std::cos(a), cy + r * 0.58f * std::sin(a)});
+  }
+  return Polygon(std::move(points));
+}
+
+// A chubby bean in a colour with two big eyes, standing with its feet at (cx, feet).
+void PaintBean(Canvas& canvas, float cx, float feet, float height, Color body) {
+  const float w = height * 0.62f;
+  const Shape bean = RoundedRect(cx - w / 2, feet - height, cx + w / 2, feet, w * 0.48f);
+  canvas.Fill(Ellipse(cx, feet, w * 0.6f, w * 0.16f), palette::Hex(0x1A1A2E, 0.25f));
+  canvas.Fill(Grow(bean, height * 0.05f), palette::Ink);
+  canvas.Fill(bean, body);
+  canvas.Fill(RoundedRect(cx - w * 0.3f, feet - height * 0.45f, cx + w * 0.3f, feet - height * 0.12f, w * 0.25f),
+              palette::Shade(body, 0.25f));
+  for (const float side : {-1.0f, 1.0f}) {
+    const float ex = cx + side * w * 0.2f, ey = feet - height * 0.7f;
+    canvas.Fill(Circle(ex, ey, height * 0.11f), palette::White);
+    canvas.Fill(Circle(ex + height * 0.02f, ey + height * 0.02f, height * 0.055f), palette::Ink);
+  }
+}
+
+// A hexagon prism: its darker side band under a lighter top with an outline.
+void PaintHexTile(Canvas& canvas, float cx, float cy, float r, Color body) {
+  canvas.Fill(FlatHex(cx, cy + r * 0.28f, r), palette::Shade(body, -0.35f));
+  canvas.Fill(FlatHex(cx, cy, r), palette::Shade(body, -0.15f));
+  canvas.Fill(FlatHex(cx, cy, r * 0.86f), palette::Shade(body, 0.2f));
+}
+
+void PaintCrown(Canvas& canvas, float cx, float base, float width) {
+  const float h = width * 0.7f, x0 = cx - width / 2, x1 = cx + width / 2;
+  const Shape crown = Polygon({{x0, base},
+                               {x0, base - h},
+                               {x0 + width * 0.25f, base - h * 0.5f},
+                               {cx, base - h * 1.1f},
+                               {x1 - width * 0.25f, base - h * 0.5f},
+                               {x1, base - h},
+                               {x1, base}});
+  canvas.Fill(Grow(crown, width * 0.06f), palette::CoinRim);
+  canvas.Fill(crown, palette::CoinGold);
+  canvas.Fill(Circle(cx, base - h * 0.3f, width * 0.09f), palette::BadgeRed);
+  canvas.Fill(Star(x1 + width * 0.25f, base - h * 1.1f, width * 0.18f), palette::White);
+}
+
+void PaintClassic(Canvas& canvas, float w, float h) {
+  const float cx = w / 2, top = h * 0.56f, rx = w * 0.36f, ry = h * 0.14f;
+  canvas.Fill(Polygon({{cx - rx * 0.98f, top}, {cx + rx * 0.98f, top}, {cx + rx * 0.2f, h * 0.95f},
+                       {cx - rx * 0.25f, h * 0.92f}}),
+              palette::Rock);
+  canvas.Fill(Polygon({{cx - rx * 0.2f, top}, {cx + rx * 0.98f, top}, {cx + rx * 0.2f, h * 0.95f}}),
+              palette::Shade(palette::Rock, -0.15f));
+  canvas.Fill(Ellipse(cx, top + ry * 0.25f, rx, ry), palette::Shade(palette::Grass, -0.2f));
+  canvas.Fill(Ellipse(cx, top, rx, ry), palette::Grass);
+  canvas.Fill(Ellipse(cx - rx * 0.15f, top - ry * 0.2f, rx * 0.7f, ry * 0.6f), palette::Shade(palette::Grass, 0.15f));
+  PaintBean(canvas, cx - rx * 0.55f, top + ry * 0.1f, h * 0.2f, palette::Pink);
+  PaintBean(canvas, cx + rx * 0.55f, top - ry * 0.15f, h * 0.19f, palette::Orange);
+  PaintBean(canvas, cx + rx * 0.1f, top + ry * 0.45f, h * 0.24f, palette::PlayerBlue);
+  // A bot flying off the edge, arms up.
+  PaintBean(canvas, w * 0.9f, h * 0.36f, h * 0.15f, palette::Purple);
+  canvas.Fill(Star(w * 0.8f, h * 0.2f, h * 0.06f), palette::Yellow);
+}
+
+void PaintHexagon(Canvas& canvas, float w, float h) {
+  canvas.Fill(RoundedRect(0, h * 0.62f, w, h, 0), palette::Lava);
+  canvas.Fill(RoundedRect(0, h * 0.62f, w, h * 0.66f, 0), palette::Shade(palette::Lava, 0.3f));
+  const float r = w * 0.085f, dx = r * 1.5f, dy = r * 0.58f * 2;
+  int n = 0;
+  for (int row = 0; row < 4; ++row) {
+    for (int col = -3; col <= 3; ++col) {
+      ++n;
+      const float x = w / 2 + dx * static_cast<float>(col);
+      const float y = h * 0.3f + dy * static_cast<float>(row) + ((col & 1) ? dy / 2 : 0);
+      if (n % 7 == 3 || n % 11 == 5) continue;  // holes where tiles sank
+      PaintHexTile(canvas, x, y, r, n % 5 == 0 ? palette::Yellow : palette::Slime);
+    }
+  }
+  PaintBean(canvas, w * 0.42f, h * 0.5f, h * 0.22f, palette::PlayerBlue);
+  PaintBean(canvas, w * 0.66f, h * 0.38f, h * 0.18f, palette::Teal);
+}
+
+void PaintCrownChase(Canvas& canvas, float w, float h) {
+  const float r = w * 0.08f, dx = r * 1.5f, dy = r * 0.58f * 2;
+  for (int row = 0; row < 4; ++row) {
+    for (int col = -3; col <= 3; ++col) {
+      const float x = w / 2 + dx * static_cast<float>(col);
+      const float y = h * 0.42f + dy * static_cast<float>(row) + ((col & 1) ? dy / 2 : 0);
+      PaintHexTile(canvas, x, y, r, (row + col) % 3 == 0 ? palette::Rock : palette::Grass);
+    }
+  }
+  PaintBean(canvas, w * 0.3f, h * 0.72f, h * 0.2f, palette::Pink);
+  PaintBean(canvas, w * 0.72f, h * 0.68f, h * 0.2f, palette::Orange);
+  PaintBean(canvas, w * 0.5f, h * 0.78f, h * 0.28f, palette::PlayerBlue);
+  PaintCrown(canvas, w * 0.5f, h * 0.4f, h * 0.2f);
+}
+
+void PaintTilesBridge(Canvas& canvas, float w, float h) {
+  canvas.Fill(RoundedRect(0, h * 0.45f, w, h, 0), palette::Water);
+  canvas.Fill(RoundedRect(0, h * 0.45f, w, h * 0.5f, 0), palette::Shade(palette::Water, 0.35f));
+  // Rows of square tiles running away from the viewer to the finish arch.
+  constexpr int kRows = 5, kColumns = 4;
+  const float nearY = h * 0.95f, farY = h * 0.38f;
+  const auto yOf = [&](float t) { return nearY + (farY - nearY) * (1 - (1 - t) * (1 - t)); };
+  const auto halfOf = [&](float t) { return w * (0.42f - 0.26f * t); };
+  for (int row = kRows - 1; row >= 0; --row) {
+    const float t0 = static_cast<float>(row) / kRows, t1 = static_cast<float>(row + 1) / kRows;
+    const float gap = 0.08f;
+    for (int col = 0; col < kColumns; ++col) {
+      const float a = (static_cast<float>(col) + gap) / kColumns, b = (static_cast<float>(col) + 1 - gap) / kColumns;
+      const float y0 = yOf(t0 + gap / kRows), y1 = yOf(t1 - gap / kRows);
+      const auto x = [&](float t, float s) { return w / 2 + halfOf(t) * (2 * s - 1); };
+      const bool safe = col == (row * 3 + 1) % kColumns;
+      const Color face = safe && row < 3 ? palette::Slime : palette::Hex(0xEEF7FF);
+      const std::vector<Vector2> top{{x(t0, a), y0}, {x(t0, b), y0}, {x(t1, b), y1}, {x(t1, a), y1}};
+      std::vector<Vector2> side{{x(t0, a), y0}, {x(t0, b), y0}, {x(t0, b), y0 + h * 0.025f},
+                                {x(t0, a), y0 + h * 0.025f}};
+      canvas.Fill(Polygon(side), palette::Shade(face, -0.35f));
+      canvas.Fill(Polygon(top), face);
+    }
+  }
+  // The finish arch.
+  const float archY = farY - h * 0.02f, half = halfOf(1) + w * 0.03f;
+  canvas.Fill(Subtract(Ring(w / 2, archY, half, h * 0.05f), RoundedRect(0, archY, w, h, 0)), palette::Pink);
+  canvas.Fill(RoundedRect(w / 2 - half - h * 0.025f, archY - h * 0.01f, w / 2 - half + h * 0.025f, archY + h * 0.06f, 3),
+              palette::Pink);
+  canvas.Fill(RoundedRect(w / 2 + half - h * 0.025f, archY - h * 0.01f, w / 2 + half + h * 0.025f, archY + h * 0.06f, 3),
+              palette::Pink);
+  PaintBean(canvas, w * 0.47f, h * 0.78f, h * 0.24f, palette::PlayerBlue);
+  PaintBean(canvas, w * 0.62f, h * 0.6f, h * 0.16f, palette::Yellow);
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> BuildArenaPictureSprite(std::string_view arena, int width, int height) {
+  width = Clamped(width, 64);
+  height = Clamped(height, 48);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  Canvas canvas(width, height);
+  const Shape frame = RoundedRect(0, 0, w, h, 24 * w / kArenaPictureWidth);
+  canvas.Fill(frame, [h](float, float y) {
+    return Color::Lerp(palette::SkyTop, palette::SkyHorizon, Mathf::Clamp01(y / (h * 0.7f)));
+  });
+  canvas.Fill(Circle(w * 0.14f, h * 0.18f, h * 0.09f), palette::Hex(0xFFF3B0));
+  canvas.Fill(Union(Circle(w * 0.66f, h * 0.16f, h * 0.06f), Circle(w * 0.72f, h * 0.13f, h * 0.08f)),
+              palette::Hex(0xFFFFFF, 0.85f));
+  if (arena == "hexagon") {
+    PaintHexagon(canvas, w, h);
+  } else if (arena == "crown") {
+    PaintCrownChase(canvas, w, h);
+  } else if (arena == "tiles") {
+    PaintTilesBridge(canvas, w, h);
+  } else {
+    PaintClassic(canvas, w, h);
+  }
+  canvas.Clip(frame);
+  return canvas.ToSprite(fmt::format("Arena Picture {}", arena));
+}
+
+std::shared_ptr<Sprite> BuildArenaCardsIconSprite(int size) {
+  return PaintIcon("Arena Cards Icon", size, [](float u) {
+    Shape cards = RoundedRect(22 * u, 22 * u, 58 * u, 58 * u, 9 * u);
+    cards = Union(cards, RoundedRect(70 * u, 22 * u, 106 * u, 58 * u, 9 * u));
+    cards = Union(cards, RoundedRect(22 * u, 70 * u, 58 * u, 106 * u, 9 * u));
+    return Union(cards, RoundedRect(70 * u, 70 * u, 106 * u, 106 * u, 9 * u));
+  });
+}
+
+std::shared_ptr<Sprite> ArenaPictureSprite(Engine& engine, std::string_view arena) {
+  return Painted(engine, fmt::format("Arena Picture {}", arena), [&] { return BuildArenaPictureSprite(arena); });
+}
+
+std::shared_ptr<Sprite> ArenaCardsIconSprite(Engine& engine) {
+  return Painted(engine, "Arena Cards Icon", [] { return BuildArenaCardsIconSprite(); });
 }
 
 }  // namespace content

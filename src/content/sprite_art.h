@@ -94,6 +94,16 @@ std::shared_ptr<platform::Sprite> BuildRateStarSprite(int size = 128);
 std::shared_ptr<platform::Sprite> ShineSprite(platform::Engine& engine);
 std::shared_ptr<platform::Sprite> RateStarSprite(platform::Engine& engine);
 
+// The arena cards' pictures: a small scene of each arena ("classic", "hexagon", "crown", "tiles";
+// any other name gets the classic island) over the sky, wider than tall, with rounded corners. The
+// back-to-the-cards icon: four small cards in a grid, made to sit on a round menu button.
+inline constexpr int kArenaPictureWidth = 480;
+inline constexpr int kArenaPictureHeight = 320;
+std::shared_ptr<platform::Sprite> BuildArenaPictureSprite(std::string_view arena, int width = kArenaPictureWidth,
+                                                          int height = kArenaPictureHeight);
+std::shared_ptr<platform::Sprite> BuildArenaCardsIconSprite(int size = kIconSize);
+std::shared_ptr<platform::Sprite> ArenaPictureSprite(platform::Engine& engine, std::string_view arena);
+std::shared_ptr<platform::Sprite> ArenaCardsIconSprite(platform::Engine& engine);
 // How many pictures this process has painted for the engines' sprites.
 std::size_t SpritesPainted();
 

@@ -7,9 +7,11 @@
 
 #include "content/game_sounds.h"
 #include "content/palette.h"
+#include "core/arena_choice.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
 #include "core/preloader.h"
+#include "platform/core/scene_api.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -17,6 +19,7 @@
 #include "scenery/recording_video_helper.h"
 #include "services/notifications_manager.h"
 #include "scenes/accessibility.h"
+#include "scenes/arena_cards.h"
 #include "scenes/classic_arena.h"
 #include "scenes/house_ads.h"
 #include "scenes/crown_arena.h"
@@ -87,9 +90,13 @@ void BuildPersistentServices(Engine& engine) {
 void BuildBootScene(Engine& engine) {
   BuildPersistentServices(engine);
 
-  // A moment of sky and title while the arena is being made.
+  // A moment of sky and title while the arena is being made, or the cards to choose it.
   GameObject& camera = engine.CreateGameObject("Main Camera");
   AddMainCamera(camera, 60);
+  if (engine.GetOrAddSystem<ArenaChoice>().TakeCardsAsk()) {
+    BuildArenaCards(engine);
+    return;
+  }
   GameObject& root = engine.CreateGameObject("Boot Canvas");
   root.AddComponent<RectTransform>();
   root.AddComponent<Canvas>();
@@ -118,6 +125,7 @@ SceneBuilder Timed(Arena arena, void (*build)(Engine&)) {
 
 void RegisterArena(Engine& engine, Arena arena) {
   engine.RegisterScene(kBootScene, WithReadingAids(BuildBootScene));
+  engine.GetOrAddSystem<ArenaChoice>().SetArena(std::string(ArenaName(arena)));
   switch (arena) {
     case Arena::Classic:
       engine.RegisterScene(kArenaScene, Timed(arena, BuildClassicArena));
@@ -135,6 +143,17 @@ void RegisterArena(Engine& engine, Arena arena) {
       engine.RegisterScene(kArenaScene, Timed(arena, BuildTilesArena));
       return;
   }
+}
+
+void RegisterArenaCards(Engine& engine) {
+  const std::optional<Arena> last = ParseArena(engine.store().GetString(ArenaChoice::kLastArenaKey));
+  RegisterArena(engine, last && *last != Arena::Showroom ? *last : Arena::Classic);
+  engine.GetOrAddSystem<ArenaChoice>().AskForCards();
+}
+
+Arena RegisteredArena(Engine& engine) {
+  const ArenaChoice* choice = engine.GetSystem<ArenaChoice>();
+  return choice ? ParseArena(choice->arena()).value_or(Arena::Classic) : Arena::Classic;
 }
 
 }  // namespace scenes

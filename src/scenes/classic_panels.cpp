@@ -1,5 +1,6 @@
 #include "scenes/classic_panels.h"
 
+
 #include <fmt/format.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/arena_cards.h"
 #include "scenes/reward_button_wiggle.h"
 #include "scenes/scene_kit.h"
 #include "services/interstitials_manager.h"
@@ -295,12 +297,14 @@ Menu& BuildMenu(Engine& engine, Transform& canvas, const MenuOptions& options) {
   menu.dailyRewardButton = daily;
   menu.dailyRewardWarningBadge = Badge(daily.transform(), "Daily reward badge");
 
+  BackToCardsButton(screen, {.anchor = {1, 1}, .pos = {-120, -120}, .size = {140, 140}});
+
   if (options.withDebugMoney) {
     menu.hackMoneyButton = UiButton(screen, "Debug money",
                                     {.label = "+500",
                                      .face = ButtonSprite(engine, ButtonStyle::Secondary),
                                      .anchor = {1, 1},
-                                     .pos = {-140, -120},
+                                     .pos = {-140, -300},
                                      .size = {200, 140},
                                      .style = {.size = 52}});
   }

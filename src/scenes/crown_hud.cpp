@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/arena_cards.h"
 #include "scenes/classic_panels.h"
 #include "scenes/scene_kit.h"
 #include "ui/crown_result.h"
@@ -118,6 +119,7 @@ ResultScreen BuildResult(Engine& engine, Transform& canvas, const std::string& n
                               .size = {620, 160},
                               .style = {.size = 64},
                               .isDefault = true});
+  BackToCardsButton(panel.transform(), {.anchor = {1, 1}, .pos = {-120, -120}, .size = {140, 140}});
   panel.SetActive(false);
   return {&panel, &restart};
 }

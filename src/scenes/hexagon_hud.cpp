@@ -1,5 +1,6 @@
 #include "scenes/hexagon_hud.h"
 
+
 #include <string>
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/floating_joystick.h"
 #include "platform/ui/input_field.h"
+#include "scenes/arena_cards.h"
 #include "scenes/reward_button_wiggle.h"
 #include "scenes/scene_kit.h"
 #include "services/ad_manager.h"
@@ -198,6 +200,8 @@ void BuildStartPanel(Engine& engine, Transform& canvas, UIManager& hud, Rank*& r
   hud.namesButton = RoundButton(screen, "Names", namesOn, 2);
   hud.showNamesSpr = namesOn.get();
   hud.hideNamesSpr = namesOff.get();
+
+  BackToCardsButton(screen, {.anchor = {1, 1}, .pos = {-55, -55}, .size = {70, 70}});
 
   hud.startBtn = UiButton(screen, "Start",
                           {.label = "START",

@@ -17,6 +17,7 @@
 #include "platform/services/house_ad_platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "ui/arena_cards.h"
 #include "ui/crown_result.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
@@ -290,6 +291,7 @@ void Autopilot::SceneLoaded(int) {
   }
   offer_ = hud_ && hud_->adPanel ? hud_->adPanel->GetComponent<WatchAdReward>() : nullptr;
   menu_ = engine_.FindObjectOfType<Menu>();
+  cards_ = engine_.FindObjectOfType<ArenaCards>();
   rate_ = engine_.FindObjectOfType<Rate>();
   rateSince_ = -1;
   win_ = engine_.FindObjectOfType<Win>();
@@ -315,6 +317,20 @@ void Autopilot::ReadInput() {
   if (!sceneSeen_) SceneLoaded(engine_.activeSceneIndex());
   if (WatchAd(ui)) return;
   if (AnswerRatePrompt(ui, engine_.timeState().unscaledTime)) return;
+  if (cards_) {
+    const double now = engine_.timeState().unscaledTime;
+    if (screenSince_ < 0) screenSince_ = now;
+    const int card = cards_->RememberedCard();
+    if (card >= 0 && now - screenSince_ >= kReadSeconds) {
+      const ArenaCards::Card& chosen = cards_->cards[static_cast<std::size_t>(card)];
+      if (chosen.button) {
+        Press(("the " + chosen.arena + " card").c_str());
+        ui.Click(*chosen.button);
+      }
+      screenSince_ = std::numeric_limits<double>::infinity();  // once
+    }
+    return;
+  }
   if (hud_) {
     ReadHud(ui, engine_.timeState().time);
     return;

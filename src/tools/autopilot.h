@@ -1,5 +1,6 @@
 #pragma once
-// Autopilot: plays like a player would, for demos, soak tests and benchmarks. In the kick-them-off
+// Autopilot: plays like a player would, for demos, soak tests and benchmarks. On the arena cards it
+// picks the card of the arena chosen last (the first card when none was). In the kick-them-off
 // flow it presses start, steers the player at the nearest bot from the middle's side so that its
 // kicks send bots outwards, and presses continue on the result panel. On a sinking floor it presses
 // the HUD's start, turns the always-running player toward live tiles away from holes and the rim,
@@ -23,6 +24,7 @@
 #include "platform/core/object.h"
 #include "platform/math/vector3.h"
 
+class ArenaCards;
 class BotsManager;
 class CatchCrown;
 class CrownResult;
@@ -165,6 +167,8 @@ class Autopilot final : public platform::EngineSystem {
   bool wasPlaying_ = false;
   bool sceneSeen_ = false;
   platform::Ref<Menu> menu_;
+  // The boot scene's arena cards: it picks the remembered (or first) card once it has read them.
+  platform::Ref<ArenaCards> cards_;
   // The rate prompt, answered like a player who likes the game but rates later.
   platform::Ref<Rate> rate_;
   double rateSince_ = -1;

@@ -1,6 +1,7 @@
 #include "tools/round_watcher.h"
 
 #include "arenas/catch_crown.h"
+#include "core/arena_choice.h"
 #include "core/profile_manager.h"
 #include "core/prototype_manager.h"
 #include "platform/core/game_object.h"
@@ -12,6 +13,11 @@ using State = GameManager::GameState;
 namespace tools {
 
 namespace {
+std::string PlayedArena(Engine& engine) {
+  const ArenaChoice* choice = engine.GetSystem<ArenaChoice>();
+  return choice ? choice->arena() : std::string();
+}
+
 int Cash() {
   return ProfileManager::instance ? ProfileManager::instance->cash : 0;
 }
@@ -45,7 +51,7 @@ void RoundWatcher::ReadChase() {
     // A player who fell out holding the crown has handed it on.
     const bool held =
         round.player && round.player->crownOwner && round.player->gameObject().activeInHierarchy();
-    rounds_.push_back({round.won(), engine_.timeState().time - startedAt_, std::nullopt, held, Cash()});
+    rounds_.push_back({round.won(), engine_.timeState().time - startedAt_, std::nullopt, held, Cash(), PlayedArena(engine_)});
     lastOpen_ = true;
   }
   NoteCash(rounds_, lastOpen_);
@@ -62,7 +68,7 @@ void RoundWatcher::ReadHud() {
   if (hudStarted_ && !hudEnded_ && hud.isGameEnded()) {
     hudEnded_ = true;
     const bool won = hud.winPanel && hud.winPanel->activeSelf();
-    rounds_.push_back({won, engine_.timeState().time - startedAt_, hud.botCount, std::nullopt, Cash()});
+    rounds_.push_back({won, engine_.timeState().time - startedAt_, hud.botCount, std::nullopt, Cash(), PlayedArena(engine_)});
     lastOpen_ = true;
   }
   NoteCash(rounds_, lastOpen_);
@@ -88,7 +94,7 @@ void RoundWatcher::ReadInput() {
       // Only the first result of a round counts; the winner is frozen, so a later death cannot
       // happen in play.
       rounds_.push_back(
-          {state == State::Win, engine_.timeState().time - startedAt_, std::nullopt, std::nullopt, Cash()});
+          {state == State::Win, engine_.timeState().time - startedAt_, std::nullopt, std::nullopt, Cash(), PlayedArena(engine_)});
       lastOpen_ = true;
     }
     lastState_ = state;

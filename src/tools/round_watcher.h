@@ -4,6 +4,7 @@
 // in the kick-them-off flow, the round HUD's and the crown chase.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -21,6 +22,8 @@ struct RoundResult {
   std::optional<bool> heldCrown;
   // Read when the player leaves the result panel, once the round's coins are in.
   int coinsAfter = 0;
+  // The arena registered when the round was decided; empty when none was registered by name.
+  std::string arena;
 };
 
 class RoundWatcher final : public platform::EngineSystem {
