@@ -81,7 +81,8 @@ ResultScreen BuildResult(Engine& engine, Transform& canvas, const std::string& n
   Image& card = UiImage(panel.transform(), name + " card",
                         {.sprite = PanelSprite(engine),
                          .anchor = {0.5f, 0},
-                         .pos = {0, 450},
+                         // Clear of the banner strip along the bottom of the screen.
+                         .pos = {0, 640},
                          .size = {860, 820},
                          .type = ImageType::Sliced});
   card.gameObject().AddComponent<PopIn>();
