@@ -37,6 +37,8 @@ struct Options {
   bool reportJson = false;
   bool verbose = false;  // every log line on standard error, not only warnings and errors
   bool reminders = false;  // list the pending reminders of the data directory and exit
+  std::string record;  // write the run's start and input to this file
+  std::string replay;  // play this recorded run instead of live input
 };
 
 struct ParseResult {

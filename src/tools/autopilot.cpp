@@ -394,16 +394,15 @@ Vector3 Autopilot::Look(Vector3 at, Vector3 centre, GameObject* target, double n
     target_ = target ? Ref<GameObject>(*target) : Ref<GameObject>();
     sloppy_ = target && Chance(habits_.sloppyChance);
   }
-  // Flawless habits draw nothing, so they leave the game's own draws as they were.
-  const float slips = habits_.hesitateChance + habits_.wrongWayChance;
-  const float slip = slips > 0 ? engine_.random().value() : 1;
+    const float slips = habits_.hesitateChance + habits_.wrongWayChance;
+  const float slip = slips > 0 ? random_.value() : 1;
   if (slip < habits_.hesitateChance) {
     slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
     return Vector3::zero();
   }
   if (slip < habits_.hesitateChance + habits_.wrongWayChance) {
     slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
-    const Vector2 way = engine_.random().insideUnitCircle();
+    const Vector2 way = random_.insideUnitCircle();
     return way.magnitude() > 1e-3f ? Vector3{way.x, 0, way.y}.normalized() : Vector3::zero();
   }
 
@@ -475,14 +474,14 @@ void Autopilot::SteerRunner(UiSystem& ui, double now) {
   if (now >= nextLook_ && now >= slipUntil_) {
     nextLook_ = now + Draw(habits_.lookMin, habits_.lookMax);
     const float slips = habits_.hesitateChance + habits_.wrongWayChance;
-    const float slip = slips > 0 ? engine_.random().value() : 1;
+    const float slip = slips > 0 ? random_.value() : 1;
     if (slip < habits_.hesitateChance) {
       // The thumb comes off: the runner keeps running straight.
       slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
       turn_ = 0;
     } else if (slip < slips) {
       slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
-      turn_ = engine_.random().value() < 0.5f ? -1.0f : 1.0f;
+      turn_ = random_.value() < 0.5f ? -1.0f : 1.0f;
     } else {
       for (std::size_t i = 0; i < hexes_.size(); ++i) {
         const Hex* hex = hexes_[i].get();
@@ -537,13 +536,13 @@ void Autopilot::ReadChase(UiSystem& ui, double now) {
   if (now >= nextLook_ && now >= slipUntil_) {
     nextLook_ = now + Draw(habits_.lookMin, habits_.lookMax);
     const float slips = habits_.hesitateChance + habits_.wrongWayChance;
-    const float slip = slips > 0 ? engine_.random().value() : 1;
+    const float slip = slips > 0 ? random_.value() : 1;
     if (slip < habits_.hesitateChance) {
       slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
       stick_ = Vector3::zero();
     } else if (slip < slips) {
       slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
-      const Vector2 way = engine_.random().insideUnitCircle();
+      const Vector2 way = random_.insideUnitCircle();
       stick_ = way.magnitude() > 1e-3f ? Vector3{way.x, 0, way.y}.normalized() : Vector3::zero();
     } else if (me->crownOwner && Chance(habits_.dawdleChance)) {
       slipUntil_ = now + Draw(habits_.dawdleMin, habits_.dawdleMax);
@@ -568,11 +567,11 @@ void Autopilot::ReadChase(UiSystem& ui, double now) {
 
 double Autopilot::Draw(double min, double max) {
   if (max <= min) return min;
-  return engine_.random().Range(static_cast<float>(min), static_cast<float>(max));
+  return random_.Range(static_cast<float>(min), static_cast<float>(max));
 }
 
 bool Autopilot::Chance(float chance) {
-  return chance > 0 && engine_.random().value() < chance;
+  return chance > 0 && random_.value() < chance;
 }
 
 }  // namespace tools

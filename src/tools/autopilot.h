@@ -12,6 +12,7 @@
 // loses some rounds and a seed replays the same ones. What it watches is found once when a scene
 // loads (the panels, the roster) or when the round starts (the bots), not every frame.
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "platform/math/vector3.h"
 
 class BotsManager;
@@ -83,7 +85,10 @@ struct Habits {
 
 class Autopilot final : public platform::EngineSystem {
  public:
-  explicit Autopilot(platform::Engine& engine, Habits habits = {}) : engine_(engine), habits_(habits) {}
+  // The slips draw from a generator of the autopilot's own, seeded from the run's seed: the game's
+  // generator then draws the same numbers whether a person, the autopilot or a replay plays.
+  explicit Autopilot(platform::Engine& engine, Habits habits = {}, std::uint64_t seed = 1)
+      : engine_(engine), habits_(habits), random_(seed ^ 0xA070'911D'5EED'0001ULL) {}
   // Before the UI system reads its forced joystick and delivers clicks.
   int order() const override { return static_cast<int>(platform::SystemOrder::Input) + 10; }
   void ReadInput() override;
@@ -150,6 +155,7 @@ class Autopilot final : public platform::EngineSystem {
 
   platform::Engine& engine_;
   Habits habits_;
+  platform::RandomGenerator random_;
   double screenSince_ = -1;
   int screen_ = -1;
   bool wasPlaying_ = false;

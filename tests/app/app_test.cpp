@@ -263,8 +263,9 @@ TEST(Program, AHeadlessRunReportsValidJsonWithTheStoredSettings) {
 
 TEST(Program, TheAutopilotPlaysRoundsAndTheReportListsThem) {
   const fs::path dir = FreshDir("autoplay");
+  // A seed that loses a round and wins one.
   const Outcome o = RunGame({"--headless", "--arena", "classic", "--autoplay", "--seconds", "90", "--seed",
-                             "1", "--report", "json", "--data-dir", (dir / "data").string()},
+                             "4", "--report", "json", "--data-dir", (dir / "data").string()},
                             dir);
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const nlohmann::json report = nlohmann::json::parse(o.out);
