@@ -17,6 +17,7 @@
 #include "platform/services/clock.h"
 #include "platform/store/memory_settings_store.h"
 #include "platform/ui/button.h"
+#include "tools/autopilot.h"
 
 namespace app {
 
@@ -334,6 +335,8 @@ std::unique_ptr<platform::SettingsStore> StoreWith(const std::vector<platform::S
 std::uint64_t RulesFingerprint(const ReplayStart& start) {
   // Long enough for the boot scene to hand over to the arena, with room to spare.
   constexpr int kMaxBootFrames = 60 * 30;
+  // Past the autopilot's reading of the start screen and the countdown, into the round.
+  constexpr int kProbeRoundFrames = 60 * 8;
   platform::EngineServices services;
   services.log = std::make_shared<platform::Log>();
   services.store = StoreWith(start.settings);
@@ -349,6 +352,11 @@ std::uint64_t RulesFingerprint(const ReplayStart& start) {
       probe.Step(kFixedFrameSeconds);
     }
     hash = probe.StateHash();
+    // The loaded arena shows its layout and content; a short round played by an autopilot that
+    // never slips shows the rules of play too (steering, kicks, bots, timers).
+    probe.AddSystem(std::make_unique<tools::Autopilot>(probe, tools::Habits::Flawless(), start.seed));
+    for (int frame = 0; frame < kProbeRoundFrames; ++frame) probe.Step(kFixedFrameSeconds);
+    hash = Fnv(hash, HashText(probe.StateHash()));
   }
   return Fnv(Fnv(hash, start.version), fmt::format("format {}", kReplayFormat));
 }

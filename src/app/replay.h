@@ -20,9 +20,8 @@
 //
 // The first line is the start: the build's version, the arena, the seed, the UTC time the run's
 // clock starts at (it then advances by the frames' times), every stored setting at the start, and
-// the rules' fingerprint (the state hash once the arena has loaded from this start with no input,
-// mixed with the version): a build whose fingerprint differs plays other rules and refuses the
-// replay. Then one line per frame, in order, each field left out when empty:
+// the rules' fingerprint (RulesFingerprint): a build whose fingerprint differs plays other rules
+// and refuses the replay. Then one line per frame, in order, each field left out when empty:
 //   dt      the frame time in seconds; left out when it equals the previous frame's
 //   pause   true / false: the window lost or regained focus (the application pause) before the frame
 //   screen  [w, h]: the window size in pixels, when it differs from the previous frame's
@@ -102,7 +101,8 @@ ReplayRead ReadReplay(const std::filesystem::path& path);
 std::unique_ptr<platform::SettingsStore> StoreWith(const std::vector<platform::StoredEntry>& settings);
 
 // The rules' fingerprint for this start: a headless engine of its own, seeded, with the start's
-// settings and clock, loads the arena without input; its state hash then, mixed with the version.
+// settings and clock, loads the arena and an autopilot that never slips plays 8 s of it; the state
+// hashes after the load and after that play, mixed with the version.
 // Make it before the run's engine, which game code's helpers must find as the current one.
 std::uint64_t RulesFingerprint(const ReplayStart& start);
 
