@@ -32,7 +32,6 @@
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/ui/input.h"
 #include "platform/ui/sdl_input.h"
-#include "platform/ui/ui_system.h"
 #include "scenes/arenas.h"
 #include "tools/autopilot.h"
 #include "tools/round_watcher.h"
@@ -335,10 +334,6 @@ int Run(const app::Options& requested) {
 
   // The boot scene's loader moves on to the arena.
   scenes::RegisterArena(engine, options.arena);
-  // The UI is laid out for the recorded window from the start.
-  if (session.player && !session.player->replay().frames.empty() && session.player->replay().frames[0].screen) {
-    engine.GetOrAddSystem<platform::UiSystem>().SetScreenSize(*session.player->replay().frames[0].screen);
-  }
   engine.LoadSceneNow(scenes::kBootScene);
 
   app::FrameStats stats;

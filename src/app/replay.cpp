@@ -572,6 +572,11 @@ std::optional<double> ReplayPlayer::BeginFrame() {
     return std::nullopt;
   }
   current_ = &replay_.frames[next_++];
+  // Before the frame, as a window's size arrives: a window of another size would lay the UI out
+  // elsewhere and the recorded pointers would miss.
+  if (current_->screen) screen_ = current_->screen;
+  auto& ui = engine_.GetOrAddSystem<platform::UiSystem>();
+  if (screen_ && !(ui.screenSize() == *screen_)) ui.SetScreenSize(*screen_);
   if (current_->pause) engine_.NotifyApplicationPause(*current_->pause);
   return current_->dt;
 }
@@ -580,9 +585,6 @@ void ReplayPlayer::ReadInput() {
   if (!current_) return;
   const ReplayFrame& f = *current_;
   auto& ui = engine_.GetOrAddSystem<platform::UiSystem>();
-  if (f.screen) screen_ = f.screen;
-  // A window of another size would lay the UI out elsewhere and the recorded pointers would miss.
-  if (screen_ && !(ui.screenSize() == *screen_)) ui.SetScreenSize(*screen_);
   engine_.GetOrAddSystem<platform::Input>().ReplaceFrame(f.input);
   ui.DropQueuedPointers();
   for (const platform::PointerInput& p : f.pointers) ui.QueuePointer(p);

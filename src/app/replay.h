@@ -150,8 +150,9 @@ class ReplayPlayer final : public platform::EngineSystem {
   int order() const override { return static_cast<int>(platform::SystemOrder::Input) + 10; }
   void ReadInput() override;
 
-  // Moves to the next frame, gives the engine its recorded pause notice and answers its time;
-  // nothing once every frame has been played.
+  // Moves to the next frame, gives the UI the recorded window size and the engine the recorded
+  // pause notice, and answers the frame's time; nothing once every frame has been played. Call it
+  // after the window's events of the frame, before stepping.
   std::optional<double> BeginFrame();
   bool done() const { return next_ >= replay_.frames.size(); }
   const Replay& replay() const { return replay_; }

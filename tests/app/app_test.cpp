@@ -126,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MissingValue", {"--data-dir"}, {"--data-dir"}},
         RefusalCase{"StrayArgument", {"classic"}, {"unexpected argument 'classic'"}},
         RefusalCase{"StrayArgumentsReportTheFirst", {"--headless", "first", "second"}, {"'first'"}},
-        RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, {"--headless"}}),
+        RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, {"--headless"}},
+        RefusalCase{"ReplayWithTheAutopilot", {"--replay", "r.jsonl", "--autoplay"}, {"--replay", "--autoplay"}},
+        RefusalCase{"ReplayWithASeed", {"--seed", "4", "--replay", "r.jsonl"}, {"--replay", "--seed"}},
+        RefusalCase{"ReplayWithAFrameLimit", {"--replay", "r.jsonl", "--frames", "9"}, {"--replay", "--frames"}},
+        RefusalCase{"ReplayWhileRecording", {"--replay", "r.jsonl", "--record", "s.jsonl"}, {"--replay", "--record"}}),
     [](const auto& info) { return info.param.name; });
 
 // Good values at the edges of each range are taken as given.
