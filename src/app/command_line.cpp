@@ -197,6 +197,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   cli.add_flag("--reminders", options.reminders,
                "list the reminders pending in the data directory (due time in local time, title, text) and exit");
 
+  cli.add_option("--record", options.record, "write the run's seed, arena and input of every frame to this file")
+      ->type_name("FILE");
+  cli.add_option("--replay", options.replay,
+                 "play a recorded run (its arena, seed and input) and check it ends as recorded")
+      ->type_name("FILE");
+
   // CLI11 reads a vector from its end: it wants the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -264,6 +270,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   // Options whose feature this build lacks are refused rather than silently ignored.
   if (!options.screenshot.empty() && options.headless)
     return Refuse("--screenshot needs a rendered frame; it cannot be used with --headless");
+
+  // A replay brings its own arena, seed, input and length.
+  if (!options.replay.empty()) {
+    const char* clash = !options.record.empty() ? "--record"
+                        : options.autoplay      ? "--autoplay"
+                        : arena                 ? "--arena"
+                        : seed                  ? "--seed"
+                        : seconds               ? "--seconds"
+                        : frames                ? "--frames"
+                                                : nullptr;
+    if (clash) return Refuse(fmt::format("--replay plays the recorded run as it was; it cannot be used with {}", clash));
+  }
 
   ParseResult result;
   result.options = std::move(options);

@@ -46,6 +46,8 @@ struct Options {
   // and "TextScale" (a percentage).
   std::optional<int> colourPalette;
   std::optional<int> textScale;
+  std::string record;  // write the run's start and input to this file
+  std::string replay;  // play this recorded run instead of live input
 };
 
 struct ParseResult {

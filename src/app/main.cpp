@@ -15,8 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
-#include "app/report.h"
 #include "app/reminders.h"
+#include "app/replay.h"
+#include "app/report.h"
+#include "content/cue_palette.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sdl_mixer_device.h"
 #include "platform/core/engine.h"
@@ -28,12 +30,11 @@
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/services/house_ad_platform.h"
-#include "content/cue_palette.h"
 #include "platform/store/data_dir_lock.h"
-#include "scenes/accessibility.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/ui/input.h"
 #include "platform/ui/sdl_input.h"
+#include "scenes/accessibility.h"
 #include "scenes/arenas.h"
 #include "tools/autopilot.h"
 #include "tools/round_watcher.h"
@@ -61,6 +62,10 @@ bool HasDisplay() {
 // Nobody can watch this run, so it shows that the game works: the autopilot plays for a minute and
 // the report says what happened. Answers the second half of the line that says so.
 std::string RunWithoutADisplay(app::Options& options) {
+  if (!options.replay.empty()) {
+    options.headless = true;
+    return "replaying headless";
+  }
   const bool limited = options.seconds || options.frames;
   options.headless = true;
   options.autoplay = true;
@@ -75,14 +80,45 @@ std::int64_t FrameLimit(const app::Options& options) {
   return -1;
 }
 
-void RunHeadless(platform::Engine& engine, const app::Options& options, app::FrameStats& stats) {
+// A recorded or replayed run: where its frames come from or go, the clock that follows its frames,
+// and its state hash once the last frame has run.
+struct Session {
+  app::ReplayRecorder* recorder = nullptr;
+  app::ReplayPlayer* player = nullptr;
+  platform::ManualClock* clock = nullptr;
+  std::uint64_t finalHash = 0;
+
+  // The frame's time: the replay's, else `live`; false when the replay has run out.
+  bool BeginFrame(double live, std::optional<bool> pause, double* seconds) {
+    *seconds = live;
+    if (player) {
+      const std::optional<double> recorded = player->BeginFrame();
+      if (!recorded) return false;
+      *seconds = *recorded;
+    }
+    if (recorder) recorder->BeginFrame(*seconds, pause);
+    return true;
+  }
+  void EndFrame(double seconds) {
+    if (clock)
+      clock->Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::duration<double>(seconds)));
+  }
+};
+
+void RunHeadless(platform::Engine& engine, const app::Options& options, app::FrameStats& stats,
+                 Session& session) {
   const std::int64_t frameLimit = FrameLimit(options);
   for (std::int64_t frame = 0;
        !quitRequested && !engine.application().quitRequested() && (frameLimit < 0 || frame < frameLimit);
        ++frame) {
-    engine.Step(kFrameSeconds);
+    double seconds = kFrameSeconds;
+    if (!session.BeginFrame(kFrameSeconds, std::nullopt, &seconds)) break;
+    engine.Step(seconds);
+    session.EndFrame(seconds);
     stats.Add(engine.lastFrame());
   }
+  session.finalHash = engine.StateHash();
 }
 
 std::string ScreenshotName(platform::Engine& engine) {
@@ -105,7 +141,7 @@ bool SaveScreenshot(const platform::Window& window, const std::filesystem::path&
 // and repeatable pictures matter more), SDL's events each frame, the frame shown after each step.
 // Answers false when a screenshot was asked for and could not be written.
 bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::Options& options,
-                 const std::filesystem::path& dataDir, app::FrameStats& stats) {
+                 const std::filesystem::path& dataDir, app::FrameStats& stats, Session& session) {
   platform::SdlInput input(engine);
   input.AttachWindow(window.sdlWindow());
   platform::UiPainter& painter = engine.AddSystem(std::make_unique<platform::UiPainter>(engine, window));
@@ -123,16 +159,25 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
     if (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9) break;
     const platform::SdlPumpResult pumped = input.PumpEvents();
     if (pumped.quit) break;
-    if (pumped.pauseChanged) engine.NotifyApplicationPause(pumped.paused);
+    // A replay gives the engine its recorded pause notices instead.
+    std::optional<bool> pause;
+    if (pumped.pauseChanged && !session.player) {
+      engine.NotifyApplicationPause(pumped.paused);
+      pause = pumped.paused;
+    }
 
     const auto start = Clock::now();
     const double seconds = watched ? std::chrono::duration<double>(start - last).count() : kFrameSeconds;
     last = start;
     elapsed += watched ? seconds : kFrameSeconds;
-    engine.Step(frame == 0 && watched ? kFrameSeconds : seconds);
+    double stepSeconds = frame == 0 && watched ? kFrameSeconds : seconds;
+    if (!session.BeginFrame(stepSeconds, pause, &stepSeconds)) break;
+    engine.Step(stepSeconds);
+    session.EndFrame(stepSeconds);
 
-    const bool lastFrame =
-        (frameLimit >= 0 && frame + 1 >= frameLimit) || (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9);
+    const bool lastFrame = (frameLimit >= 0 && frame + 1 >= frameLimit) ||
+                           (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9) ||
+                           (session.player && session.player->done());
     if (lastFrame && !options.screenshot.empty()) {
       screenshotWritten = SaveScreenshot(window, options.screenshot, engine.log());
     }
@@ -153,6 +198,7 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
     stats.Add(timings);
     painter.SetFrameTimings(timings);
   }
+  session.finalHash = engine.StateHash();
   // Closed before its last frame: what was shown is gone with the swap, so one more frame is drawn
   // for the picture.
   if (!options.screenshot.empty() && !screenshotWritten) {
@@ -164,6 +210,33 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
 
 int Run(const app::Options& requested) {
   app::Options options = requested;
+  std::optional<app::Replay> replay;
+  if (!options.replay.empty()) {
+    app::ReplayRead read = app::ReadReplay(options.replay);
+    if (!read.replay) {
+      std::fprintf(stderr, "zumbly: %s\n", read.error.c_str());
+      return 2;
+    }
+    const app::ReplayStart& start = read.replay->start;
+    if (start.version != ZUMBLY_VERSION) {
+      std::fprintf(
+          stderr,
+          "zumbly: %s was recorded by zumbly %s, whose rules may differ from zumbly %s; not replayed\n",
+          options.replay.c_str(), start.version.c_str(), ZUMBLY_VERSION);
+      return 2;
+    }
+    if (const std::uint64_t rules = app::RulesFingerprint(start); rules != start.rules) {
+      std::fprintf(stderr,
+                   "zumbly: %s was recorded with different game rules (fingerprint %s, this build's %s); not "
+                   "replayed\n",
+                   options.replay.c_str(), app::HashText(start.rules).c_str(), app::HashText(rules).c_str());
+      return 2;
+    }
+    options.arena = start.arena;
+    options.arenaGiven = !start.cards;
+    options.seed = start.seed;
+    replay = std::move(read.replay);
+  }
   const bool display = HasDisplay() || std::getenv("SDL_VIDEODRIVER");
   if (!options.headless && !display) {
     if (!options.screenshot.empty()) {
@@ -188,8 +261,8 @@ int Run(const app::Options& requested) {
   log->SetEchoLevel(options.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning);
   const std::filesystem::path logPath = dataDir / "zumbly.log";
   if (std::string logError; !log->SetFile(logPath.string(), &logError)) {
-    log->Warning(fmt::format("cannot write the log file {} ({}); logging to standard error only", logPath.string(),
-                             logError));
+    log->Warning(fmt::format("cannot write the log file {} ({}); logging to standard error only",
+                             logPath.string(), logError));
   }
   // Made before the engine so that it outlives the renderer's buffers.
   std::unique_ptr<platform::Window> window;
@@ -197,9 +270,9 @@ int Run(const app::Options& requested) {
     std::string windowError;
     window = platform::Window::Create({.allowOffscreen = !options.screenshot.empty()}, *log, &windowError);
     if (window) {
-      log->Info(fmt::format("window on the {} video driver, OpenGL renderer {}, {} samples per pixel, vsync {}",
-                            window->driver(), window->glRenderer(), window->samples(),
-                            window->vsync() ? "on" : "off"));
+      log->Info(fmt::format(
+          "window on the {} video driver, OpenGL renderer {}, {} samples per pixel, vsync {}",
+          window->driver(), window->glRenderer(), window->samples(), window->vsync() ? "on" : "off"));
     } else if (options.screenshot.empty()) {
       // A display that is named but does not open is no display: the run that has none follows.
       log->Warning(fmt::format("{}; {}", windowError, RunWithoutADisplay(options)));
@@ -209,17 +282,55 @@ int Run(const app::Options& requested) {
   }
   platform::EngineServices services;
   services.log = log;
-  services.store = platform::SqliteSettingsStore::Open(dataDir / "settings.db", *log);
-  if (options.colourPalette) services.store->SetInt(content::kPaletteKey, *options.colourPalette);
-  if (options.textScale) services.store->SetInt(scenes::kTextScaleKey, *options.textScale);
-  services.clock = std::make_unique<platform::SystemClock>();
+  Session session;
+  std::optional<app::ReplayStart> recordStart;
+  if (replay) {
+    // A replay starts from the recorded settings and leaves the player's own untouched; its
+    // analytics stay in memory.
+    services.store = app::StoreWith(replay->start.settings);
+    services.clock = std::make_unique<platform::ManualClock>(
+        std::chrono::system_clock::time_point{std::chrono::seconds{replay->start.startUtcSeconds}});
+  } else {
+    services.store = platform::SqliteSettingsStore::Open(dataDir / "settings.db", *log);
+    if (options.colourPalette) services.store->SetInt(content::kPaletteKey, *options.colourPalette);
+    if (options.textScale) services.store->SetInt(scenes::kTextScaleKey, *options.textScale);
+    services.analytics = platform::MakeDesktopAnalytics(
+        std::make_shared<platform::AnalyticsFile>(dataDir / "analytics.jsonl", log));
+    if (!options.record.empty()) {
+      // The recorded run's clock starts now and moves with its frames, so that its replay reads
+      // the same moments.
+      recordStart.emplace();
+      recordStart->arena = options.arena;
+      recordStart->cards = !options.arenaGiven;
+      recordStart->seed = options.seed;
+      recordStart->startUtcSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count();
+      recordStart->settings = services.store->Entries();
+      recordStart->rules = app::RulesFingerprint(*recordStart);
+      services.clock = std::make_unique<platform::ManualClock>(
+          std::chrono::system_clock::time_point{std::chrono::seconds{recordStart->startUtcSeconds}});
+    } else {
+      services.clock = std::make_unique<platform::SystemClock>();
+    }
+  }
+  if (replay || recordStart) session.clock = static_cast<platform::ManualClock*>(services.clock.get());
   services.application = std::make_unique<platform::DesktopApplication>(*log);
   services.ads = std::make_unique<platform::HouseAdPlatform>(
       platform::HouseAdSettings{.failLoads = options.ads == app::AdsMode::FailLoads,
                                 .failDisplays = options.ads == app::AdsMode::FailShows});
-  services.analytics =
-      platform::MakeDesktopAnalytics(std::make_shared<platform::AnalyticsFile>(dataDir / "analytics.jsonl", log));
   platform::Engine engine(std::move(services), options.seed);
+  if (recordStart) {
+    std::string recordError;
+    auto recorder = app::ReplayRecorder::Create(engine, options.record, *recordStart, &recordError);
+    if (!recorder) {
+      std::fprintf(stderr, "zumbly: %s\n", recordError.c_str());
+      return 2;
+    }
+    session.recorder = &engine.AddSystem(std::move(recorder));
+  }
+  if (replay)
+    session.player = &engine.AddSystem(std::make_unique<app::ReplayPlayer>(engine, std::move(*replay)));
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
@@ -235,7 +346,8 @@ int Run(const app::Options& requested) {
   }
 
   auto& rounds = engine.AddSystem(std::make_unique<tools::RoundWatcher>(engine));
-  if (options.autoplay) engine.AddSystem(std::make_unique<tools::Autopilot>(engine));
+  if (options.autoplay)
+    engine.AddSystem(std::make_unique<tools::Autopilot>(engine, tools::Habits{}, options.seed));
 
   // The boot scene's loader moves on to the arena named, or shows the arena cards.
   if (options.arenaGiven) {
@@ -248,9 +360,9 @@ int Run(const app::Options& requested) {
   app::FrameStats stats;
   bool ok = true;
   if (window) {
-    ok = RunWindowed(engine, *window, options, dataDir, stats);
+    ok = RunWindowed(engine, *window, options, dataDir, stats, session);
   } else {
-    RunHeadless(engine, options, stats);
+    RunHeadless(engine, options, stats, session);
     if (!options.screenshot.empty()) {
       log->Error(fmt::format("no window, so no screenshot for {}", options.screenshot));
       ok = false;
@@ -258,19 +370,40 @@ int Run(const app::Options& requested) {
   }
   engine.NotifyApplicationQuit();
 
+  if (session.recorder && !session.recorder->Finish(session.finalHash)) {
+    log->Error(fmt::format("the replay file {} could not be written whole", options.record));
+    ok = false;
+  }
+  const bool replayMatches = !session.player || session.player->replay().stateHash == session.finalHash;
+  if (!replayMatches) {
+    std::fprintf(stderr,
+                 "zumbly: the replay of %s ended with state hash %s; the recorded run ended with %s\n",
+                 options.replay.c_str(), app::HashText(session.finalHash).c_str(),
+                 app::HashText(session.player->replay().stateHash).c_str());
+  }
+
   if (options.reportJson) {
     // The arena actually played: the one named, or the last one chosen on the cards.
     options.arena = scenes::RegisteredArena(engine);
     rounds.Finish();
     std::vector<app::RoundRecord> records;
     for (const tools::RoundResult& r : rounds.rounds()) {
-      records.push_back({r.arena.empty() ? std::string(scenes::ArenaName(options.arena)) : r.arena, r.won, r.duration,
-                         r.placement ? r.placement : r.won ? std::optional<int>(1) : std::nullopt, r.coinsAfter,
-                         r.heldCrown});
+      records.push_back({r.arena.empty() ? std::string(scenes::ArenaName(options.arena)) : r.arena, r.won,
+                         r.duration,
+                         r.placement ? r.placement
+                         : r.won     ? std::optional<int>(1)
+                                     : std::nullopt,
+                         r.coinsAfter, r.heldCrown});
     }
-    std::cout << app::BuildReport(options, engine, records, stats).dump(2) << std::endl;
+    nlohmann::json report = app::BuildReport(options, engine, records, stats);
+    if (session.recorder || session.player) report["state_hash"] = app::HashText(session.finalHash);
+    if (session.player) {
+      report["recorded_state_hash"] = app::HashText(session.player->replay().stateHash);
+      report["replay_matches"] = replayMatches;
+    }
+    std::cout << report.dump(2) << std::endl;
   }
-  return ok ? 0 : 1;
+  return ok && replayMatches ? 0 : 1;
 }
 
 }  // namespace
@@ -284,8 +417,9 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   if (parsed.options.reminders) {
-    const std::filesystem::path dataDir = parsed.options.dataDir.empty() ? platform::DataDirLock::DefaultDataDir()
-                                                                         : std::filesystem::path(parsed.options.dataDir);
+    const std::filesystem::path dataDir = parsed.options.dataDir.empty()
+                                              ? platform::DataDirLock::DefaultDataDir()
+                                              : std::filesystem::path(parsed.options.dataDir);
     std::fputs(app::ListReminders(dataDir).c_str(), stdout);
     return 0;
   }

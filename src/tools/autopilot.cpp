@@ -17,13 +17,13 @@
 #include "platform/services/house_ad_platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "services/advertisement_manager.h"
 #include "ui/arena_cards.h"
 #include "ui/crown_result.h"
 #include "ui/loose.h"
 #include "ui/menu.h"
 #include "ui/rate.h"
 #include "ui/ui_manager.h"
-#include "services/advertisement_manager.h"
 #include "ui/watch_ad_reward.h"
 #include "ui/win.h"
 
@@ -42,8 +42,11 @@ Vector3 Flat(Vector3 v) {
 }
 }  // namespace
 
-Autopilot::Autopilot(Engine& engine, Habits habits)
-    : engine_(engine), habits_(habits), houseAds_(dynamic_cast<HouseAdPlatform*>(&engine.ads())) {}
+Autopilot::Autopilot(Engine& engine, Habits habits, std::uint64_t seed)
+    : engine_(engine),
+      habits_(habits),
+      random_(seed ^ 0xA070'911D'5EED'0001ULL),
+      houseAds_(dynamic_cast<HouseAdPlatform*>(&engine.ads())) {}
 
 Vector3 Autopilot::Steer(Vector3 player, Vector3 bot, Vector3 centre) {
   player = Flat(player);
@@ -92,7 +95,7 @@ Autopilot::Floor Autopilot::Floor::Of(std::vector<FloorTile> tiles, Vector3 cent
 }
 
 float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const std::vector<Vector3>& others,
-                     const std::vector<Vector3>& lures) {
+                      const std::vector<Vector3>& lures) {
   constexpr float kDegrees = 3.14159265f / 180;
   const std::vector<FloorTile>& tiles = floor.tiles;
   if (tiles.empty()) return 0;
@@ -159,8 +162,8 @@ float Autopilot::Turn(Vector3 at, float yawDegrees, const Floor& floor, const st
         const float d = distance(tiles[i], pickup);
         if (d < tileRadius * 2) lure = std::max(lure, 1 - d / (tileRadius * 2));
       }
-      const float score = open - 8 * crowd - 1.5f * rim - 0.4f * static_cast<float>(depth[i]) - 3 * turn / 180 +
-                          10 * lure;
+      const float score =
+          open - 8 * crowd - 1.5f * rim - 0.4f * static_cast<float>(depth[i]) - 3 * turn / 180 + 10 * lure;
       if (score > bestScore) {
         bestScore = score;
         best = i;
@@ -422,16 +425,15 @@ Vector3 Autopilot::Look(Vector3 at, Vector3 centre, GameObject* target, double n
     target_ = target ? Ref<GameObject>(*target) : Ref<GameObject>();
     sloppy_ = target && Chance(habits_.sloppyChance);
   }
-  // Flawless habits draw nothing, so they leave the game's own draws as they were.
   const float slips = habits_.hesitateChance + habits_.wrongWayChance;
-  const float slip = slips > 0 ? engine_.random().value() : 1;
+  const float slip = slips > 0 ? random_.value() : 1;
   if (slip < habits_.hesitateChance) {
     slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
     return Vector3::zero();
   }
   if (slip < habits_.hesitateChance + habits_.wrongWayChance) {
     slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
-    const Vector2 way = engine_.random().insideUnitCircle();
+    const Vector2 way = random_.insideUnitCircle();
     return way.magnitude() > 1e-3f ? Vector3{way.x, 0, way.y}.normalized() : Vector3::zero();
   }
 
@@ -492,7 +494,8 @@ bool Autopilot::AnswerRatePrompt(UiSystem& ui, double now) {
 void Autopilot::ReadHud(UiSystem& ui, double now) {
   const auto pressable = [](const Ref<Button>& b) { return b && b->IsInteractable(); };
   // The offer's video when one is loaded, then its continue; without one, no thanks.
-  const bool videoLoaded = AdvertisementManager::Instance && AdvertisementManager::Instance->IsVideoAvailable();
+  const bool videoLoaded =
+      AdvertisementManager::Instance && AdvertisementManager::Instance->IsVideoAvailable();
   Button* toPress = nullptr;
   int screen = -1;
   if (Showing(hud_->startPanel) && pressable(hud_->startBtn) && !hud_->isGameEnded()) {
@@ -519,7 +522,8 @@ void Autopilot::ReadHud(UiSystem& ui, double now) {
     screenSince_ = now;
   }
   if (toPress && screenSince_ >= 0 && now - screenSince_ >= kReadSeconds) {
-    static constexpr const char* kNames[] = {"start", "continue", "restart", "no thanks", "watch", "continue"};
+    static constexpr const char* kNames[] = {"start",     "continue", "restart",
+                                             "no thanks", "watch",    "continue"};
     Press(kNames[screen]);
     ui.Click(*toPress);
     screenSince_ = -1;  // once per screen
@@ -543,20 +547,21 @@ void Autopilot::SteerRunner(UiSystem& ui, double now) {
   if (now >= nextLook_ && now >= slipUntil_) {
     nextLook_ = now + Draw(habits_.lookMin, habits_.lookMax);
     const float slips = habits_.hesitateChance + habits_.wrongWayChance;
-    const float slip = slips > 0 ? engine_.random().value() : 1;
+    const float slip = slips > 0 ? random_.value() : 1;
     if (slip < habits_.hesitateChance) {
       // The thumb comes off: the runner keeps running straight.
       slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
       turn_ = 0;
     } else if (slip < slips) {
       slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
-      turn_ = engine_.random().value() < 0.5f ? -1.0f : 1.0f;
+      turn_ = random_.value() < 0.5f ? -1.0f : 1.0f;
     } else {
       for (std::size_t i = 0; i < hexes_.size(); ++i) {
         const Hex* hex = hexes_[i].get();
         const Transform* pillar = hex ? hex->transform().parent() : nullptr;
         floor_.tiles[i].live = hex && !hex->isDisappearing;
-        floor_.tiles[i].height = pillar && hex->baseScale.y > 0 ? pillar->localScale().y / hex->baseScale.y : 0;
+        floor_.tiles[i].height =
+            pillar && hex->baseScale.y > 0 ? pillar->localScale().y / hex->baseScale.y : 0;
       }
       const Transform& t = player_->transform();
       others_.clear();
@@ -564,7 +569,8 @@ void Autopilot::SteerRunner(UiSystem& ui, double now) {
         if (bot && bot->activeInHierarchy()) others_.push_back(bot->transform().position());
       }
       lures_.clear();
-      for (PowerUp* pickup : engine_.FindObjectsOfType<PowerUp>()) lures_.push_back(pickup->transform().position());
+      for (PowerUp* pickup : engine_.FindObjectsOfType<PowerUp>())
+        lures_.push_back(pickup->transform().position());
       turn_ = Turn(t.position(), t.eulerAngles().y, floor_, others_, lures_);
     }
   }
@@ -605,13 +611,13 @@ void Autopilot::ReadChase(UiSystem& ui, double now) {
   if (now >= nextLook_ && now >= slipUntil_) {
     nextLook_ = now + Draw(habits_.lookMin, habits_.lookMax);
     const float slips = habits_.hesitateChance + habits_.wrongWayChance;
-    const float slip = slips > 0 ? engine_.random().value() : 1;
+    const float slip = slips > 0 ? random_.value() : 1;
     if (slip < habits_.hesitateChance) {
       slipUntil_ = now + Draw(habits_.hesitateMin, habits_.hesitateMax);
       stick_ = Vector3::zero();
     } else if (slip < slips) {
       slipUntil_ = now + Draw(habits_.wrongWayMin, habits_.wrongWayMax);
-      const Vector2 way = engine_.random().insideUnitCircle();
+      const Vector2 way = random_.insideUnitCircle();
       stick_ = way.magnitude() > 1e-3f ? Vector3{way.x, 0, way.y}.normalized() : Vector3::zero();
     } else if (me->crownOwner && Chance(habits_.dawdleChance)) {
       slipUntil_ = now + Draw(habits_.dawdleMin, habits_.dawdleMax);
@@ -636,11 +642,11 @@ void Autopilot::ReadChase(UiSystem& ui, double now) {
 
 double Autopilot::Draw(double min, double max) {
   if (max <= min) return min;
-  return engine_.random().Range(static_cast<float>(min), static_cast<float>(max));
+  return random_.Range(static_cast<float>(min), static_cast<float>(max));
 }
 
 bool Autopilot::Chance(float chance) {
-  return chance > 0 && engine_.random().value() < chance;
+  return chance > 0 && random_.value() < chance;
 }
 
 }  // namespace tools

@@ -15,6 +15,7 @@
 // loads (the panels, the roster) or when the round starts (the bots), not every frame. A house ad
 // on screen it watches to the end and closes once the close button shows.
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "platform/math/vector3.h"
 
 class ArenaCards;
@@ -90,7 +92,9 @@ struct Habits {
 
 class Autopilot final : public platform::EngineSystem {
  public:
-  explicit Autopilot(platform::Engine& engine, Habits habits = {});
+  // The slips draw from a generator of the autopilot's own, seeded from the run's seed: the game's
+  // generator then draws the same numbers whether a person, the autopilot or a replay plays.
+  explicit Autopilot(platform::Engine& engine, Habits habits = {}, std::uint64_t seed = 1);
   // Before the UI system reads its forced joystick and delivers clicks.
   int order() const override { return static_cast<int>(platform::SystemOrder::Input) + 10; }
   void ReadInput() override;
@@ -162,6 +166,7 @@ class Autopilot final : public platform::EngineSystem {
 
   platform::Engine& engine_;
   Habits habits_;
+  platform::RandomGenerator random_;
   double screenSince_ = -1;
   int screen_ = -1;
   bool wasPlaying_ = false;

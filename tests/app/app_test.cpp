@@ -131,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownPalette", {"--palette", "grey"}, {"--palette", "'grey'", "default, colourblind"}},
         RefusalCase{"TextScaleNotANumber", {"--text-scale", "big"}, {"--text-scale", "'big'", "80 to 150"}},
         RefusalCase{"TextScaleTooLarge", {"--text-scale", "151"}, {"--text-scale", "'151'", "80 to 150"}},
-        RefusalCase{"TextScaleTooSmall", {"--text-scale", "79"}, {"--text-scale", "'79'", "80 to 150"}}),
+        RefusalCase{"TextScaleTooSmall", {"--text-scale", "79"}, {"--text-scale", "'79'", "80 to 150"}},
+        RefusalCase{"ReplayWithTheAutopilot", {"--replay", "r.jsonl", "--autoplay"}, {"--replay", "--autoplay"}},
+        RefusalCase{"ReplayWithASeed", {"--seed", "4", "--replay", "r.jsonl"}, {"--replay", "--seed"}},
+        RefusalCase{"ReplayWithAFrameLimit", {"--replay", "r.jsonl", "--frames", "9"}, {"--replay", "--frames"}},
+        RefusalCase{"ReplayWhileRecording", {"--replay", "r.jsonl", "--record", "s.jsonl"}, {"--replay", "--record"}}),
     [](const auto& info) { return info.param.name; });
 
 // Good values at the edges of each range are taken as given.
@@ -271,8 +275,9 @@ TEST(Program, AHeadlessRunReportsValidJsonWithTheStoredSettings) {
 
 TEST(Program, TheAutopilotPlaysRoundsAndTheReportListsThem) {
   const fs::path dir = FreshDir("autoplay");
+  // A seed that loses a round and wins one.
   const Outcome o = RunGame({"--headless", "--arena", "classic", "--autoplay", "--seconds", "90", "--seed",
-                             "1", "--report", "json", "--data-dir", (dir / "data").string()},
+                             "4", "--report", "json", "--data-dir", (dir / "data").string()},
                             dir);
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const nlohmann::json report = nlohmann::json::parse(o.out);

@@ -37,7 +37,7 @@ Played Autoplay(std::uint64_t seed, double seconds, tools::Habits habits = {},
   scenes::RegisterArena(harness.Engine(), arena);
   harness.LoadScene(scenes::kBootScene);
   auto& watcher = harness.Engine().AddSystem(std::make_unique<tools::RoundWatcher>(harness.Engine()));
-  harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine(), habits));
+  harness.Engine().AddSystem(std::make_unique<tools::Autopilot>(harness.Engine(), habits, seed));
   harness.StepSeconds(seconds);
   watcher.Finish();
   Played played{.rounds = watcher.rounds()};
@@ -69,8 +69,9 @@ TEST(AutopilotSlipsTest, WinsSomeRoundsLosesOthersAndPlaysOnAfterALoss) {
 }
 
 TEST(AutopilotSlipsTest, TheSameSeedPlaysTheSameRounds) {
-  const Played first = Autoplay(2, 100);
-  const Played second = Autoplay(2, 100);
+  // A seed whose slips lose the first round.
+  const Played first = Autoplay(4, 100);
+  const Played second = Autoplay(4, 100);
   ASSERT_EQ(Outcomes(first), Outcomes(second));
   for (std::size_t i = 0; i < first.rounds.size(); ++i) {
     EXPECT_DOUBLE_EQ(first.rounds[i].duration, second.rounds[i].duration) << "round " << i;

@@ -34,6 +34,36 @@ void Input::ReadInput() {
   stick_ = rawStick_;
 }
 
+InputFrame Input::frame() const {
+  InputFrame f;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    f.keysHeld[i] = keys_[i].held;
+    f.keysDown[i] = keys_[i].down;
+    f.keysUp[i] = keys_[i].up;
+  }
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    f.buttonsHeld[i] = buttons_[i].held;
+    f.buttonsDown[i] = buttons_[i].down;
+    f.buttonsUp[i] = buttons_[i].up;
+  }
+  f.stick = stick_;
+  return f;
+}
+
+void Input::ReplaceFrame(const InputFrame& f) {
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    keys_[i].held = f.keysHeld[i];
+    keys_[i].down = f.keysDown[i];
+    keys_[i].up = f.keysUp[i];
+  }
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i].held = f.buttonsHeld[i];
+    buttons_[i].down = f.buttonsDown[i];
+    buttons_[i].up = f.buttonsUp[i];
+  }
+  stick_ = Vector2::ClampMagnitude(f.stick, 1.0f);
+}
+
 std::optional<std::size_t> Input::KeyIndex(KeyCode key, std::string_view caller) const {
   const int index = static_cast<int>(key);
   if (index < 0 || index >= static_cast<int>(KeyCode::Count)) {

@@ -5,6 +5,7 @@
 // key that went down and up again between two frames.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -93,6 +94,17 @@ enum class GamepadButton : int {
   Count  // not a button: the number of buttons
 };
 
+// The frame's view of the keyboard and gamepad, as the game reads it: what a recording keeps of a
+// frame and what a replay puts back.
+struct InputFrame {
+  static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
+  static constexpr std::size_t kButtons = static_cast<std::size_t>(GamepadButton::Count);
+  std::bitset<kKeys> keysHeld, keysDown, keysUp;
+  std::bitset<kButtons> buttonsHeld, buttonsDown, buttonsUp;
+  Vector2 stick;
+  bool operator==(const InputFrame&) const = default;
+};
+
 class Input final : public EngineSystem {
  public:
   explicit Input(Engine& engine);
@@ -107,6 +119,12 @@ class Input final : public EngineSystem {
   void SetGamepadStick(float x, float y);
   // Lets go of every key and button and centres the stick (the window lost focus: no key sticks).
   void ReleaseAll();
+
+  // ---- The frame's view as a whole (recordings and replays) ----
+  InputFrame frame() const;
+  // Replaces this frame's view, whatever the devices said; the devices' next changes count from
+  // the next input phase on.
+  void ReplaceFrame(const InputFrame& frame);
 
   // ---- Read by the game, as of this frame's input phase ----
   bool GetKey(KeyCode key) const;

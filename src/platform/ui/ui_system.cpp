@@ -510,6 +510,7 @@ void UiSystem::Click(Button& button) {
                     button.gameObject().name()));
     return;
   }
+  if (onClick) onClick(button);
   // As a real tap would, pressing a button ends the edit of a focused field first.
   if (InputField* field = focused_.get()) field->DeactivateInputField();
   button.OnPointerClick(PointerEventData{});

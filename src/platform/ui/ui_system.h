@@ -92,6 +92,9 @@ class UiSystem final : public EngineSystem {
 
   // ---- Pointer events from the device layer, handled in the input phase ----
   void QueuePointer(const PointerInput& event);
+  // What is queued for this frame's delivery; a replay drops the live events and queues its own.
+  const std::vector<PointerInput>& queuedPointers() const { return queue_; }
+  void DropQueuedPointers() { queue_.clear(); }
   // A pointer must move beyond this many canvas units from where it went down before a drag
   // target takes it as a drag (and the press target loses its click).
   float dragThreshold = 20.0f;
@@ -132,6 +135,8 @@ class UiSystem final : public EngineSystem {
   // if it is active, enabled and interactable; otherwise logs a warning and does nothing. No
   // raycast.
   void Click(Button& button);
+  // Told of every button Click presses, just before its listeners run (a recording keeps them).
+  std::function<void(Button&)> onClick;
   // Down and up at once, at a point in reference pixels: canvas units of a width-matched canvas
   // (the default), which at the default window size are window pixels too. Full raycast.
   void Tap(Vector2 referencePixels);
