@@ -317,8 +317,9 @@ Win& BuildWinPanel(Engine& engine, Transform& canvas) {
   GameObject& holder = UiFill(canvas, "Win").gameObject();
   Win& win = holder.AddComponent<Win>();
   win.buttonSfx = GameSounds::Of(engine).click.get();
+  // Low on the screen, below the dancing winner, and clear of the banner strip along the bottom.
   const CardLayout layout{.anchor = {0.5f, 0},
-                          .pos = {0, 400},
+                          .pos = {0, 530},
                           .size = {1000, 740},
                           .titleY = -95,
                           .reward = {110, -265},
