@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -112,6 +113,20 @@ std::string CheckSeed(const std::string& text, std::uint64_t* seed) {
   return {};
 }
 
+// A whole number from 1 to `most` for the option `name`.
+std::string CheckCount(const char* name, const std::string& text, int most, const char* what, int* count) {
+  const std::string allowed = fmt::format("(1 to {})", most);
+  std::errc error{};
+  const std::optional<int> value = NumberFrom<int>(text, &error);
+  if (error == std::errc::result_out_of_range || (value && *value > most)) {
+    return fmt::format("{}: {} is too many {} {}", name, Given(text), what, allowed);
+  }
+  if (!value) return fmt::format("{}: {} is not a whole number of {} {}", name, Given(text), what, allowed);
+  if (*value < 1) return fmt::format("{}: {} is fewer than 1 {}", name, Given(text), allowed);
+  *count = *value;
+  return {};
+}
+
 std::string CheckArena(const std::string& text, scenes::Arena* arena) {
   const std::optional<scenes::Arena> parsed = scenes::ParseArena(text);
   if (!parsed) return fmt::format("--arena: {} is not an arena (this build has: {})", Given(text), AvailableArenas());
@@ -137,6 +152,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> seed;
   std::optional<std::string> report;
   std::optional<std::string> ads;
+  std::optional<std::string> rounds;
+  std::optional<std::string> balance;
+  std::optional<std::string> jobs;
   Options options;
   cli.add_option("--arena", arena,
                  fmt::format("arena to play: {} (default classic; showroom shows the art)", AvailableArenas()))
@@ -161,6 +179,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "(every show fails)")
       ->type_name("MODE");
   cli.add_flag("--verbose", options.verbose, "show every log line on the terminal, not only warnings and errors");
+  cli.add_option("--rounds", rounds, "stop once this many rounds have a result (>= 1)")->type_name("N");
+  cli.add_option("--balance", balance,
+                 "play N autopiloted rounds per arena and rank tier in games of their own, print a table of "
+                 "win rates, round lengths and bot falls, and exit")
+      ->type_name("N");
+  cli.add_option("--out", options.balanceOut,
+                 "with --balance: also write the table (balance.csv), a chart (balance.png) and each game's "
+                 "report to this folder")
+      ->type_name("DIR");
+  cli.add_option("--jobs", jobs, "with --balance: games at once (default: one per core)")->type_name("N");
   cli.add_flag("--reminders", options.reminders,
                "list the reminders pending in the data directory (due time in local time, title, text) and exit");
 
@@ -221,7 +249,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       problem = fmt::format("--ads: {} is not an ads mode (house, fail or fail-show)", Given(*ads));
     }
   }
+  for (const auto& [name, text, most, what, target] :
+       {std::tuple{"--rounds", &rounds, kMaxRounds, "rounds", &options.rounds},
+        std::tuple{"--balance", &balance, kMaxRounds, "rounds", &options.balance},
+        std::tuple{"--jobs", &jobs, kMaxJobs, "games", &options.jobs}}) {
+    if (!problem.empty() || !*text) continue;
+    int value = 0;
+    problem = CheckCount(name, **text, most, what, &value);
+    *target = value;
+  }
   if (!problem.empty()) return Refuse(problem);
+
+  if (!options.balance && (!options.balanceOut.empty() || options.jobs))
+    return Refuse(fmt::format("{} goes with --balance", options.jobs ? "--jobs" : "--out"));
+  if (options.balance && (!options.screenshot.empty() || options.reminders))
+    return Refuse(fmt::format("--balance runs games of its own; it cannot be used with {}",
+                              options.reminders ? "--reminders" : "--screenshot"));
 
   // Options whose feature this build lacks are refused rather than silently ignored.
   if (!options.screenshot.empty() && options.headless)

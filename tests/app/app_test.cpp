@@ -127,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MissingValue", {"--data-dir"}, {"--data-dir"}},
         RefusalCase{"StrayArgument", {"classic"}, {"unexpected argument 'classic'"}},
         RefusalCase{"StrayArgumentsReportTheFirst", {"--headless", "first", "second"}, {"'first'"}},
-        RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, {"--headless"}}),
+        RefusalCase{"ScreenshotWhileHeadless", {"--headless", "--screenshot", "x.png"}, {"--headless"}},
+        RefusalCase{"ZeroRounds", {"--rounds", "0"}, {"--rounds", "'0'", "(1 to 100000)"}},
+        RefusalCase{"BalanceNotANumber", {"--balance", "many"}, {"--balance", "'many'", "(1 to 100000)"}},
+        RefusalCase{"TooManyJobs", {"--balance", "1", "--jobs", "257"}, {"--jobs", "'257'", "(1 to 256)"}},
+        RefusalCase{"JobsWithoutBalance", {"--jobs", "2"}, {"--jobs goes with --balance"}},
+        RefusalCase{"OutWithoutBalance", {"--out", "dir"}, {"--out goes with --balance"}}),
     [](const auto& info) { return info.param.name; });
 
 // Good values at the edges of each range are taken as given.
