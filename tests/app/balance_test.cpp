@@ -79,6 +79,10 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
       testing_support::RunGameIn(ZUMBLY_BINARY, {"--balance", "2", "--jobs", "2", "--out", out.string()}, dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
+  const std::vector<std::string> arenas{"classic", "hexagon", "crown", "tiles"};
+  const std::vector<app::BalanceTier> tiers = app::BalanceTiers();
+  ASSERT_EQ(tiers.size(), 5u) << "Bronze to Diamond";
+
   // The games' own reports, by "arena tier".
   std::map<std::string, Expected> expected;
   for (const fs::directory_entry& game : fs::directory_iterator(out / "runs")) {
@@ -87,6 +91,14 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
     Expected& cell = expected[name[0] + " " + name[1]];
     ++cell.games;
     const json report = json::parse(testing_support::ReadAll(game.path() / "report.json"));
+    // The game began at its tier's first rank point and gained one per win at most.
+    const auto tier = std::find_if(tiers.begin(), tiers.end(), [&](const app::BalanceTier& t) { return t.name == name[1]; });
+    ASSERT_NE(tier, tiers.end()) << game.path();
+    int wins = 0;
+    for (const json& round : report["rounds"]) wins += round["result"] == "win" ? 1 : 0;
+    const int rank = report["settings"].value("Rank", 0);
+    EXPECT_GE(rank, tier->rankPoints) << game.path();
+    EXPECT_LE(rank, tier->rankPoints + wins) << game.path();
     for (const json& round : report["rounds"]) {
       ++cell.rounds;
       cell.wins += round["result"] == "win" ? 1 : 0;
@@ -107,9 +119,6 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
       }
     }
   }
-  const std::vector<std::string> arenas{"classic", "hexagon", "crown", "tiles"};
-  const std::vector<app::BalanceTier> tiers = app::BalanceTiers();
-  ASSERT_EQ(tiers.size(), 5u) << "Bronze to Diamond";
   ASSERT_EQ(expected.size(), arenas.size() * tiers.size());
 
   // The table: a header, then one row per arena and tier in that order.
@@ -144,6 +153,10 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
     }
   }
   EXPECT_NE(run.out.find("crown:"), std::string::npos) << "what the columns mean in the crown chase";
+  // The autopilot kicks bots off the classic island: some of its falls are the player's.
+  int classicByPlayer = 0;
+  for (const app::BalanceTier& tier : tiers) classicByPlayer += expected["classic " + tier.name].byPlayer;
+  EXPECT_GT(classicByPlayer, 0);
 
   // The CSV holds the same rows.
   const std::vector<std::string> csv = Split(testing_support::ReadAll(out / "balance.csv"), '\n');
@@ -189,7 +202,7 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
 
 // One cell's summary: another tier's rounds stay out, a bot's fall goes to its striker's column, and
 // the nearest-rank p90 of ten rounds is the ninth longest.
-TEST(BalanceReport, SummaryOfMoreRoundsThanOneGamePlays) {
+TEST(BalanceReport, SummaryOfOneCell) {
   const app::BalanceCell cell{"classic", "Gold", 14};
   std::vector<app::BalanceRound> rounds;
   for (int i = 1; i <= 10; ++i) {
