@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -262,9 +263,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
   if (!options.balance && (!options.balanceOut.empty() || options.jobs))
     return Refuse(fmt::format("{} goes with --balance", options.jobs ? "--jobs" : "--out"));
-  if (options.balance && (!options.screenshot.empty() || options.reminders))
-    return Refuse(fmt::format("--balance runs games of its own; it cannot be used with {}",
-                              options.reminders ? "--reminders" : "--screenshot"));
+  if (options.balance) {
+    // The report picks these for its games itself; given here they would be ignored.
+    const std::pair<bool, const char*> ownChoices[] = {
+        {!options.screenshot.empty(), "--screenshot"}, {options.reminders, "--reminders"},
+        {arena.has_value(), "--arena"},                {seconds.has_value(), "--seconds"},
+        {frames.has_value(), "--frames"},              {rounds.has_value(), "--rounds"},
+        {report.has_value(), "--report"},              {!options.dataDir.empty(), "--data-dir"},
+        {options.headless, "--headless"},              {options.autoplay, "--autoplay"}};
+    for (const auto& [given, name] : ownChoices) {
+      if (given) return Refuse(fmt::format("--balance runs games of its own; it cannot be used with {}", name));
+    }
+  }
 
   // Options whose feature this build lacks are refused rather than silently ignored.
   if (!options.screenshot.empty() && options.headless)

@@ -132,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BalanceNotANumber", {"--balance", "many"}, {"--balance", "'many'", "(1 to 100000)"}},
         RefusalCase{"TooManyJobs", {"--balance", "1", "--jobs", "257"}, {"--jobs", "'257'", "(1 to 256)"}},
         RefusalCase{"JobsWithoutBalance", {"--jobs", "2"}, {"--jobs goes with --balance"}},
-        RefusalCase{"OutWithoutBalance", {"--out", "dir"}, {"--out goes with --balance"}}),
+        RefusalCase{"OutWithoutBalance", {"--out", "dir"}, {"--out goes with --balance"}},
+        RefusalCase{"BalanceChoosesItsArenas", {"--balance", "1", "--arena", "tiles"}, {"--balance", "--arena"}},
+        RefusalCase{"BalanceChoosesItsDataDirs", {"--balance", "1", "--data-dir", "d"}, {"--balance", "--data-dir"}}),
     [](const auto& info) { return info.param.name; });
 
 // Good values at the edges of each range are taken as given.
