@@ -60,6 +60,25 @@ int BalanceRoundsPerGame() {
   return CharactersManager::kPointsPerTier;
 }
 
+BalancePlan PlanBalance(int roundsPerCell, std::uint64_t seed) {
+  BalancePlan plan;
+  for (scenes::Arena arena : kBalanceArenas) {
+    if (!scenes::ArenaAvailable(arena)) continue;
+    for (const BalanceTier& tier : BalanceTiers()) {
+      const BalanceCell cell{std::string(scenes::ArenaName(arena)), tier.name, tier.rankPoints};
+      plan.cells.push_back(cell);
+      for (int left = roundsPerCell, batch = 1; left > 0; left -= BalanceRoundsPerGame(), ++batch) {
+        plan.games.push_back({.cell = cell,
+                              .arena = arena,
+                              .rounds = std::min(left, BalanceRoundsPerGame()),
+                              .seed = seed + plan.games.size(),
+                              .dirName = fmt::format("{}-{}-{}", cell.arena, tier.name, batch)});
+      }
+    }
+  }
+  return plan;
+}
+
 // ---- The summary ----
 
 std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceCell>& cells,
@@ -309,7 +328,8 @@ void Panel(Canvas& canvas, int top, int height, std::string_view title, double a
       });
       if (row == rows.end() || row->rounds == 0) continue;
       const double shown = std::clamp(value(*row) / axisTop, 0.0, 1.0);
-      const int barHeight = static_cast<int>(std::lround(shown * (plotBottom - plotTop)));
+      // A value of nothing still shows a sliver, so that it reads apart from a tier not played.
+      const int barHeight = std::max(3, static_cast<int>(std::lround(shown * (plotBottom - plotTop))));
       canvas.Fill(groupLeft + 12 + static_cast<int>(a) * barWidth, plotBottom - barHeight, barWidth - 2, barHeight,
                   kArenaColours[a % kArenaColours.size()]);
     }
@@ -347,11 +367,7 @@ platform::ScreenImage BalanceChart(const std::vector<BalanceRow>& rows) {
 
 namespace {
 
-struct Game {
-  BalanceCell cell;
-  scenes::Arena arena = scenes::Arena::Classic;
-  int rounds = 0;
-  std::uint64_t seed = 0;
+struct Game : BalanceGame {
   fs::path dir{};
   pid_t pid = -1;
 };
@@ -449,20 +465,13 @@ int RunBalance(const Options& options, const std::string& program) {
     runsDir = pattern;
   }
 
-  std::vector<BalanceCell> cells;
+  const BalancePlan plan = PlanBalance(roundsPerCell, options.seed);
+  const std::vector<BalanceCell>& cells = plan.cells;
   std::vector<Game> games;
-  for (scenes::Arena arena : kBalanceArenas) {
-    if (!scenes::ArenaAvailable(arena)) continue;
-    for (const BalanceTier& tier : BalanceTiers()) {
-      const BalanceCell cell{std::string(scenes::ArenaName(arena)), tier.name, tier.rankPoints};
-      cells.push_back(cell);
-      for (int left = roundsPerCell, batch = 0; left > 0; left -= BalanceRoundsPerGame(), ++batch) {
-        Game game{.cell = cell, .arena = arena, .rounds = std::min(left, BalanceRoundsPerGame())};
-        game.seed = options.seed + games.size();
-        game.dir = runsDir / fmt::format("{}-{}-{}", cell.arena, tier.name, batch + 1);
-        games.push_back(std::move(game));
-      }
-    }
+  for (const BalanceGame& planned : plan.games) {
+    Game game{planned};
+    game.dir = runsDir / game.dirName;
+    games.push_back(std::move(game));
   }
 
   std::vector<BalanceRound> rounds;

@@ -3,6 +3,7 @@
 // batch in a game process of its own with a fresh data directory, summed up as a table (and, on
 // request, as CSV and a chart).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/report.h"
 #include "platform/render/screenshot.h"
+#include "scenes/arenas.h"
 
 namespace app {
 
@@ -32,6 +34,23 @@ struct BalanceCell {
   std::string tier;
   int rankPoints = 0;
 };
+
+// A game of the report: its cell, how many rounds it plays, its seed, its data directory's name.
+struct BalanceGame {
+  BalanceCell cell;
+  scenes::Arena arena = scenes::Arena::Classic;
+  int rounds = 0;
+  std::uint64_t seed = 0;
+  std::string dirName;
+};
+
+// The cells (every arena this build has, at every tier) and the games that play `roundsPerCell`
+// rounds in each, seeded from `seed` up.
+struct BalancePlan {
+  std::vector<BalanceCell> cells;
+  std::vector<BalanceGame> games;
+};
+BalancePlan PlanBalance(int roundsPerCell, std::uint64_t seed);
 
 // A round a game reported.
 struct BalanceRound {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +199,46 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
   };
   EXPECT_EQ(big(16), static_cast<std::uint32_t>(app::kBalanceChartWidth));
   EXPECT_EQ(big(20), static_cast<std::uint32_t>(app::kBalanceChartHeight));
+}
+
+// Every arena at every tier, each cell's rounds in games of at most a tier's worth of wins (so that
+// none climbs into the next tier), each game with a seed and a folder of its own.
+TEST(BalanceReport, PlanSplitsACellsRoundsIntoGamesThatStayInTheirTier) {
+  struct Case {
+    int roundsPerCell;
+    std::vector<int> gameRounds;
+  };
+  for (const Case& c : {Case{1, {1}}, Case{7, {7}}, Case{8, {7, 1}}, Case{15, {7, 7, 1}}}) {
+    SCOPED_TRACE(c.roundsPerCell);
+    const app::BalancePlan plan = app::PlanBalance(c.roundsPerCell, 40);
+    ASSERT_EQ(plan.cells.size(), 20u);
+    ASSERT_EQ(plan.games.size(), plan.cells.size() * c.gameRounds.size());
+    std::set<std::uint64_t> seeds;
+    std::set<std::string> dirs;
+    for (std::size_t i = 0; i < plan.games.size(); ++i) {
+      const app::BalanceGame& game = plan.games[i];
+      const app::BalanceCell& cell = plan.cells[i / c.gameRounds.size()];
+      EXPECT_EQ(game.cell.arena, cell.arena);
+      EXPECT_EQ(game.cell.tier, cell.tier);
+      EXPECT_EQ(game.cell.rankPoints, cell.rankPoints);
+      EXPECT_EQ(scenes::ArenaName(game.arena), cell.arena);
+      EXPECT_EQ(game.rounds, c.gameRounds[i % c.gameRounds.size()]);
+      // Its wins take the rank from the tier's first point to at most its last.
+      EXPECT_LT(cell.rankPoints % 7 + game.rounds - 1, 7);
+      seeds.insert(game.seed);
+      dirs.insert(game.dirName);
+    }
+    EXPECT_EQ(seeds.size(), plan.games.size());
+    EXPECT_EQ(dirs.size(), plan.games.size());
+    EXPECT_EQ(*seeds.begin(), 40u);
+  }
+  const std::vector<app::BalanceCell> cells = app::PlanBalance(1, 1).cells;
+  EXPECT_EQ(cells.front().arena, "classic");
+  EXPECT_EQ(cells.front().tier, "Bronze");
+  EXPECT_EQ(cells.front().rankPoints, 0);
+  EXPECT_EQ(cells.back().arena, "tiles");
+  EXPECT_EQ(cells.back().tier, "Diamond");
+  EXPECT_EQ(cells.back().rankPoints, 28);
 }
 
 // One cell's summary: another tier's rounds stay out, a bot's fall goes to its striker's column, and
