@@ -38,8 +38,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr scenes::Arena kBalanceArenas[] = {scenes::Arena::Classic, scenes::Arena::Hexagon, scenes::Arena::Crown,
-                                            scenes::Arena::Tiles};
+constexpr scenes::Arena kBalanceArenas[] = {scenes::Arena::Classic, scenes::Arena::Hexagon,
+                                            scenes::Arena::Crown, scenes::Arena::Tiles};
 // A game that has not finished its rounds in this much game time per round is stuck; it stops there
 // and the table says what it did play. Autopiloted rounds take well under a minute.
 constexpr double kSecondsPerRound = 600;
@@ -115,9 +115,11 @@ std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceCell>& cells,
   return rows;
 }
 
-std::optional<std::vector<BalanceRound>> RoundsFromReport(const std::string& reportText, const BalanceCell& cell) {
+std::optional<std::vector<BalanceRound>> RoundsFromReport(const std::string& reportText,
+                                                          const BalanceCell& cell) {
   const json report = json::parse(reportText, nullptr, false);
-  if (report.is_discarded() || !report.is_object() || !report.contains("rounds") || !report["rounds"].is_array()) {
+  if (report.is_discarded() || !report.is_object() || !report.contains("rounds") ||
+      !report["rounds"].is_array()) {
     return std::nullopt;
   }
   std::vector<BalanceRound> rounds;
@@ -151,22 +153,25 @@ std::string Percent(double rate) {
 }  // namespace
 
 std::string BalanceTable(const std::vector<BalanceRow>& rows) {
-  std::string text = fmt::format("{:<8} {:<10} {:>6} {:>8} {:>9} {:>9} {:>9} {:>9} {:>9}\n", "arena", "tier",
-                                 "rounds", "win rate", "mean s", "p90 s", "survive s", "by self", "by player");
+  std::string text =
+      fmt::format("{:<8} {:<10} {:>6} {:>8} {:>9} {:>9} {:>9} {:>9} {:>9}\n", "arena", "tier", "rounds",
+                  "win rate", "mean s", "p90 s", "survive s", "by self", "by player");
   for (const BalanceRow& row : rows) {
     const bool any = row.rounds > 0;
-    text += fmt::format("{:<8} {:<10} {:>6} {:>8} {:>9} {:>9} {:>9} {:>9} {:>9}\n", row.cell.arena, row.cell.tier,
-                        row.rounds, any ? Percent(row.winRate) : "-", any ? Seconds(row.meanLength) : "-",
-                        any ? Seconds(row.p90Length) : "-", row.meanSurvival ? Seconds(*row.meanSurvival) : "-",
-                        row.fellByThemselves, row.felledByPlayer);
+    text +=
+        fmt::format("{:<8} {:<10} {:>6} {:>8} {:>9} {:>9} {:>9} {:>9} {:>9}\n", row.cell.arena, row.cell.tier,
+                    row.rounds, any ? Percent(row.winRate) : "-", any ? Seconds(row.meanLength) : "-",
+                    any ? Seconds(row.p90Length) : "-", row.meanSurvival ? Seconds(*row.meanSurvival) : "-",
+                    row.fellByThemselves, row.felledByPlayer);
   }
   text +=
-      "survive s: mean seconds from a round's start to a bot's fall, over the bots that fell; by self / by player: "
-      "bots that fell with no strike of the player's (kick or shot) in the last "
-      + fmt::format("{:g}", FallTracker::kStrikeWindowSeconds)
-      + " s, and bots that fell within that time of one.\n"
-        "crown: bots are out only when they drop off the floor, and the player has no strike there, so every "
-        "fall is by self; a round ends when the chase is decided, not when the bots are gone.\n";
+      "survive s: mean seconds from a round's start to a bot's fall, over the bots that fell; by self / by "
+      "player: "
+      "bots that fell with no strike of the player's (kick or shot) in the last " +
+      fmt::format("{:g}", FallTracker::kStrikeWindowSeconds) +
+      " s, and bots that fell within that time of one.\n"
+      "crown: bots are out only when they drop off the floor, and the player has no strike there, so every "
+      "fall is by self; a round ends when the chase is decided, not when the bots are gone.\n";
   return text;
 }
 
@@ -294,7 +299,8 @@ double NiceTop(double most) {
 }
 
 std::string AxisLabel(double value) {
-  return std::fabs(value - std::round(value)) < 1e-9 ? fmt::format("{:.0f}", value) : fmt::format("{:.1f}", value);
+  return std::fabs(value - std::round(value)) < 1e-9 ? fmt::format("{:.0f}", value)
+                                                     : fmt::format("{:.1f}", value);
 }
 
 // One panel: a bar per arena in each tier's group, the value of each row read by `value`.
@@ -321,7 +327,8 @@ void Panel(Canvas& canvas, int top, int height, std::string_view title, double a
   const int barWidth = std::max(2, (groupWidth - 24) / static_cast<int>(arenas.size()));
   for (std::size_t t = 0; t < tiers.size(); ++t) {
     const int groupLeft = kLeft + static_cast<int>(t) * groupWidth;
-    canvas.Text(groupLeft + (groupWidth - Canvas::TextWidth(tiers[t], 2)) / 2, plotBottom + 12, tiers[t], 2, kInk);
+    canvas.Text(groupLeft + (groupWidth - Canvas::TextWidth(tiers[t], 2)) / 2, plotBottom + 12, tiers[t], 2,
+                kInk);
     for (std::size_t a = 0; a < arenas.size(); ++a) {
       const auto row = std::find_if(rows.begin(), rows.end(), [&](const BalanceRow& r) {
         return r.cell.arena == arenas[a] && r.cell.tier == tiers[t];
@@ -330,8 +337,8 @@ void Panel(Canvas& canvas, int top, int height, std::string_view title, double a
       const double shown = std::clamp(value(*row) / axisTop, 0.0, 1.0);
       // A value of nothing still shows a sliver, so that it reads apart from a tier not played.
       const int barHeight = std::max(3, static_cast<int>(std::lround(shown * (plotBottom - plotTop))));
-      canvas.Fill(groupLeft + 12 + static_cast<int>(a) * barWidth, plotBottom - barHeight, barWidth - 2, barHeight,
-                  kArenaColours[a % kArenaColours.size()]);
+      canvas.Fill(groupLeft + 12 + static_cast<int>(a) * barWidth, plotBottom - barHeight, barWidth - 2,
+                  barHeight, kArenaColours[a % kArenaColours.size()]);
     }
   }
 }
@@ -343,7 +350,8 @@ platform::ScreenImage BalanceChart(const std::vector<BalanceRow>& rows) {
   std::vector<std::string> tiers;
   double longest = 0;
   for (const BalanceRow& row : rows) {
-    if (std::find(arenas.begin(), arenas.end(), row.cell.arena) == arenas.end()) arenas.push_back(row.cell.arena);
+    if (std::find(arenas.begin(), arenas.end(), row.cell.arena) == arenas.end())
+      arenas.push_back(row.cell.arena);
     if (std::find(tiers.begin(), tiers.end(), row.cell.tier) == tiers.end()) tiers.push_back(row.cell.tier);
     if (row.rounds > 0) longest = std::max(longest, row.meanLength);
   }
@@ -501,7 +509,8 @@ int RunBalance(const Options& options, const std::string& program) {
       std::fprintf(stderr, "zumbly: balance: waiting for the games failed: %s\n", std::strerror(errno));
       return 1;
     }
-    const auto at = std::find_if(running.begin(), running.end(), [&](const Game* g) { return g->pid == done; });
+    const auto at =
+        std::find_if(running.begin(), running.end(), [&](const Game* g) { return g->pid == done; });
     if (at == running.end()) continue;
     Game& game = **at;
     running.erase(at);
@@ -514,8 +523,9 @@ int RunBalance(const Options& options, const std::string& program) {
     if (!exited || count < game.rounds) {
       complete = false;
       std::fprintf(stderr, "zumbly: balance: %s %s (seed %llu) played %d of %d rounds%s; see %s\n",
-                   game.cell.arena.c_str(), game.cell.tier.c_str(), static_cast<unsigned long long>(game.seed), count,
-                   game.rounds, exited ? "" : " and failed", (game.dir / "stderr.txt").string().c_str());
+                   game.cell.arena.c_str(), game.cell.tier.c_str(),
+                   static_cast<unsigned long long>(game.seed), count, game.rounds,
+                   exited ? "" : " and failed", (game.dir / "stderr.txt").string().c_str());
     }
     std::fprintf(stderr, "zumbly: balance: %zu of %zu games done\n", finished, games.size());
   }

@@ -75,11 +75,13 @@ struct BalanceRow {
 };
 
 // The rounds of each cell summed up, one row per cell in the cells' order.
-std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceCell>& cells, const std::vector<BalanceRound>& rounds);
+std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceCell>& cells,
+                                         const std::vector<BalanceRound>& rounds);
 
 // The rounds of a game's JSON report (what --report json prints), as rounds of this cell; none
 // when the text is not such a report.
-std::optional<std::vector<BalanceRound>> RoundsFromReport(const std::string& reportText, const BalanceCell& cell);
+std::optional<std::vector<BalanceRound>> RoundsFromReport(const std::string& reportText,
+                                                          const BalanceCell& cell);
 
 // The table for the terminal, and what its columns mean in the crown chase.
 std::string BalanceTable(const std::vector<BalanceRow>& rows);

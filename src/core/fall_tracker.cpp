@@ -16,6 +16,10 @@ void FallTracker::NoteFall(const GameObject& bot) {
   engine.GetOrAddSystem<FallTracker>().Fell(bot.GetInstanceID(), engine.timeState().time);
 }
 
+void FallTracker::SceneLoaded(int) {
+  lastStrike_.clear();
+}
+
 void FallTracker::Strike(std::uint64_t botId, double now) {
   lastStrike_[botId] = now;
 }

@@ -41,6 +41,9 @@ class FallTracker final : public platform::EngineSystem {
   // This bot is out.
   static void NoteFall(const platform::GameObject& bot);
 
+  // The bots of the last scene are gone, and their strikes with them.
+  void SceneLoaded(int buildIndex) override;
+
   void Strike(std::uint64_t botId, double now);
   void Fell(std::uint64_t botId, double now);
 

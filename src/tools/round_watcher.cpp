@@ -100,7 +100,12 @@ void RoundWatcher::ReadInput() {
     } else if ((state == State::Win || state == State::Loose) && playing) {
       // Only the first result of a round counts; the winner is frozen, so a later death cannot
       // happen in play.
-      EndRound({state == State::Win, engine_.timeState().time - startedAt_, std::nullopt, std::nullopt, Cash(), {}});
+      EndRound({state == State::Win,
+                engine_.timeState().time - startedAt_,
+                std::nullopt,
+                std::nullopt,
+                Cash(),
+                {}});
     }
     lastState_ = state;
   }

@@ -76,8 +76,8 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path out = dir / "out";
-  const testing_support::GameRun run =
-      testing_support::RunGameIn(ZUMBLY_BINARY, {"--balance", "2", "--jobs", "2", "--out", out.string()}, dir);
+  const testing_support::GameRun run = testing_support::RunGameIn(
+      ZUMBLY_BINARY, {"--balance", "2", "--jobs", "2", "--out", out.string()}, dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const std::vector<std::string> arenas{"classic", "hexagon", "crown", "tiles"};
@@ -93,7 +93,8 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
     ++cell.games;
     const json report = json::parse(testing_support::ReadAll(game.path() / "report.json"));
     // The game began at its tier's first rank point and gained one per win at most.
-    const auto tier = std::find_if(tiers.begin(), tiers.end(), [&](const app::BalanceTier& t) { return t.name == name[1]; });
+    const auto tier = std::find_if(tiers.begin(), tiers.end(),
+                                   [&](const app::BalanceTier& t) { return t.name == name[1]; });
     ASSERT_NE(tier, tiers.end()) << game.path();
     int wins = 0;
     for (const json& round : report["rounds"]) wins += round["result"] == "win" ? 1 : 0;
@@ -126,7 +127,8 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
   std::vector<std::vector<std::string>> rows;
   for (const std::string& line : Split(run.out, '\n')) {
     const std::vector<std::string> words = Words(line);
-    if (!words.empty() && std::find(arenas.begin(), arenas.end(), words[0]) != arenas.end()) rows.push_back(words);
+    if (!words.empty() && std::find(arenas.begin(), arenas.end(), words[0]) != arenas.end())
+      rows.push_back(words);
   }
   ASSERT_EQ(rows.size(), expected.size()) << run.out;
   std::size_t at = 0;
@@ -162,9 +164,10 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
   // The CSV holds the same rows.
   const std::vector<std::string> csv = Split(testing_support::ReadAll(out / "balance.csv"), '\n');
   ASSERT_EQ(csv.size(), rows.size() + 1);
-  EXPECT_EQ(csv[0],
-            "arena,tier,rank_points,rounds,wins,win_rate,mean_length_s,p90_length_s,bot_falls,mean_survival_s,"
-            "fell_by_themselves,felled_by_player");
+  EXPECT_EQ(
+      csv[0],
+      "arena,tier,rank_points,rounds,wins,win_rate,mean_length_s,p90_length_s,bot_falls,mean_survival_s,"
+      "fell_by_themselves,felled_by_player");
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(csv[i + 1]);
     const std::vector<std::string> fields = Split(csv[i + 1] + ",", ',');
@@ -247,7 +250,10 @@ TEST(BalanceReport, SummaryOfOneCell) {
   const app::BalanceCell cell{"classic", "Gold", 14};
   std::vector<app::BalanceRound> rounds;
   for (int i = 1; i <= 10; ++i) {
-    rounds.push_back({.arena = "classic", .tier = "Gold", .won = i % 2 == 0, .duration = 10.0 * i,
+    rounds.push_back({.arena = "classic",
+                      .tier = "Gold",
+                      .won = i % 2 == 0,
+                      .duration = 10.0 * i,
                       .falls = {{.at = 1.0 * i, .byPlayer = i <= 3}}});
   }
   rounds.push_back({.arena = "classic", .tier = "Silver", .won = true, .duration = 999});

@@ -67,7 +67,8 @@ TEST_P(BotFalls, CountForThePlayerOnlyAfterTheirStrike) {
                                        .floating = false,
                                        .canKick = c.strike == Strike::Kick,
                                        .kickForce = 10});
-  Controls& bot = scene.Character({.position = {0, 3, 0}, .floating = false, .speed = c.walksOff ? 2.0f : 0.0f});
+  Controls& bot =
+      scene.Character({.position = {0, 3, 0}, .floating = false, .speed = c.walksOff ? 2.0f : 0.0f});
   bot.Horizontal = c.walksOff ? 1.0f : 0.0f;
   if (c.strike == Strike::Shot) {
     PowerUps& powers = striker.gameObject().AddComponent<PowerUps>();
