@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -444,6 +445,21 @@ bool WriteText(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) {
+  stopRequested = 1;
+}
+
+// Interrupted or told to stop, the report stops its games (each still reports what it played), starts
+// no more, and prints what was played. Without SA_RESTART, so that the wait for a game returns.
+void StopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 std::string ThisProgram(const std::string& fallback) {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -487,8 +503,16 @@ int RunBalance(const Options& options, const std::string& program) {
   std::size_t next = 0;
   std::size_t finished = 0;
   std::vector<Game*> running;
-  while (finished < games.size()) {
-    while (next < games.size() && static_cast<int>(running.size()) < jobs) {
+  bool stopping = false;
+  StopOnSignals();
+  while (!running.empty() || (!stopRequested && next < games.size())) {
+    if (stopRequested && !stopping) {
+      stopping = true;
+      std::fprintf(stderr, "zumbly: balance: stopping; %zu games not started\n", games.size() - next);
+      complete = false;
+      for (const Game* game : running) kill(game->pid, SIGTERM);
+    }
+    while (!stopRequested && next < games.size() && static_cast<int>(running.size()) < jobs) {
       Game& game = games[next++];
       std::string error;
       if (PrepareDataDir(game, &error)) game.pid = Spawn(binary, game);
@@ -503,6 +527,7 @@ int RunBalance(const Options& options, const std::string& program) {
     }
     if (running.empty()) continue;
     int status = 0;
+    if (stopRequested && !stopping) continue;
     const pid_t done = waitpid(-1, &status, 0);
     if (done < 0) {
       if (errno == EINTR) continue;

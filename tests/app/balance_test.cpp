@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -202,6 +206,47 @@ TEST(BalanceReport, TwoRoundsEachOnEveryArenaAndTierMatchWhatTheGamesReported) {
   };
   EXPECT_EQ(big(16), static_cast<std::uint32_t>(app::kBalanceChartWidth));
   EXPECT_EQ(big(20), static_cast<std::uint32_t>(app::kBalanceChartHeight));
+}
+
+// Told to stop, the report stops the games under way (each still reports what it played), starts no
+// more, prints the table of what was played and says it is incomplete.
+TEST(BalanceReport, ATerminatedReportStopsItsGamesAndPrintsWhatWasPlayed) {
+  const fs::path dir = fs::path(ZUMBLY_TEST_TMP) / "app" / "balance-stopped";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path out = dir / "out";
+  const testing_support::GameOutput output{dir / "stdout.txt", dir / "stderr.txt"};
+  const pid_t report = testing_support::SpawnGame(
+      ZUMBLY_BINARY, {"--balance", "7", "--jobs", "1", "--out", out.string()}, output);
+  ASSERT_GT(report, 0);
+  // The first game's first round has begun.
+  const fs::path game = out / "runs" / "classic-Bronze-1";
+  for (int i = 0; i < 6000; ++i) {
+    if (testing_support::ReadAll(game / "zumbly.log").find("autopilot presses start") != std::string::npos)
+      break;
+    usleep(10000);
+  }
+  ASSERT_NE(testing_support::ReadAll(game / "zumbly.log").find("autopilot presses start"), std::string::npos);
+  kill(report, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(report, &status, 0), report);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+
+  const std::string err = testing_support::ReadAll(output.err);
+  EXPECT_NE(err.find("stopping; 19 games not started"), std::string::npos) << err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(out / "runs"), fs::directory_iterator()), 1);
+  // The game was stopped too, before its seven rounds, and reported what it played.
+  const json played = json::parse(testing_support::ReadAll(game / "report.json"), nullptr, false);
+  ASSERT_FALSE(played.is_discarded()) << "the game's report";
+  const std::size_t rounds = played["rounds"].size();
+  EXPECT_LT(rounds, 7u);
+  std::string row;
+  for (const std::string& line : Split(testing_support::ReadAll(output.out), '\n')) {
+    if (line.rfind("classic  Bronze", 0) == 0) row = line;
+  }
+  ASSERT_FALSE(row.empty()) << testing_support::ReadAll(output.out);
+  EXPECT_EQ(Words(row)[2], std::to_string(rounds));
 }
 
 // Every arena at every tier, each cell's rounds in games of at most a tier's worth of wins (so that
