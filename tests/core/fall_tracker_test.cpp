@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FallCase{"WalksOffBesideThePlayer", "Player", Strike::None, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The window, and that a strike belongs to the bot it touched and to that bot's next fall only.
+// The window, and that a strike belongs to the bot it touched and to that bot's next fall only, in
+// the scene it was made in.
 TEST(FallTrackerTest, AStrikeCountsForItsOwnBotWithinTheWindow) {
   const double window = FallTracker::kStrikeWindowSeconds;
   struct Step {
@@ -136,6 +137,12 @@ TEST(FallTrackerTest, AStrikeCountsForItsOwnBotWithinTheWindow) {
     EXPECT_EQ(tracker.falls()[i].byPlayer, expected[i]) << "fall " << i;
   }
   EXPECT_DOUBLE_EQ(tracker.falls()[1].time, 10 + window);
+
+  // A scene load takes the strikes of the old scene's bots with it.
+  tracker.Strike(5, 40);
+  tracker.SceneLoaded(1);
+  tracker.Fell(5, 40.5);
+  EXPECT_FALSE(tracker.falls().back().byPlayer);
 }
 
 }  // namespace
