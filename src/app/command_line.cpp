@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -46,7 +48,8 @@ std::string AvailableArenas() {
 // A value as given, for a message: quoted, and cut short when someone pasted a novel.
 std::string Given(const std::string& value) {
   constexpr std::size_t kShown = 40;
-  return value.size() <= kShown ? fmt::format("'{}'", value) : fmt::format("'{}...'", value.substr(0, kShown));
+  return value.size() <= kShown ? fmt::format("'{}'", value)
+                                : fmt::format("'{}...'", value.substr(0, kShown));
 }
 
 // The whole text as one number of type T, or nothing (also when it is out of T's range).
@@ -108,15 +111,31 @@ std::string CheckSeed(const std::string& text, std::uint64_t* seed) {
   }
   if (!value) {
     const bool negative = !text.empty() && text[0] == '-' && NumberFrom<double>(text, &error).has_value();
-    return fmt::format("--seed: {} is {} {}", Given(text), negative ? "negative" : "not a whole number", allowed);
+    return fmt::format("--seed: {} is {} {}", Given(text), negative ? "negative" : "not a whole number",
+                       allowed);
   }
   *seed = *value;
   return {};
 }
 
+// A whole number from 1 to `most` for the option `name`.
+std::string CheckCount(const char* name, const std::string& text, int most, const char* what, int* count) {
+  const std::string allowed = fmt::format("(1 to {})", most);
+  std::errc error{};
+  const std::optional<int> value = NumberFrom<int>(text, &error);
+  if (error == std::errc::result_out_of_range || (value && *value > most)) {
+    return fmt::format("{}: {} is too many {} {}", name, Given(text), what, allowed);
+  }
+  if (!value) return fmt::format("{}: {} is not a whole number of {} {}", name, Given(text), what, allowed);
+  if (*value < 1) return fmt::format("{}: {} is fewer than 1 {}", name, Given(text), allowed);
+  *count = *value;
+  return {};
+}
+
 std::string CheckArena(const std::string& text, scenes::Arena* arena) {
   const std::optional<scenes::Arena> parsed = scenes::ParseArena(text);
-  if (!parsed) return fmt::format("--arena: {} is not an arena (this build has: {})", Given(text), AvailableArenas());
+  if (!parsed)
+    return fmt::format("--arena: {} is not an arena (this build has: {})", Given(text), AvailableArenas());
   if (!scenes::ArenaAvailable(*parsed)) {
     return fmt::format("--arena: this build has no {} arena (available: {})", text, AvailableArenas());
   }
@@ -135,7 +154,8 @@ std::string CheckPalette(const std::string& text, std::optional<int>* palette) {
 }
 
 std::string CheckTextScale(const std::string& text, std::optional<int>* scale) {
-  const std::string allowed = fmt::format("(a percentage, {} to {})", scenes::kTextScaleMin, scenes::kTextScaleMax);
+  const std::string allowed =
+      fmt::format("(a percentage, {} to {})", scenes::kTextScaleMin, scenes::kTextScaleMax);
   std::errc error{};
   const std::optional<int> value = NumberFrom<int>(text, &error);
   if (!value) return fmt::format("--text-scale: {} is not a whole number {}", Given(text), allowed);
@@ -163,30 +183,32 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::optional<std::string> ads;
   std::optional<std::string> palette;
   std::optional<std::string> textScale;
+  std::optional<std::string> rounds;
+  std::optional<std::string> balance;
+  std::optional<std::string> jobs;
   Options options;
   cli.add_option("--arena", arena,
-                 fmt::format("arena to play: {} (without it the arena cards show; showroom shows the art)", AvailableArenas()))
+                 fmt::format("arena to play: {} (without it the arena cards show; showroom shows the art)",
+                             AvailableArenas()))
       ->type_name("NAME");
   cli.add_flag("--headless", options.headless, "run without a window or sound, as fast as possible");
-  cli.add_option("--seconds", seconds, "stop after this much game time (> 0)")
-      ->type_name("S");
-  cli.add_option("--frames", frames, "stop after this many frames (>= 1)")
-      ->type_name("N");
+  cli.add_option("--seconds", seconds, "stop after this much game time (> 0)")->type_name("S");
+  cli.add_option("--frames", frames, "stop after this many frames (>= 1)")->type_name("N");
   cli.add_flag("--autoplay", options.autoplay, "let the autopilot steer the player and press the buttons");
-  cli.add_option("--seed", seed, "seed of the random generator (0 to 18446744073709551615)")
-      ->type_name("N");
+  cli.add_option("--seed", seed, "seed of the random generator (0 to 18446744073709551615)")->type_name("N");
   cli.add_option("--data-dir", options.dataDir, "where the settings database and the log live")
       ->type_name("DIR");
   cli.add_option("--screenshot", options.screenshot,
                  "write the last frame as PNG to this file before exiting")
       ->type_name("FILE.png");
-  cli.add_option("--report", report, "print a summary at exit; the only format is json")
-      ->type_name("json");
-  cli.add_option("--ads", ads,
-                 "house ads: house (the game's promotions, the default), fail (every load fails) or fail-show "
-                 "(every show fails)")
+  cli.add_option("--report", report, "print a summary at exit; the only format is json")->type_name("json");
+  cli.add_option(
+         "--ads", ads,
+         "house ads: house (the game's promotions, the default), fail (every load fails) or fail-show "
+         "(every show fails)")
       ->type_name("MODE");
-  cli.add_flag("--verbose", options.verbose, "show every log line on the terminal, not only warnings and errors");
+  cli.add_flag("--verbose", options.verbose,
+               "show every log line on the terminal, not only warnings and errors");
   cli.add_option("--palette", palette,
                  "store the colour palette: default, or colourblind (kept apart for red-green blindness)")
       ->type_name("NAME");
@@ -194,10 +216,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  fmt::format("store the size of the game's text, a percentage ({} to {}, default {})",
                              scenes::kTextScaleMin, scenes::kTextScaleMax, scenes::kTextScaleDefault))
       ->type_name("N");
-  cli.add_flag("--reminders", options.reminders,
-               "list the reminders pending in the data directory (due time in local time, title, text) and exit");
+  cli.add_option("--rounds", rounds, "stop once this many rounds have a result (>= 1)")->type_name("N");
+  cli.add_option("--balance", balance,
+                 "play N autopiloted rounds per arena and rank tier in games of their own, print a table of "
+                 "win rates, round lengths and bot falls, and exit")
+      ->type_name("N");
+  cli.add_option("--out", options.balanceOut,
+                 "with --balance: also write the table (balance.csv), a chart (balance.png) and each game's "
+                 "report to this folder")
+      ->type_name("DIR");
+  cli.add_option("--jobs", jobs, "with --balance: games at once (default: one per core)")->type_name("N");
+  cli.add_flag(
+      "--reminders", options.reminders,
+      "list the reminders pending in the data directory (due time in local time, title, text) and exit");
 
-  cli.add_option("--record", options.record, "write the run's seed, arena and input of every frame to this file")
+  cli.add_option("--record", options.record,
+                 "write the run's seed, arena and input of every frame to this file")
       ->type_name("FILE");
   cli.add_option("--replay", options.replay,
                  "play a recorded run (its arena, seed and input) and check it ends as recorded")
@@ -226,7 +260,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (first.size() > 1 && first[0] == '-') {
       return Refuse(fmt::format("unknown option {}; see zumbly --help", Given(first)));
     }
-    return Refuse(fmt::format("unexpected argument {}; options start with --, see zumbly --help", Given(first)));
+    return Refuse(
+        fmt::format("unexpected argument {}; options start with --, see zumbly --help", Given(first)));
   }
 
   std::string problem;
@@ -265,7 +300,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (problem.empty() && palette) problem = CheckPalette(*palette, &options.colourPalette);
   if (problem.empty() && textScale) problem = CheckTextScale(*textScale, &options.textScale);
+  for (const auto& [name, text, most, what, target] :
+       {std::tuple{"--rounds", &rounds, kMaxRounds, "rounds", &options.rounds},
+        std::tuple{"--balance", &balance, kMaxRounds, "rounds", &options.balance},
+        std::tuple{"--jobs", &jobs, kMaxJobs, "games", &options.jobs}}) {
+    if (!problem.empty() || !*text) continue;
+    int value = 0;
+    problem = CheckCount(name, **text, most, what, &value);
+    *target = value;
+  }
   if (!problem.empty()) return Refuse(problem);
+
+  if (!options.balance && (!options.balanceOut.empty() || options.jobs))
+    return Refuse(fmt::format("{} goes with --balance", options.jobs ? "--jobs" : "--out"));
+  if (options.balance) {
+    // The report picks these for its games itself; given here they would be ignored.
+    const std::pair<bool, const char*> ownChoices[] = {{!options.screenshot.empty(), "--screenshot"},
+                                                       {options.reminders, "--reminders"},
+                                                       {arena.has_value(), "--arena"},
+                                                       {seconds.has_value(), "--seconds"},
+                                                       {frames.has_value(), "--frames"},
+                                                       {rounds.has_value(), "--rounds"},
+                                                       {report.has_value(), "--report"},
+                                                       {!options.dataDir.empty(), "--data-dir"},
+                                                       {options.headless, "--headless"},
+                                                       {options.autoplay, "--autoplay"}};
+    for (const auto& [given, name] : ownChoices) {
+      if (given)
+        return Refuse(fmt::format("--balance runs games of its own; it cannot be used with {}", name));
+    }
+  }
 
   // Options whose feature this build lacks are refused rather than silently ignored.
   if (!options.screenshot.empty() && options.headless)
@@ -280,7 +344,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                         : seconds               ? "--seconds"
                         : frames                ? "--frames"
                                                 : nullptr;
-    if (clash) return Refuse(fmt::format("--replay plays the recorded run as it was; it cannot be used with {}", clash));
+    if (clash)
+      return Refuse(
+          fmt::format("--replay plays the recorded run as it was; it cannot be used with {}", clash));
   }
 
   ParseResult result;

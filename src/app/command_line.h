@@ -48,7 +48,17 @@ struct Options {
   std::optional<int> textScale;
   std::string record;  // write the run's start and input to this file
   std::string replay;  // play this recorded run instead of live input
+  std::optional<int> rounds;  // stop once this many rounds have a result
+  // The balance report: this many autopiloted rounds per arena and rank tier, in at most `jobs`
+  // games at once, its table also written to `balanceOut` when that is set.
+  std::optional<int> balance;
+  std::string balanceOut;
+  std::optional<int> jobs;
 };
+
+// The most rounds `--rounds` and `--balance` take, and the most games `--jobs` runs at once.
+inline constexpr int kMaxRounds = 100000;
+inline constexpr int kMaxJobs = 256;
 
 struct ParseResult {
   enum class Action { Run, Exit } action = Action::Run;

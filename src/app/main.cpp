@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/balance.h"
 #include "app/command_line.h"
 #include "app/reminders.h"
 #include "app/replay.h"
@@ -106,11 +107,16 @@ struct Session {
   }
 };
 
+// Whether the rounds asked for (--rounds) all have a result.
+bool RoundsDone(const app::Options& options, const tools::RoundWatcher& rounds) {
+  return options.rounds && rounds.rounds().size() >= static_cast<std::size_t>(*options.rounds);
+}
+
 void RunHeadless(platform::Engine& engine, const app::Options& options, app::FrameStats& stats,
-                 Session& session) {
+                 Session& session, const tools::RoundWatcher& rounds) {
   const std::int64_t frameLimit = FrameLimit(options);
-  for (std::int64_t frame = 0;
-       !quitRequested && !engine.application().quitRequested() && (frameLimit < 0 || frame < frameLimit);
+  for (std::int64_t frame = 0; !quitRequested && !engine.application().quitRequested() &&
+                               (frameLimit < 0 || frame < frameLimit) && !RoundsDone(options, rounds);
        ++frame) {
     double seconds = kFrameSeconds;
     if (!session.BeginFrame(kFrameSeconds, std::nullopt, &seconds)) break;
@@ -141,7 +147,8 @@ bool SaveScreenshot(const platform::Window& window, const std::filesystem::path&
 // and repeatable pictures matter more), SDL's events each frame, the frame shown after each step.
 // Answers false when a screenshot was asked for and could not be written.
 bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::Options& options,
-                 const std::filesystem::path& dataDir, app::FrameStats& stats, Session& session) {
+                 const std::filesystem::path& dataDir, app::FrameStats& stats, Session& session,
+                 const tools::RoundWatcher& rounds) {
   platform::SdlInput input(engine);
   input.AttachWindow(window.sdlWindow());
   platform::UiPainter& painter = engine.AddSystem(std::make_unique<platform::UiPainter>(engine, window));
@@ -156,6 +163,7 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
   auto last = Clock::now();
   for (std::int64_t frame = 0; !quitRequested && !engine.application().quitRequested(); ++frame) {
     if (frameLimit >= 0 && frame >= frameLimit) break;
+    if (RoundsDone(options, rounds)) break;
     if (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9) break;
     const platform::SdlPumpResult pumped = input.PumpEvents();
     if (pumped.quit) break;
@@ -360,9 +368,9 @@ int Run(const app::Options& requested) {
   app::FrameStats stats;
   bool ok = true;
   if (window) {
-    ok = RunWindowed(engine, *window, options, dataDir, stats, session);
+    ok = RunWindowed(engine, *window, options, dataDir, stats, session, rounds);
   } else {
-    RunHeadless(engine, options, stats, session);
+    RunHeadless(engine, options, stats, session, rounds);
     if (!options.screenshot.empty()) {
       log->Error(fmt::format("no window, so no screenshot for {}", options.screenshot));
       ok = false;
@@ -388,12 +396,15 @@ int Run(const app::Options& requested) {
     rounds.Finish();
     std::vector<app::RoundRecord> records;
     for (const tools::RoundResult& r : rounds.rounds()) {
+      std::vector<app::BotFallRecord> falls;
+      for (const FallTracker::Fall& fall : r.botFalls)
+        falls.push_back({fall.time, fall.byPlayer, fall.sinceStrike});
       records.push_back({r.arena.empty() ? std::string(scenes::ArenaName(options.arena)) : r.arena, r.won,
                          r.duration,
                          r.placement ? r.placement
                          : r.won     ? std::optional<int>(1)
                                      : std::nullopt,
-                         r.coinsAfter, r.heldCrown});
+                         r.coinsAfter, r.heldCrown, std::move(falls)});
     }
     nlohmann::json report = app::BuildReport(options, engine, records, stats);
     if (session.recorder || session.player) report["state_hash"] = app::HashText(session.finalHash);
@@ -416,6 +427,7 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return parsed.exitCode;
   }
+  if (parsed.options.balance) return app::RunBalance(parsed.options, argv[0]);
   if (parsed.options.reminders) {
     const std::filesystem::path dataDir = parsed.options.dataDir.empty()
                                               ? platform::DataDirLock::DefaultDataDir()

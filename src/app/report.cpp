@@ -91,6 +91,13 @@ nlohmann::json BuildReport(const Options& options, platform::Engine& engine,
     entry["placement"] = r.placement ? json(*r.placement) : json(nullptr);
     entry["coins_after"] = r.coinsAfter;
     if (r.heldCrown) entry["held_crown"] = *r.heldCrown;
+    json falls = json::array();
+    for (const BotFallRecord& fall : r.botFalls) {
+      json f{{"at", Round3(fall.at)}, {"by_player", fall.byPlayer}};
+      if (fall.sinceStrike) f["since_strike"] = Round3(*fall.sinceStrike);
+      falls.push_back(f);
+    }
+    entry["bot_falls"] = falls;
     roundList.push_back(entry);
   }
   report["rounds"] = roundList;

@@ -16,6 +16,14 @@
 
 namespace app {
 
+// A bot out of the round: when (seconds from the round's start), and whether the player's strike
+// sent it (its last strike came this long before, when there was one).
+struct BotFallRecord {
+  double at = 0;
+  bool byPlayer = false;
+  std::optional<double> sinceStrike{};
+};
+
 struct RoundRecord {
   std::string arena;
   bool won = false;
@@ -24,6 +32,7 @@ struct RoundRecord {
   int coinsAfter = 0;
   // Crown chase rounds only: whether the player held the crown at the end.
   std::optional<bool> heldCrown;
+  std::vector<BotFallRecord> botFalls{};
 };
 
 // Frame costs in milliseconds, split as the engine reports them, in a fixed amount of memory however

@@ -5,6 +5,7 @@
 #include "characters/mesh_manager.h"
 #include "characters/power_ups.h"
 #include "core/events_manager.h"
+#include "core/fall_tracker.h"
 #include "core/fx_manager.h"
 #include "core/sound_manager.h"
 #include "platform/audio/audio_source.h"
@@ -183,6 +184,7 @@ void Controls::Kick() {
       if (Rigidbody* body = controls->rb ? controls->rb.get() : target.GetComponent<Rigidbody>()) {
         KickImpact(*body, direction.normalized(), force);
       }
+      if (isPlayer_ && target.CompareTag("Bot")) FallTracker::NoteStrike(controls->gameObject());
     }
     if (isPlayer_) {
       if (fx) Spawn(collider->transform(), {0, 1.5f, 0}, fx->cashFX);
@@ -200,9 +202,12 @@ void Controls::Die() {
   if (isPlayer_) {
     if (SoundManager::instance) PlayOnce(SoundManager::instance->waterSplash_SFX);
     onDeath();
-  } else if (UIManager* hud = UIManager::instance.get()) {
-    hud->UpdateBotCount();
-    hud->WinCheck();
+  } else {
+    FallTracker::NoteFall(gameObject());
+    if (UIManager* hud = UIManager::instance.get()) {
+      hud->UpdateBotCount();
+      hud->WinCheck();
+    }
   }
   if (FXManager* fx = FXManager::instance.get()) {
     const std::size_t at = static_cast<std::size_t>(fx->splashNum);

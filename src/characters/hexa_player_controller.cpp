@@ -2,6 +2,7 @@
 
 #include "arenas/catch_crown.h"
 #include "characters/name.h"
+#include "core/fall_tracker.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
@@ -106,6 +107,7 @@ void HexaPlayerController::CheckDie() {
 
 void HexaPlayerController::Die() {
   isDied = true;
+  if (!isPlayer_) FallTracker::NoteFall(gameObject());
   if (crown) crown->OnDeath();
   gameObject().SetActive(false);
 }

@@ -1,6 +1,7 @@
 #include "characters/kick.h"
 
 #include "characters/player_controller.h"
+#include "core/fall_tracker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
 #include "platform/core/transform.h"
@@ -24,6 +25,7 @@ void Kick::KickPlayers() {
     const Vector3 botPosition = other->transform().position();
     if (auto* body = other->gameObject().GetComponent<PlayerController>()) {
       body->AddImpact(botPosition - transform().position(), force);
+      FallTracker::NoteStrike(body->gameObject());
     }
     if (moneyParticle) {
       GameObject& money = Instantiate(moneyParticle, botPosition + offset, Quaternion::identity());

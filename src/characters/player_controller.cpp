@@ -6,6 +6,7 @@
 #include "characters/name.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
+#include "core/fall_tracker.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_api.h"
@@ -179,6 +180,7 @@ void PlayerController::Die() {
     EventManager::Trigger(EventKind::ON_DIED);
     Debug::Log("ON DIED TRIGGERED");
   } else if (isBot_) {
+    FallTracker::NoteFall(gameObject());
     EventManager::Trigger(EventKind::ON_BOT_DIED);
   }
   Destroy(gameObject());

@@ -1,6 +1,8 @@
 #include "characters/power_ups.h"
 
 #include "characters/controls.h"
+#include "characters/projectile.h"
+#include "core/fall_tracker.h"
 #include "core/sound_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -109,5 +111,6 @@ void PowerUps::ResetStats() {
 void PowerUps::Fire(const Transform& muzzle) {
   if (!bulletPrefab) return;
   GameObject& shot = Instantiate(bulletPrefab, muzzle.position(), muzzle.rotation());
+  if (auto* projectile = shot.GetComponent<Projectile>()) projectile->fromPlayer = CompareTag("Player");
   Destroy(shot, kShotLifetime);
 }

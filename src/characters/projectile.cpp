@@ -1,5 +1,6 @@
 #include "characters/projectile.h"
 
+#include "core/fall_tracker.h"
 #include "core/sound_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -20,6 +21,7 @@ void Projectile::OnTriggerEnter(Collider& other) {
       // Not normalised: the farther apart the centres, the harder the push.
       body->AddForce((other.transform().position() - transform().position()) * force, ForceMode::Impulse);
     }
+    if (fromPlayer) FallTracker::NoteStrike(other.gameObject());
   }
   gameObject().SetActive(false);
   SoundManager* sounds = SoundManager::instance.get();

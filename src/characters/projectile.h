@@ -12,6 +12,8 @@ class Projectile : public platform::Behaviour {
  public:
   float force = 0;
   float speed = 0;
+  // Fired by the player (its hits count as the player's strikes), not by a bot.
+  bool fromPlayer = false;
 
   void Update() override;
   void OnTriggerEnter(platform::Collider& other) override;

@@ -30,6 +30,24 @@ void NoteCash(std::vector<RoundResult>& rounds, bool open) {
 }
 }  // namespace
 
+void RoundWatcher::BeginRound() {
+  lastOpen_ = false;
+  startedAt_ = engine_.timeState().time;
+  fallsFrom_ = engine_.GetOrAddSystem<FallTracker>().falls().size();
+}
+
+void RoundWatcher::EndRound(RoundResult result) {
+  const std::vector<FallTracker::Fall>& falls = engine_.GetOrAddSystem<FallTracker>().falls();
+  for (std::size_t i = fallsFrom_; i < falls.size(); ++i) {
+    FallTracker::Fall fall = falls[i];
+    fall.time -= startedAt_;
+    result.botFalls.push_back(fall);
+  }
+  fallsFrom_ = falls.size();
+  rounds_.push_back(std::move(result));
+  lastOpen_ = true;
+}
+
 void RoundWatcher::SceneLoaded(int) {
   // A reload builds a new HUD, whose round has not begun.
   hudStarted_ = hudEnded_ = false;
@@ -43,16 +61,20 @@ void RoundWatcher::ReadChase() {
   NoteCash(rounds_, lastOpen_);
   if (!chaseStarted_) {
     chaseStarted_ = true;
-    lastOpen_ = false;
-    startedAt_ = engine_.timeState().time;
+    BeginRound();
   }
   if (!chaseEnded_ && round.decided()) {
     chaseEnded_ = true;
     // A player who fell out holding the crown has handed it on.
     const bool held =
         round.player && round.player->crownOwner && round.player->gameObject().activeInHierarchy();
-    rounds_.push_back({round.won(), engine_.timeState().time - startedAt_, std::nullopt, held, Cash(), PlayedArena(engine_)});
-    lastOpen_ = true;
+    EndRound({round.won(),
+              engine_.timeState().time - startedAt_,
+              std::nullopt,
+              held,
+              Cash(),
+              PlayedArena(engine_),
+              {}});
   }
   NoteCash(rounds_, lastOpen_);
 }
@@ -62,14 +84,18 @@ void RoundWatcher::ReadHud() {
   // The countdown shows the in-game panel; the round is over once the HUD has a result.
   if (!hudStarted_ && hud.inGamePanel && hud.inGamePanel->activeSelf()) {
     hudStarted_ = true;
-    lastOpen_ = false;
-    startedAt_ = engine_.timeState().time;
+    BeginRound();
   }
   if (hudStarted_ && !hudEnded_ && hud.isGameEnded()) {
     hudEnded_ = true;
     const bool won = hud.winPanel && hud.winPanel->activeSelf();
-    rounds_.push_back({won, engine_.timeState().time - startedAt_, hud.botCount, std::nullopt, Cash(), PlayedArena(engine_)});
-    lastOpen_ = true;
+    EndRound({won,
+              engine_.timeState().time - startedAt_,
+              hud.botCount,
+              std::nullopt,
+              Cash(),
+              PlayedArena(engine_),
+              {}});
   }
   NoteCash(rounds_, lastOpen_);
 }
@@ -88,14 +114,17 @@ void RoundWatcher::ReadInput() {
   if (state != lastState_) {
     const bool playing = GameManager::InPlay(lastState_);
     if (state == State::Countdawn) {
-      lastOpen_ = false;
-      startedAt_ = engine_.timeState().time;
+      BeginRound();
     } else if ((state == State::Win || state == State::Loose) && playing) {
       // Only the first result of a round counts; the winner is frozen, so a later death cannot
       // happen in play.
-      rounds_.push_back(
-          {state == State::Win, engine_.timeState().time - startedAt_, std::nullopt, std::nullopt, Cash(), PlayedArena(engine_)});
-      lastOpen_ = true;
+      EndRound({state == State::Win,
+                engine_.timeState().time - startedAt_,
+                std::nullopt,
+                std::nullopt,
+                Cash(),
+                PlayedArena(engine_),
+                {}});
     }
     lastState_ = state;
   }

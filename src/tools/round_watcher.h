@@ -1,12 +1,14 @@
 #pragma once
 // RoundWatcher: keeps a record of every round (result, length, placement on a sinking floor, whether
 // the player held the crown at the end of a crown chase, coins after it) for the program's report,
-// in the kick-them-off flow, the round HUD's and the crown chase.
+// in the kick-them-off flow, the round HUD's and the crown chase, and the bots that fell out during
+// it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/fall_tracker.h"
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
@@ -24,6 +26,8 @@ struct RoundResult {
   int coinsAfter = 0;
   // The arena registered when the round was decided; empty when none was registered by name.
   std::string arena;
+  // The bots that fell out between the start and the result, each at its seconds from the start.
+  std::vector<FallTracker::Fall> botFalls{};
 };
 
 class RoundWatcher final : public platform::EngineSystem {
@@ -49,7 +53,11 @@ class RoundWatcher final : public platform::EngineSystem {
   // Whether the crown chase of the scene has been seen under way or decided.
   bool chaseStarted_ = false;
   bool chaseEnded_ = false;
+  // The first of the tracker's falls that belongs to the round under way.
+  std::size_t fallsFrom_ = 0;
 
+  void BeginRound();
+  void EndRound(RoundResult result);
   void ReadHud();
   void ReadChase();
 };

@@ -80,7 +80,8 @@ TEST_P(Refusals, ExitTwoWithOneLineNamingTheOptionTheValueAndTheRange) {
   EXPECT_EQ(parsed.exitCode, 2);
   EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
   for (const std::string& fragment : c.mentioned) {
-    EXPECT_NE(parsed.error.find(fragment), std::string::npos) << "no \"" << fragment << "\" in: " << parsed.error;
+    EXPECT_NE(parsed.error.find(fragment), std::string::npos)
+        << "no \"" << fragment << "\" in: " << parsed.error;
   }
   EXPECT_LT(parsed.error.size(), 120u) << parsed.error;
 
@@ -99,27 +100,41 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refusals,
     ::testing::Values(
         RefusalCase{"UnknownOption", {"--no-such-option"}, {"unknown option", "'--no-such-option'"}},
-        RefusalCase{"UnknownArena", {"--arena", "moon"}, {"--arena", "'moon'", "classic, hexagon, crown, tiles, showroom"}},
+        RefusalCase{"UnknownArena",
+                    {"--arena", "moon"},
+                    {"--arena", "'moon'", "classic, hexagon, crown, tiles, showroom"}},
         RefusalCase{"ArenaOutsideTheList", {"--arena", "showroom2"}, {"--arena", "'showroom2'"}},
         RefusalCase{"UnknownAdsMode", {"--ads", "none"}, {"--ads", "'none'", "house, fail or fail-show"}},
         RefusalCase{"ZeroSeconds", {"--seconds", "0"}, {"--seconds", "'0'", kSecondsAllowed}},
         RefusalCase{"NegativeSeconds", {"--seconds", "-1"}, {"--seconds", "'-1'", kSecondsAllowed}},
-        RefusalCase{"NegativeSecondsWithEquals", {"--seconds=-0.5"}, {"--seconds", "'-0.5'", kSecondsAllowed}},
-        RefusalCase{"SecondsNotANumber", {"--seconds", "abc"}, {"--seconds", "'abc' is not a number", kSecondsAllowed}},
+        RefusalCase{
+            "NegativeSecondsWithEquals", {"--seconds=-0.5"}, {"--seconds", "'-0.5'", kSecondsAllowed}},
+        RefusalCase{"SecondsNotANumber",
+                    {"--seconds", "abc"},
+                    {"--seconds", "'abc' is not a number", kSecondsAllowed}},
         RefusalCase{"SecondsWithAUnit", {"--seconds", "5s"}, {"--seconds", "'5s' is not a number"}},
         RefusalCase{"SecondsNaN", {"--seconds", "nan"}, {"--seconds", "'nan'", "finite"}},
         RefusalCase{"SecondsInfinite", {"--seconds", "inf"}, {"--seconds", "'inf'", "finite"}},
-        RefusalCase{"SecondsBeyondAnyFrameCount", {"--seconds", "1e300"}, {"--seconds", "'1e300'", "at most"}},
-        RefusalCase{"SecondsJustBeyondTheFrameLimit", {"--seconds", "7.7e16"}, {"--seconds", "'7.7e16'", "at most"}},
-        RefusalCase{"SecondsBeyondADouble", {"--seconds", "1e400"}, {"--seconds", "'1e400'", kSecondsAllowed}},
+        RefusalCase{
+            "SecondsBeyondAnyFrameCount", {"--seconds", "1e300"}, {"--seconds", "'1e300'", "at most"}},
+        RefusalCase{
+            "SecondsJustBeyondTheFrameLimit", {"--seconds", "7.7e16"}, {"--seconds", "'7.7e16'", "at most"}},
+        RefusalCase{
+            "SecondsBeyondADouble", {"--seconds", "1e400"}, {"--seconds", "'1e400'", kSecondsAllowed}},
         RefusalCase{"ZeroFrames", {"--frames", "0"}, {"--frames", "'0'", kFramesAllowed}},
         RefusalCase{"NegativeFrames", {"--frames", "-5"}, {"--frames", "'-5'", kFramesAllowed}},
-        RefusalCase{"FractionOfAFrame", {"--frames", "1.5"}, {"--frames", "'1.5' is not a whole number", kFramesAllowed}},
+        RefusalCase{"FractionOfAFrame",
+                    {"--frames", "1.5"},
+                    {"--frames", "'1.5' is not a whole number", kFramesAllowed}},
         RefusalCase{"FramesNotANumber", {"--frames", "abc"}, {"--frames", "'abc'", kFramesAllowed}},
-        RefusalCase{"FramesAtTwoToTheSixtyTwo", {"--frames", "4611686018427387904"}, {"--frames", kFramesAllowed}},
-        RefusalCase{"FramesBeyondSixtyFourBits", {"--frames", "99999999999999999999"}, {"--frames", kFramesAllowed}},
+        RefusalCase{
+            "FramesAtTwoToTheSixtyTwo", {"--frames", "4611686018427387904"}, {"--frames", kFramesAllowed}},
+        RefusalCase{
+            "FramesBeyondSixtyFourBits", {"--frames", "99999999999999999999"}, {"--frames", kFramesAllowed}},
         RefusalCase{"NegativeSeed", {"--seed", "-1"}, {"--seed", "'-1'", "negative", kSeedAllowed}},
-        RefusalCase{"SeedBeyondSixtyFourBits", {"--seed", "18446744073709551616"}, {"--seed", "'18446744073709551616'", kSeedAllowed}},
+        RefusalCase{"SeedBeyondSixtyFourBits",
+                    {"--seed", "18446744073709551616"},
+                    {"--seed", "'18446744073709551616'", kSeedAllowed}},
         RefusalCase{"HugeSeed", {"--seed", "99999999999999999999"}, {"--seed", kSeedAllowed}},
         RefusalCase{"SeedNotANumber", {"--seed", "abc"}, {"--seed", "'abc'", kSeedAllowed}},
         RefusalCase{"FractionalSeed", {"--seed", "2.5"}, {"--seed", "'2.5'", kSeedAllowed}},
@@ -132,10 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TextScaleNotANumber", {"--text-scale", "big"}, {"--text-scale", "'big'", "80 to 150"}},
         RefusalCase{"TextScaleTooLarge", {"--text-scale", "151"}, {"--text-scale", "'151'", "80 to 150"}},
         RefusalCase{"TextScaleTooSmall", {"--text-scale", "79"}, {"--text-scale", "'79'", "80 to 150"}},
-        RefusalCase{"ReplayWithTheAutopilot", {"--replay", "r.jsonl", "--autoplay"}, {"--replay", "--autoplay"}},
+        RefusalCase{
+            "ReplayWithTheAutopilot", {"--replay", "r.jsonl", "--autoplay"}, {"--replay", "--autoplay"}},
         RefusalCase{"ReplayWithASeed", {"--seed", "4", "--replay", "r.jsonl"}, {"--replay", "--seed"}},
-        RefusalCase{"ReplayWithAFrameLimit", {"--replay", "r.jsonl", "--frames", "9"}, {"--replay", "--frames"}},
-        RefusalCase{"ReplayWhileRecording", {"--replay", "r.jsonl", "--record", "s.jsonl"}, {"--replay", "--record"}}),
+        RefusalCase{
+            "ReplayWithAFrameLimit", {"--replay", "r.jsonl", "--frames", "9"}, {"--replay", "--frames"}},
+        RefusalCase{
+            "ReplayWhileRecording", {"--replay", "r.jsonl", "--record", "s.jsonl"}, {"--replay", "--record"}},
+        RefusalCase{"ZeroRounds", {"--rounds", "0"}, {"--rounds", "'0'", "(1 to 100000)"}},
+        RefusalCase{"BalanceNotANumber", {"--balance", "many"}, {"--balance", "'many'", "(1 to 100000)"}},
+        RefusalCase{"TooManyJobs", {"--balance", "1", "--jobs", "257"}, {"--jobs", "'257'", "(1 to 256)"}},
+        RefusalCase{"JobsWithoutBalance", {"--jobs", "2"}, {"--jobs goes with --balance"}},
+        RefusalCase{"OutWithoutBalance", {"--out", "dir"}, {"--out goes with --balance"}},
+        RefusalCase{
+            "BalanceChoosesItsArenas", {"--balance", "1", "--arena", "tiles"}, {"--balance", "--arena"}},
+        RefusalCase{
+            "BalanceChoosesItsDataDirs", {"--balance", "1", "--data-dir", "d"}, {"--balance", "--data-dir"}}),
     [](const auto& info) { return info.param.name; });
 
 // Good values at the edges of each range are taken as given.
@@ -147,7 +174,8 @@ TEST(CommandLine, TakesTheValuesAtTheEdgesOfEachRange) {
   EXPECT_EQ(*top.options.frames, app::kMaxFrames);
   EXPECT_LE(app::FramesForSeconds(*top.options.seconds), app::kMaxFrames);
 
-  const app::ParseResult bottom = app::ParseCommandLine({"--seed", "0", "--frames", "1", "--seconds", "1e-300"});
+  const app::ParseResult bottom =
+      app::ParseCommandLine({"--seed", "0", "--frames", "1", "--seconds", "1e-300"});
   ASSERT_EQ(bottom.action, app::ParseResult::Action::Run) << bottom.error;
   EXPECT_EQ(bottom.options.seed, 0u);
   EXPECT_EQ(*bottom.options.frames, 1);
@@ -161,12 +189,49 @@ TEST(CommandLine, TakesTheValuesAtTheEdgesOfEachRange) {
 // Command lines put together at random from good and bad pieces: each one runs, shows help or
 // version, or is refused with exit status 2 and one line; none gets through with a value out of range.
 TEST(CommandLine, RandomCommandLinesRunOrEndWithOneLine) {
-  const std::vector<std::string> pieces{
-      "--arena", "classic", "showroom", "crown", "--headless", "--seconds", "2", "0", "-1", "abc", "nan", "1e999",
-      "--frames", "90", "4611686018427387904", "-0", "--seed", "18446744073709551615", "18446744073709551616",
-      "--seed=-1", "--frames=", "--data-dir", "/tmp/z", "--screenshot", "x.png", "--report", "json", "xml",
-      "--autoplay", "--verbose", "--help", "--version", "--", "-", "", "=", "-x", "--arena=tiles", "1e-5", "+",
-      "0x10", " 5", "5 "};
+  const std::vector<std::string> pieces{"--arena",
+                                        "classic",
+                                        "showroom",
+                                        "crown",
+                                        "--headless",
+                                        "--seconds",
+                                        "2",
+                                        "0",
+                                        "-1",
+                                        "abc",
+                                        "nan",
+                                        "1e999",
+                                        "--frames",
+                                        "90",
+                                        "4611686018427387904",
+                                        "-0",
+                                        "--seed",
+                                        "18446744073709551615",
+                                        "18446744073709551616",
+                                        "--seed=-1",
+                                        "--frames=",
+                                        "--data-dir",
+                                        "/tmp/z",
+                                        "--screenshot",
+                                        "x.png",
+                                        "--report",
+                                        "json",
+                                        "xml",
+                                        "--autoplay",
+                                        "--verbose",
+                                        "--help",
+                                        "--version",
+                                        "--",
+                                        "-",
+                                        "",
+                                        "=",
+                                        "-x",
+                                        "--arena=tiles",
+                                        "1e-5",
+                                        "+",
+                                        "0x10",
+                                        " 5",
+                                        "5 "};
   std::mt19937 random(20261225);
   std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(0, 6);
@@ -342,8 +407,7 @@ TEST(Program, PaletteAndTextScaleFlagsStoreTheirKeys) {
     int palette;
     int textScale;
   };
-  for (const Run& run : {Run{{"--palette", "colourblind", "--text-scale", "150"}, 1, 150},
-                         Run{{}, 1, 150},
+  for (const Run& run : {Run{{"--palette", "colourblind", "--text-scale", "150"}, 1, 150}, Run{{}, 1, 150},
                          Run{{"--palette", "default", "--text-scale", "80"}, 0, 80}}) {
     std::vector<std::string> args{"--headless", "--frames", "2", "--report", "json", "--data-dir", data};
     args.insert(args.end(), run.flags.begin(), run.flags.end());
@@ -393,10 +457,11 @@ TEST_P(InvalidStoredText, TheGameEndsNormallyWithAValidReport) {
   EXPECT_EQ(store->GetString("PlayerName"), "Zed\xFF\xC0") << "the stored name is left as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, InvalidStoredText,
-                         ::testing::Values(InvalidTextStart{"Headless", {"--headless", "--frames", "3", "--report", "json"}},
-                                           InvalidTextStart{"NoDisplay", {"--frames", "3"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Starts, InvalidStoredText,
+    ::testing::Values(InvalidTextStart{"Headless", {"--headless", "--frames", "3", "--report", "json"}},
+                      InvalidTextStart{"NoDisplay", {"--frames", "3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
   // The child inherits this environment: no X, no Wayland, no video driver chosen by hand.
@@ -421,8 +486,10 @@ TEST(Program, ADisplayWithNoServerIsNoDisplayAndTheRunEndsWithItsReport) {
   // SDL asks D-Bus for the session bus on its way to the display, and libdbus keeps what it made
   // for that to the end of the process; that alone is not a leak of the game's.
   { std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n"; }
-  setenv("LSAN_OPTIONS", fmt::format("suppressions={}:print_suppressions=0", (dir / "lsan.supp").string()).c_str(), 1);
-  const Outcome o = RunGame({"--seconds", "2", "--report", "json", "--data-dir", (dir / "data").string()}, dir.path());
+  setenv("LSAN_OPTIONS",
+         fmt::format("suppressions={}:print_suppressions=0", (dir / "lsan.supp").string()).c_str(), 1);
+  const Outcome o =
+      RunGame({"--seconds", "2", "--report", "json", "--data-dir", (dir / "data").string()}, dir.path());
   unsetenv("DISPLAY");
   unsetenv("LSAN_OPTIONS");
 
@@ -477,7 +544,8 @@ TEST_P(PlantedLinks, TheTargetIsLeftAloneAndOneLineSaysSo) {
   fs::create_directories(dir / "data");
   fs::create_symlink(target, dir / "data" / c.file);
 
-  const Outcome o = RunGame({"--headless", "--frames", "3", "--data-dir", (dir / "data").string()}, dir.path());
+  const Outcome o =
+      RunGame({"--headless", "--frames", "3", "--data-dir", (dir / "data").string()}, dir.path());
   EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
   EXPECT_EQ(ReadAll(target), "someone else's file\n");
   EXPECT_EQ(LineCount(o.err), 1) << o.err;
@@ -498,8 +566,8 @@ TEST(Program, TheTerminalShowsWarningsAndErrorsTheLogFileAndVerboseShowEverythin
   for (const bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "--verbose" : "quiet");
     const fs::path dir = FreshDir(verbose ? "verbose" : "quiet");
-    std::vector<std::string> args{"--headless", "--autoplay", "--seconds", "60", "--seed", "3",
-                                  "--data-dir",  (dir / "data").string()};
+    std::vector<std::string> args{"--headless", "--autoplay", "--seconds",  "60",
+                                  "--seed",     "3",          "--data-dir", (dir / "data").string()};
     if (verbose) args.push_back("--verbose");
     const Outcome o = RunGame(args, dir);
     ASSERT_EQ(o.exitCode, 0) << o.err;
@@ -537,7 +605,8 @@ TEST(Terminal, AnAudioDeviceThatWillNotOpenSaysSoInOneLogLineAndAlsaPrintsNothin
   EXPECT_FALSE(device) << "a device that does not exist opened";
   EXPECT_EQ(ReadAll(dir / "stderr.txt"), "") << "printed past the log";
   EXPECT_EQ(log.Count("playing without sound"), 1u);
-  EXPECT_TRUE(log.Contains("Audio: ALSA reported")) << "ALSA's own account is kept as a note in the log:\n" << fmt::format("{}", fmt::join(log.Lines(), "\n"));
+  EXPECT_TRUE(log.Contains("Audio: ALSA reported")) << "ALSA's own account is kept as a note in the log:\n"
+                                                    << fmt::format("{}", fmt::join(log.Lines(), "\n"));
 }
 
 TEST(Program, AScreenshotOfAHeadlessRunIsRefused) {
