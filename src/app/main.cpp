@@ -23,6 +23,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_painter.h"
+#include "platform/render/display.h"
 #include "platform/render/window.h"
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
@@ -222,6 +223,9 @@ int Run(const app::Options& requested) {
 
   if (window) {
     engine.AddSystem(std::make_unique<platform::GlRenderer>(engine, *window));
+    // A size chosen outside the game (the environment, a screenshot's offscreen window) stays.
+    engine.GetOrAddSystem<platform::Display>().SetWindow(
+        window->sdlWindow(), window->sizeFromEnvironment() || window->driver() == "offscreen");
     // Nobody listens to the offscreen driver's runs; they keep the null device and its record.
     if (window->driver() == "offscreen") {
       log->Info("no sound on the offscreen video driver");

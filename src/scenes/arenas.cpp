@@ -9,6 +9,7 @@
 #include "content/palette.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
+#include "core/player_settings.h"
 #include "core/preloader.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -79,6 +80,7 @@ void BuildPersistentServices(Engine& engine) {
   engine.CreateGameObject("AttributionStarter").AddComponent<AttributionStarter>().devKey = kAttributionDevKey;
   engine.CreateGameObject("NotificationsManager").AddComponent<NotificationsManager>();
   engine.CreateGameObject("RecordingVideoHelper").AddComponent<UI::RecordingVideoHelper>();
+  engine.CreateGameObject("PlayerSettings").AddComponent<PlayerSettings>();
   BuildDebugOverlay(engine);
   AddAdServices(engine);
 }
