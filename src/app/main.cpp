@@ -2,6 +2,7 @@
 // game per directory), builds the engine with the desktop services, opens the window when there is
 // a display (or a screenshot to take) and runs the frame loop.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -35,6 +37,7 @@
 #include "platform/ui/sdl_input.h"
 #include "scenes/arenas.h"
 #include "tools/autopilot.h"
+#include "tools/pause_shot.h"
 #include "tools/round_watcher.h"
 
 namespace {
@@ -115,11 +118,24 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
   const double secondsLimit = options.seconds && !options.frames ? *options.seconds : -1;
   double elapsed = 0;
   bool screenshotWritten = false;
+  // ZUMBLY_SHOW_PAUSE=pause|settings pauses the round half a second before a --frames run ends,
+  // with the pause panel or its settings page up, for pictures of them.
+  std::optional<tools::PauseShot> pauseShot;
+  if (const char* text = std::getenv("ZUMBLY_SHOW_PAUSE")) {
+    pauseShot = tools::ParsePauseShot(text);
+    if (!pauseShot) {
+      engine.log().Warning(fmt::format("ZUMBLY_SHOW_PAUSE '{}' is not pause or settings", text));
+    }
+  }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (std::int64_t frame = 0; !quitRequested && !engine.application().quitRequested(); ++frame) {
     if (frameLimit >= 0 && frame >= frameLimit) break;
     if (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9) break;
+    if (pauseShot && frameLimit >= 0 && frame == std::max<std::int64_t>(0, frameLimit - 30) &&
+        !tools::ShowPause(engine, *pauseShot)) {
+      engine.log().Warning("ZUMBLY_SHOW_PAUSE: no running round to pause");
+    }
     const platform::SdlPumpResult pumped = input.PumpEvents();
     if (pumped.quit) break;
     if (pumped.pauseChanged) engine.NotifyApplicationPause(pumped.paused);

@@ -15,7 +15,9 @@ Ref<PlayerSettings> PlayerSettings::Instance;
 
 namespace {
 
-int Percent(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100)); }
+int Percent(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100));
+}
 
 // A stored percent outside 0-100 (a hand-edited database) is brought back within it.
 float StoredVolume(SettingsStore& store, const char* key) {
@@ -61,13 +63,15 @@ bool PlayerSettings::fullScreen() const {
 
 void PlayerSettings::SetMusicVolume(float volume) {
   const int percent = Percent(volume);
-  engine().GetOrAddSystem<AudioSystem>().SetGroupVolume(AudioGroup::Music, static_cast<float>(percent) / 100.0f);
+  engine().GetOrAddSystem<AudioSystem>().SetGroupVolume(AudioGroup::Music,
+                                                        static_cast<float>(percent) / 100.0f);
   engine().store().SetInt(kMusicVolumeKey, percent);
 }
 
 void PlayerSettings::SetEffectsVolume(float volume) {
   const int percent = Percent(volume);
-  engine().GetOrAddSystem<AudioSystem>().SetGroupVolume(AudioGroup::Effects, static_cast<float>(percent) / 100.0f);
+  engine().GetOrAddSystem<AudioSystem>().SetGroupVolume(AudioGroup::Effects,
+                                                        static_cast<float>(percent) / 100.0f);
   engine().store().SetInt(kEffectsVolumeKey, percent);
 }
 

@@ -175,8 +175,9 @@ void BuildCrownArena(Engine& engine) {
   auto& manager = round.AddComponent<PrototypeManager>();
   manager.winPanel = *hud.winPanel;
   manager.losePanel = *hud.losePanel;
-  // Quit to menu reloads the boot scene, as the result's restart does, without its coins.
-  BuildPauseScreen(engine, {.flow = PauseMenu::RoundFlow::CrownChase, .menuScene = kBootScene});
+  // Quit reloads the boot scene, as the result's restart does, without its coins.
+  BuildPauseScreen(
+      engine, {.flow = PauseMenu::RoundFlow::CrownChase, .menuScene = kBootScene, .quitLabel = "RESTART"});
 }
 
 }  // namespace scenes

@@ -216,7 +216,8 @@ void BuildHexagonArena(Engine& engine) {
   BuildCarouselShop(engine, &follow, hud.manager->startPanel.get());
   BuildRatePrompt(engine);
   // Quit to menu reloads scene 0 as the HUD's restart does, without its coins or interstitial.
-  BuildPauseScreen(engine, {.flow = PauseMenu::RoundFlow::SinkingFloor, .menuScene = UIManager::kRestartScene});
+  BuildPauseScreen(engine,
+                   {.flow = PauseMenu::RoundFlow::SinkingFloor, .menuScene = UIManager::kRestartScene});
 }
 
 }  // namespace scenes

@@ -36,7 +36,11 @@ struct Card {
   Transform* face;
 };
 
-Card BuildCard(Transform& screen, const std::string& name, const std::string& title, Vector2 size) {
+// Over the game a card may let a little of it show; over another card it must not.
+enum class CardFace { Light, Opaque };
+
+Card BuildCard(Transform& screen, const std::string& name, const std::string& title, Vector2 size,
+               CardFace cardFace = CardFace::Light) {
   Engine& engine = screen.gameObject().engine();
   GameObject& panel = UiFill(screen, name).gameObject();
   panel.AddComponent<Image>().color = kBackdrop;
@@ -45,6 +49,7 @@ Card BuildCard(Transform& screen, const std::string& name, const std::string& ti
   auto& pop = card.gameObject().AddComponent<PopIn>();
   // The pause card arrives while time stands still.
   pop.unscaledTime = true;
+  if (cardFace == CardFace::Opaque) UiOpaqueCardFace(engine, card.transform(), name + " face");
   UiText(card.transform(), "Title",
          {.text = title,
           .anchor = {0.5f, 1},
@@ -81,15 +86,17 @@ QuitQuestion& BuildQuitQuestion(Engine& engine, Transform& screen) {
 }
 
 // A labelled volume slider across the card: a grey track, a yellow fill and a handle.
-Slider& BuildSlider(Engine& engine, Transform& card, const std::string& name, float y) {
-  UiText(card, name + " label",
-         {.text = name,
-          .anchor = {0.5f, 1},
-          .pos = {0, y},
-          .size = {700, 90},
-          .style = {.size = 64, .color = palette::Ink, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
-  Image& track = UiImage(card, name + " slider",
-                         {.anchor = {0.5f, 1}, .pos = {0, y - 110}, .size = {700, 44}, .color = palette::Hex(0xC9CCD6)});
+Slider& BuildSlider(Engine& engine, Transform& card, const std::string& name, float y, Ref<Text>& label) {
+  label = UiText(
+      card, name + " label",
+      {.text = name,
+       .anchor = {0.5f, 1},
+       .pos = {0, y},
+       .size = {700, 90},
+       .style = {.size = 64, .color = palette::Ink, .outline = 0, .alignment = TextAnchor::MiddleLeft}});
+  Image& track =
+      UiImage(card, name + " slider",
+              {.anchor = {0.5f, 1}, .pos = {0, y - 110}, .size = {700, 44}, .color = palette::Hex(0xC9CCD6)});
   Slider& slider = track.gameObject().AddComponent<Slider>();
   // The track is the focus target: its centre lines up with the buttons of the column.
   slider.focusButton = track.gameObject().AddComponent<Button>();
@@ -106,10 +113,10 @@ Slider& BuildSlider(Engine& engine, Transform& card, const std::string& name, fl
 
 // The settings card over the pause card; BACK (or Escape) goes back to the pause card.
 GameObject& BuildSettingsPage(Engine& engine, Transform& screen) {
-  const Card card = BuildCard(screen, "Settings panel", "SETTINGS", {900, 1400});
+  const Card card = BuildCard(screen, "Settings panel", "SETTINGS", {900, 1400}, CardFace::Opaque);
   SettingsPage& page = card.panel->AddComponent<SettingsPage>();
-  page.musicSlider = BuildSlider(engine, *card.face, "MUSIC", -260);
-  page.effectsSlider = BuildSlider(engine, *card.face, "EFFECTS", -480);
+  page.musicSlider = BuildSlider(engine, *card.face, "MUSIC", -260, page.musicLabel);
+  page.effectsSlider = BuildSlider(engine, *card.face, "EFFECTS", -480, page.effectsLabel);
   Button& fullScreen = UiButton(*card.face, "Full screen",
                                 {.label = "FULL SCREEN: OFF",
                                  .face = ButtonSprite(engine, ButtonStyle::Secondary),
@@ -165,7 +172,7 @@ PauseMenu& BuildPausePanels(Engine& engine, Transform& canvas, const PauseFlowDe
                              .isDefault = true});
   pause.resumeButton = resume;
   pause.quitToMenuButton = UiButton(*card.face, "Quit to menu",
-                                    {.label = "QUIT TO MENU",
+                                    {.label = def.quitLabel,
                                      .face = ButtonSprite(engine, ButtonStyle::Secondary),
                                      .anchor = {0.5f, 0},
                                      .pos = {0, 130},

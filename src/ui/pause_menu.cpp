@@ -55,7 +55,8 @@ bool PauseMenu::OnMenu() const {
     }
     case RoundFlow::SinkingFloor: {
       const UIManager* hud = UIManager::instance.get();
-      return hud && hud->startPanel && hud->startPanel->activeInHierarchy() && !InRound() && !hud->isGameEnded();
+      return hud && hud->startPanel && hud->startPanel->activeInHierarchy() && !InRound() &&
+             !hud->isGameEnded();
     }
     case RoundFlow::CrownChase:
       // The chase opens straight into its round: there is no menu to quit from.

@@ -1,5 +1,7 @@
 #include "ui/settings_page.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/player_settings.h"
@@ -57,6 +59,9 @@ void SettingsPage::Refresh() {
   if (!settings) return;
   if (musicSlider) musicSlider->SetValueWithoutNotify(settings->musicVolume());
   if (effectsSlider) effectsSlider->SetValueWithoutNotify(settings->effectsVolume());
+  const auto percent = [](float volume) { return static_cast<int>(std::lround(volume * 100)); };
+  if (musicLabel) musicLabel->text = fmt::format("MUSIC {}%", percent(settings->musicVolume()));
+  if (effectsLabel) effectsLabel->text = fmt::format("EFFECTS {}%", percent(settings->effectsVolume()));
   const Display& display = engine().GetOrAddSystem<Display>();
   if (fullScreenLabel) fullScreenLabel->text = display.fullScreen() ? "FULL SCREEN: ON" : "FULL SCREEN: OFF";
   if (windowSizeLabel) {

@@ -19,6 +19,9 @@ class SettingsPage : public platform::Behaviour {
 
   platform::Ref<platform::Slider> musicSlider;
   platform::Ref<platform::Slider> effectsSlider;
+  // "MUSIC 80%", "EFFECTS 100%".
+  platform::Ref<platform::Text> musicLabel;
+  platform::Ref<platform::Text> effectsLabel;
   platform::Ref<platform::Button> fullScreenButton;
   platform::Ref<platform::Text> fullScreenLabel;
   platform::Ref<platform::Button> windowSizeButton;

@@ -135,8 +135,8 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
   if (!(volume >= 0 && volume <= 1)) {
-    engine_.log().Error(fmt::format("AudioSystem.SetGroupVolume: {} is outside 0 to 1; the volume stays {}", volume,
-                                    groupVolumes_[Slot(group)]));
+    engine_.log().Error(fmt::format("AudioSystem.SetGroupVolume: {} is outside 0 to 1; the volume stays {}",
+                                    volume, groupVolumes_[Slot(group)]));
     return;
   }
   groupVolumes_[Slot(group)] = volume;

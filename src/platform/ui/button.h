@@ -31,9 +31,6 @@ class Button final : public PointerHandler {
   // The screen's primary action (start, continue): Enter and Space press it when no focused button
   // can take them.
   bool isDefault = false;
-  // Left and right (the arrows, the d-pad) belong to the widget this button is part of while it has
-  // the focus (a slider's handle): they do not move the focus.
-  bool takesSideKeys = false;
 
   // Active, enabled and interactable: a tap would call the listeners.
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

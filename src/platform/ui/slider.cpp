@@ -8,7 +8,6 @@
 namespace platform {
 
 void Slider::Awake() {
-  if (focusButton) focusButton->takesSideKeys = true;
   Place();
 }
 

@@ -21,7 +21,8 @@ class Slider final : public PointerHandler {
   Ref<RectTransform> fillRect;
   // Anchored at the value along the track.
   Ref<RectTransform> handleRect;
-  // The focus target; its takesSideKeys is set when the slider wakes.
+  // The focus target. Left and right still move the focus to a button beside it, so a slider sits
+  // in a column of its own.
   Ref<Button> focusButton;
   // One press of left or right.
   float step = 0.1f;

@@ -468,13 +468,6 @@ void UiSystem::HandleKeys() {
     } else if (input->GetKeyDown(KeyCode::RightArrow) || input->GetButtonDown(GamepadButton::DPadRight)) {
       direction = {1, 0};
     }
-    if (direction.x != 0) {
-      if (const Button* focused = focusedButton(); focused && focused->takesSideKeys) {
-        // The widget steps itself; the player is at the keys, so its focus shows.
-        focusVisible_ = true;
-        direction = Vector2::zero();
-      }
-    }
     if (direction != Vector2::zero()) MoveFocus(direction);
   }
   if (input->GetKeyDown(KeyCode::Escape) || input->GetButtonDown(GamepadButton::B)) {
