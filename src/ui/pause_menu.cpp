@@ -5,6 +5,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/ui/input.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/ui_system.h"
 #include "ui/ui_manager.h"
 
@@ -77,7 +78,10 @@ void PauseMenu::Update() {
   // The pad's Start works the pause both ways; Escape's way back is the panel's close button.
   if (engine().GetOrAddSystem<Input>().GetButtonDown(GamepadButton::Start)) {
     if (paused_) {
-      Resume();
+      // Not from under an ad's overlay: the round would run on behind it.
+      const Panel* top = engine().GetOrAddSystem<UiSystem>().TopPanel();
+      const GameObject* owner = top ? &top->gameObject() : nullptr;
+      if (owner && (owner == panel.get() || owner == settingsPanel.get())) Resume();
     } else if (InRound()) {
       Pause();
     }

@@ -308,6 +308,9 @@ TEST_F(ArenaKeys, AnAdOverThePauseOrAPauseOverAnAdEndsPausedUntilResumed) {
     }
     ASSERT_TRUE(ads.overlay());
     ASSERT_TRUE(pause().paused());
+    PadTap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(pause().paused()) << "Start does not resume from under the ad";
+    EXPECT_EQ(timeScale(), 0);
     Frames(static_cast<int>((ads.settings().interstitialSeconds + 0.2) * 60));
     ClickOn(*ads.overlay()->closeButton);
     Frames(2);
