@@ -2,7 +2,8 @@
 // driver: the pause freezes game time (the round's clock, scaled tweens and routines) and gives it
 // back, quit to menu reloads the arena the way its own restart does, an ad over the pause leaves
 // it paused, the volumes and window choices come back after a restart, F11 and the toggle flip
-// full screen, and the volume sliders follow a drag and the arrow keys.
+// full screen, the volume sliders follow a drag and the arrow keys, and stored values out of
+// bounds are brought within them.
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,32 @@ TEST_F(ArenaKeys, VolumesAndWindowChoicesComeBackAfterARestart) {
     EXPECT_LE(volume, 0.3f + 1e-5f) << "voice " << voice;
   }
   EXPECT_TRUE(heard);
+}
+
+// A hand-edited database: what it holds is brought within bounds at start, never used as it stands.
+TEST(StoredSettings, ValuesOutOfBoundsAreBroughtWithinThemAtStart) {
+  struct Case {
+    int storedVolume;
+    float volume;
+    int storedSide;
+    int side;
+  };
+  for (const Case& c : {Case{-5, 0, 10, 240}, Case{250, 1, 100000, 8192}, Case{40, 0.4f, 700, 700}}) {
+    SCOPED_TRACE(c.storedVolume);
+    Harness harness;
+    SettingsStore& store = harness.Store();
+    store.SetInt(PlayerSettings::kMusicVolumeKey, c.storedVolume);
+    store.SetInt(PlayerSettings::kEffectsVolumeKey, c.storedVolume);
+    store.SetInt(PlayerSettings::kWindowWidthKey, c.storedSide);
+    store.SetInt(PlayerSettings::kWindowHeightKey, c.storedSide);
+    scenes::RegisterArena(harness.Engine(), Arena::Tiles);
+    harness.LoadScene(scenes::kBootScene);
+    AudioSystem& audio = harness.Engine().GetOrAddSystem<AudioSystem>();
+    EXPECT_FLOAT_EQ(audio.groupVolume(AudioGroup::Music), c.volume);
+    EXPECT_FLOAT_EQ(audio.groupVolume(AudioGroup::Effects), c.volume);
+    EXPECT_EQ(harness.Engine().GetOrAddSystem<Display>().windowSize(),
+              (Vector2{static_cast<float>(c.side), static_cast<float>(c.side)}));
+  }
 }
 
 TEST_F(ArenaKeys, SlidersFollowADragAndTheArrowKeysAndStoreWholePercents) {

@@ -11,16 +11,18 @@ namespace platform {
 
 void Display::SetFullScreen(bool on) {
   if (on == fullScreen_) return;
-  fullScreen_ = on;
+  // A window that refuses stays as it is, and so does what the display reports.
   if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     engine_.log().Warning(fmt::format("cannot {} full screen ({})", on ? "go" : "leave", SDL_GetError()));
+    return;
   }
+  fullScreen_ = on;
 }
 
 void Display::SetWindowSize(int width, int height) {
   if (sizeFixed_) return;
-  width = std::max(width, kMinimumSide);
-  height = std::max(height, kMinimumSide);
+  width = std::clamp(width, kMinimumSide, kMaximumSide);
+  height = std::clamp(height, kMinimumSide, kMaximumSide);
   windowSize_ = {static_cast<float>(width), static_cast<float>(height)};
   if (window_) SDL_SetWindowSize(window_, width, height);
 }

@@ -15,8 +15,10 @@ class Engine;
 
 class Display final : public EngineSystem {
  public:
-  // The smallest window size asked for or kept, window units: the UI stays readable above it.
+  // The window sizes asked for are kept within these sides, window units: the UI stays readable
+  // above the smallest, and no screen is wider than the largest.
   static constexpr int kMinimumSide = 240;
+  static constexpr int kMaximumSide = 8192;
 
   explicit Display(Engine& engine) : engine_(engine) {}
 
@@ -25,8 +27,8 @@ class Display final : public EngineSystem {
   void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
   // The window's size out of full screen.
   Vector2 windowSize() const { return windowSize_; }
-  // Resizes the window (sides below kMinimumSide are raised to it), unless the size was fixed from
-  // outside (ZUMBLY_WINDOW_SIZE).
+  // Resizes the window (each side brought within kMinimumSide to kMaximumSide), unless the size
+  // was fixed from outside (ZUMBLY_WINDOW_SIZE).
   void SetWindowSize(int width, int height);
 
   // ---- Used by the app ----
