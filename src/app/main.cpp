@@ -2,6 +2,7 @@
 // game per directory), builds the engine with the desktop services, opens the window when there is
 // a display (or a screenshot to take) and runs the frame loop.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -26,6 +28,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_painter.h"
+#include "platform/render/display.h"
 #include "platform/render/window.h"
 #include "platform/services/analytics.h"
 #include "platform/services/application.h"
@@ -38,6 +41,7 @@
 #include "scenes/accessibility.h"
 #include "scenes/arenas.h"
 #include "tools/autopilot.h"
+#include "tools/pause_shot.h"
 #include "tools/round_watcher.h"
 
 namespace {
@@ -159,12 +163,25 @@ bool RunWindowed(platform::Engine& engine, platform::Window& window, const app::
   const double secondsLimit = options.seconds && !options.frames ? *options.seconds : -1;
   double elapsed = 0;
   bool screenshotWritten = false;
+  // ZUMBLY_SHOW_PAUSE=pause|settings pauses the round half a second before a --frames run ends,
+  // with the pause panel or its settings page up, for pictures of them.
+  std::optional<tools::PauseShot> pauseShot;
+  if (const char* text = std::getenv("ZUMBLY_SHOW_PAUSE")) {
+    pauseShot = tools::ParsePauseShot(text);
+    if (!pauseShot) {
+      engine.log().Warning(fmt::format("ZUMBLY_SHOW_PAUSE '{}' is not pause or settings", text));
+    }
+  }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (std::int64_t frame = 0; !quitRequested && !engine.application().quitRequested(); ++frame) {
     if (frameLimit >= 0 && frame >= frameLimit) break;
     if (RoundsDone(options, rounds)) break;
     if (secondsLimit >= 0 && elapsed >= secondsLimit - 1e-9) break;
+    if (pauseShot && frameLimit >= 0 && frame == std::max<std::int64_t>(0, frameLimit - 30) &&
+        !tools::ShowPause(engine, *pauseShot)) {
+      engine.log().Warning("ZUMBLY_SHOW_PAUSE: no running round to pause");
+    }
     const platform::SdlPumpResult pumped = input.PumpEvents();
     if (pumped.quit) break;
     // A replay gives the engine its recorded pause notices instead.
@@ -345,6 +362,9 @@ int Run(const app::Options& requested) {
 
   if (window) {
     engine.AddSystem(std::make_unique<platform::GlRenderer>(engine, *window));
+    // A size chosen outside the game (the environment, a screenshot's offscreen window) stays.
+    engine.GetOrAddSystem<platform::Display>().SetWindow(
+        window->sdlWindow(), window->sizeFromEnvironment() || window->driver() == "offscreen");
     // Nobody listens to the offscreen driver's runs; they keep the null device and its record.
     if (window->driver() == "offscreen") {
       log->Info("no sound on the offscreen video driver");

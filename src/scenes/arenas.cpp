@@ -10,6 +10,7 @@
 #include "core/arena_choice.h"
 #include "core/audio_manager.h"
 #include "core/event_manager.h"
+#include "core/player_settings.h"
 #include "core/preloader.h"
 #include "platform/core/scene_api.h"
 #include "platform/render/camera.h"
@@ -83,6 +84,7 @@ void BuildPersistentServices(Engine& engine) {
   engine.CreateGameObject("AttributionStarter").AddComponent<AttributionStarter>().devKey = kAttributionDevKey;
   engine.CreateGameObject("NotificationsManager").AddComponent<NotificationsManager>();
   engine.CreateGameObject("RecordingVideoHelper").AddComponent<UI::RecordingVideoHelper>();
+  engine.CreateGameObject("PlayerSettings").AddComponent<PlayerSettings>();
   BuildDebugOverlay(engine);
   AddAdServices(engine);
 }

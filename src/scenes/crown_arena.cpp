@@ -29,6 +29,7 @@
 #include "scenes/crown_hud.h"
 #include "scenes/effects.h"
 #include "scenes/hex_floor.h"
+#include "scenes/pause_panels.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenery_props.h"
 
@@ -174,6 +175,9 @@ void BuildCrownArena(Engine& engine) {
   auto& manager = round.AddComponent<PrototypeManager>();
   manager.winPanel = *hud.winPanel;
   manager.losePanel = *hud.losePanel;
+  // Quit reloads the boot scene, as the result's restart does, without its coins.
+  BuildPauseScreen(
+      engine, {.flow = PauseMenu::RoundFlow::CrownChase, .menuScene = kBootScene, .quitLabel = "RESTART"});
 }
 
 }  // namespace scenes

@@ -33,6 +33,7 @@
 #include "scenes/hex_hazards.h"
 #include "scenes/daily_rewards_panel.h"
 #include "scenes/hexagon_hud.h"
+#include "scenes/pause_panels.h"
 #include "scenes/rate_prompt.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenery_props.h"
@@ -100,6 +101,7 @@ void BuildServices(Engine& engine) {
   music.transform().SetParent(&bank.transform(), false);
   auto& track = music.AddComponent<AudioSource>();
   track.volume = 0.6f;  // under the effects
+  track.group = AudioGroup::Music;
   sound.bgmSource = track;
   sound.bgm = sounds.music.get();
   sound.waterSplash_SFX = sounds.splash.get();
@@ -213,6 +215,9 @@ void BuildHexagonArena(Engine& engine) {
   BuildDailyRewards(engine);
   BuildCarouselShop(engine, &follow, hud.manager->startPanel.get());
   BuildRatePrompt(engine);
+  // Quit to menu reloads scene 0 as the HUD's restart does, without its coins or interstitial.
+  BuildPauseScreen(engine,
+                   {.flow = PauseMenu::RoundFlow::SinkingFloor, .menuScene = UIManager::kRestartScene});
 }
 
 }  // namespace scenes

@@ -345,12 +345,14 @@ void BuildTilesArena(Engine& engine) {
   auto& track = music.AddComponent<AudioSource>();
   track.clip = sounds.music.get();
   track.loop = true;
+  track.group = AudioGroup::Music;
   track.volume = 0.6f;  // under the effects
   GameObject& menuMusic = engine.CreateGameObject("Menu music");
   menuMusic.transform().SetParent(&music.transform(), false);
   auto& menuTrack = menuMusic.AddComponent<AudioSource>();
   menuTrack.clip = sounds.menuMusic.get();
   menuTrack.loop = true;
+  menuTrack.group = AudioGroup::Music;
   menuTrack.volume = 0.35f;  // a quiet bed under the menu's clicks and the countdown
   music.AddComponent<Music>().menuTrack = menuTrack;
 

@@ -66,6 +66,16 @@ inline SDL_Event MouseButtonEvent(bool down, platform::Vector2 at) {
   return e;
 }
 
+// The mouse moved to a point in the window's top-down units, with the left button held.
+inline SDL_Event MouseMotionEvent(platform::Vector2 at) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.state = SDL_BUTTON_LMASK;
+  e.motion.x = static_cast<int>(at.x);
+  e.motion.y = static_cast<int>(at.y);
+  return e;
+}
+
 // A fixture whose scene hears SDL's queue: its SetUp starts SDL (or skips), builds `harness` and
 // calls AttachInput once the scene is loaded; TearDown closes them in order.
 template <class Base = ::testing::Test>

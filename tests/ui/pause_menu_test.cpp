@@ -167,6 +167,8 @@ TEST_F(ClassicKeys, QuitToMenuReloadsTheRoundOnItsMenuWithTimeRunning) {
   // By instance id: the fresh manager may be built where the old one stood.
   const std::uint64_t before = GameManager::Instance->GetInstanceID();
   Tap(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(Ringed(), std::vector<std::string>{"Settings"});
+  Tap(SDL_SCANCODE_DOWN);
   EXPECT_EQ(Ringed(), std::vector<std::string>{"Quit to menu"});
   Tap(SDL_SCANCODE_RETURN);
   Frames(2);

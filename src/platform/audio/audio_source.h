@@ -11,12 +11,16 @@ namespace platform {
 
 class AudioSystem;
 
+// Which of the player's two volumes scales a source: the music, or every other sound.
+enum class AudioGroup { Effects, Music };
+
 class AudioSource : public Behaviour {
  public:
   Ref<AudioClip> clip;       // what Play() plays
   bool loop = false;         // read when Play() is called: a looping main voice plays until Stop()
   float volume = 1;          // 0 to 1; changes reach the voices already playing at the next frame
   bool playOnAwake = false;  // plays each time the source becomes active and enabled
+  AudioGroup group = AudioGroup::Effects;
 
   // Restarts the main voice with `clip`; without a clip it only stops the main voice.
   void Play();

@@ -29,7 +29,10 @@ bool AudioSystem::Sounding(const Voice& v) const {
 
 float AudioSystem::VolumeOf(const Voice& v) const {
   const float sourceVolume = v.sourceLife->alive ? Mathf::Clamp01(v.source->volume) : 0.0f;
-  return sourceVolume * v.volumeScale * masterVolume_ * duck_;
+  // A voice whose source is gone has no group any more; it is silent anyway.
+  const AudioGroup group = v.sourceLife->alive ? v.source->group : AudioGroup::Effects;
+  const float music = group == AudioGroup::Music ? musicDuck_ : 1.0f;
+  return sourceVolume * v.volumeScale * masterVolume_ * duck_ * groupVolumes_[Slot(group)] * music;
 }
 
 VoiceId AudioSystem::Play(AudioSource& source, AudioClip& asked, float volumeScale, bool loop, bool oneShot) {
@@ -128,6 +131,15 @@ void AudioSystem::SetMasterVolume(float volume) {
     return;
   }
   masterVolume_ = volume;
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+  if (!(volume >= 0 && volume <= 1)) {
+    engine_.log().Error(fmt::format("AudioSystem.SetGroupVolume: {} is outside 0 to 1; the volume stays {}",
+                                    volume, groupVolumes_[Slot(group)]));
+    return;
+  }
+  groupVolumes_[Slot(group)] = volume;
 }
 
 }  // namespace platform

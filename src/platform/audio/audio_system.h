@@ -3,19 +3,21 @@
 // real one), keeps every voice's place in game time, retires voices whose clip has ended, passes
 // volume changes on, and records every play for tests and reports.
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 
 namespace platform {
 
-class AudioSource;
 class Engine;
 
 class AudioSystem final : public EngineSystem {
@@ -38,6 +40,13 @@ class AudioSystem final : public EngineSystem {
   // ad); 0 to 1, 1 when nothing does.
   void SetDuck(float volume) { duck_ = volume < 0 ? 0 : volume > 1 ? 1 : volume; }
   float duck() const { return duck_; }
+  // The player's volume of one group (the music, the effects), 0 to 1, on top of the master volume.
+  void SetGroupVolume(AudioGroup group, float volume);
+  float groupVolume(AudioGroup group) const { return groupVolumes_[Slot(group)]; }
+  // Scales the music alone while the game is paused; 0 to 1, 1 when it is not. Apart from the duck
+  // so that an ad shown over the pause, which sets and restores the duck, leaves it as it was.
+  void SetMusicDuck(float volume) { musicDuck_ = volume < 0 ? 0 : volume > 1 ? 1 : volume; }
+  float musicDuck() const { return musicDuck_; }
 
   // Every play since the engine started (or the last ClearPlayedClips), oldest first.
   const std::vector<PlayedClip>& PlayedClips() const { return played_; }
@@ -75,8 +84,12 @@ class AudioSystem final : public EngineSystem {
   // change the round a seed gives.
   RandomGenerator variation_;
   std::map<const AudioClip*, int> lastTake_;
+  static std::size_t Slot(AudioGroup group) { return group == AudioGroup::Music ? 1 : 0; }
+
   float masterVolume_ = 1;
   float duck_ = 1;
+  float musicDuck_ = 1;
+  std::array<float, 2> groupVolumes_{1, 1};
   VoiceId nextVoice_ = 1;
 };
 

@@ -112,6 +112,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log,
 
   // ZUMBLY_WINDOW_SIZE=WxH opens the window at another size, to try the game in a landscape or a
   // larger window without resizing it by hand; anything else keeps the settings' size.
+  bool sizeFromEnvironment = false;
   int width = settings.width;
   int height = settings.height;
   if (const char* size = std::getenv("ZUMBLY_WINDOW_SIZE")) {
@@ -121,6 +122,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log,
     if (std::sscanf(size, "%dx%d%c", &w, &h, &end) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
       width = w;
       height = h;
+      sizeFromEnvironment = true;
     } else {
       log.Warning(fmt::format("ZUMBLY_WINDOW_SIZE '{}' is not WxH (64 to 8192 each); using {}x{}", size, width,
                               height));
@@ -149,6 +151,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, Log& log,
   flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   std::unique_ptr<Window> window(new Window());
   window->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  window->sizeFromEnvironment_ = sizeFromEnvironment;
   // The window's own framebuffer is never multisampled: which renderer the context runs on is known
   // only once it exists, so the renderer multisamples in a framebuffer of its own when asked.
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);

@@ -57,6 +57,8 @@ class Window {
   // when it is not multisampled.
   int samples() const { return samples_; }
   bool vsync() const { return vsync_; }
+  // True when ZUMBLY_WINDOW_SIZE chose the size, which the game then leaves as it is.
+  bool sizeFromEnvironment() const { return sizeFromEnvironment_; }
 
   // Whether a GL_RENDERER string names a renderer that draws on the CPU (Mesa's llvmpipe,
   // softpipe and swrast, Apple's and Microsoft's software renderers).
@@ -78,6 +80,7 @@ class Window {
   std::string glRenderer_;
   int samples_ = 0;
   bool vsync_ = false;
+  bool sizeFromEnvironment_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/sdl_input.h"
 
+#include "platform/render/display.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -295,6 +297,7 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& window) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      engine_.GetOrAddSystem<Display>().WindowResized(window.data1, window.data2);
       if (window_) {
         AttachWindow(window_);
       } else if (window.data1 > 0 && window.data2 > 0) {

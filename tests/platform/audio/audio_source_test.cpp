@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,6 +273,52 @@ TEST(AudioDevices, AVoiceMovesToANewDeviceFromWhereItHadGot) {
   s.audio().SetDevice(nullptr);
   EXPECT_NE(dynamic_cast<NullAudioDevice*>(&s.audio().device()), nullptr);
   EXPECT_EQ(s.device().voices().size(), 1u);
+}
+
+// The player's two volumes and the pause's duck each reach only their own group's voices, already
+// playing ones included, on top of the master volume and an ad's duck.
+TEST(AudioGroups, EachVolumeScalesOnlyItsGroupAndThePauseDucksOnlyTheMusic) {
+  Harness harness;
+  const std::shared_ptr<AudioClip> loop = ClipOf("loop", 1);
+  AudioSource* music = nullptr;
+  AudioSource* effects = nullptr;
+  harness.RegisterScene(0, [&](Engine& engine) {
+    music = &engine.CreateGameObject("music").AddComponent<AudioSource>();
+    music->group = AudioGroup::Music;
+    effects = &engine.CreateGameObject("effects").AddComponent<AudioSource>();
+    for (AudioSource* source : {music, effects}) {
+      source->clip = loop.get();
+      source->loop = true;
+      source->volume = 0.5f;
+    }
+  });
+  harness.LoadScene(0);
+  music->Play();
+  effects->Play();
+  AudioSystem& audio = harness.Engine().GetOrAddSystem<AudioSystem>();
+  auto& device = dynamic_cast<NullAudioDevice&>(audio.device());
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    float music;
+    float effects;
+  };
+  const std::vector<Case> cases = {
+      {"music at 40%", [&] { audio.SetGroupVolume(AudioGroup::Music, 0.4f); }, 0.2f, 0.5f},
+      {"effects at 60%", [&] { audio.SetGroupVolume(AudioGroup::Effects, 0.6f); }, 0.2f, 0.3f},
+      {"paused", [&] { audio.SetMusicDuck(0.5f); }, 0.1f, 0.3f},
+      {"an ad over it", [&] { audio.SetDuck(0.5f); }, 0.05f, 0.15f},
+      {"out of range is refused", [&] { audio.SetGroupVolume(AudioGroup::Effects, 1.5f); }, 0.05f, 0.15f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    harness.Step();
+    ASSERT_EQ(device.voices().size(), 2u);
+    // Voices in the order the sources played.
+    EXPECT_FLOAT_EQ(device.voices().begin()->second, c.music);
+    EXPECT_FLOAT_EQ(std::next(device.voices().begin())->second, c.effects);
+  }
 }
 
 }  // namespace
