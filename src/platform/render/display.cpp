@@ -17,6 +17,10 @@ void Display::SetFullScreen(bool on) {
     return;
   }
   fullScreen_ = on;
+  // Back in a window: the size the player had, not whatever the screen-sized window reported last.
+  if (!on && window_ && !sizeFixed_) {
+    SDL_SetWindowSize(window_, static_cast<int>(windowSize_.x), static_cast<int>(windowSize_.y));
+  }
 }
 
 void Display::SetWindowSize(int width, int height) {
@@ -41,6 +45,14 @@ void Display::SetWindow(SDL_Window* window, bool sizeFixed) {
 void Display::WindowResized(int width, int height) {
   // Full screen fills the screen; the window's own size is what it comes back to.
   if (fullScreen_ || width <= 0 || height <= 0) return;
+  if (window_) {
+    // Some desktops report the screen-sized window once more just after it leaves full screen.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) == 0 &&
+        width == desktop.w && height == desktop.h)
+      return;
+  }
   windowSize_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 
