@@ -1,6 +1,7 @@
 // Recorded replays: a recorded run plays back to the same state hash, through the real binary and
 // from SDL's own event queue, and files that are damaged, cut short or from other rules are refused.
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -115,6 +116,44 @@ TEST_F(RecordedRun, PlaysBackHeadlessToTheRecordedStateHash) {
   EXPECT_EQ(report["frames"], 360);
   EXPECT_EQ(report["arena"], "classic");
   EXPECT_EQ(report["seed"], 3);
+}
+
+// Drawing frames must not change how the game plays: a run recorded in the window (the offscreen
+// driver, as a window nobody watches) replays headless to its hash. The crown chase's puffs, which
+// start from an animation event, once began a frame earlier in the window than without it.
+TEST(RecordedWindowRun, ReplaysHeadlessToTheRecordedStateHash) {
+  const fs::path dir = FreshDir("windowed");
+  const fs::path file = dir / "round.jsonl";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ZUMBLY_WINDOW_SIZE", "540x960", 1);
+  // Mesa's driver, unloaded at exit, shows as leaked to a sanitizer build; the rendered smoke run is
+  // the one that checks a window's run for leaks, with the driver loaded up front.
+  const char* asanBefore = std::getenv("ASAN_OPTIONS");
+  const std::string asanKept = asanBefore ? asanBefore : "";
+  setenv("ASAN_OPTIONS", (asanKept.empty() ? "detect_leaks=0" : asanKept + ":detect_leaks=0").c_str(), 1);
+  const testing_support::GameRun recording =
+      RunGame({"--arena", "crown", "--autoplay", "--frames", "240", "--seed", "3", "--screenshot",
+               (dir / "last.png").string(), "--data-dir", (dir / "data").string(), "--record", file.string(),
+               "--report", "json"},
+              dir);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("ZUMBLY_WINDOW_SIZE");
+  if (asanBefore) {
+    setenv("ASAN_OPTIONS", asanKept.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
+  ASSERT_EQ(recording.exitCode, 0) << recording.err;
+  const nlohmann::json recorded = nlohmann::json::parse(recording.out);
+
+  const fs::path replayDir = FreshDir("windowed-replayed");
+  const testing_support::GameRun replay = RunGame(
+      {"--headless", "--replay", file.string(), "--data-dir", (replayDir / "data").string(), "--report", "json"},
+      replayDir);
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  const nlohmann::json report = nlohmann::json::parse(replay.out);
+  EXPECT_EQ(report["state_hash"], recorded["state_hash"]);
+  EXPECT_EQ(report["replay_matches"], true);
 }
 
 TEST_F(RecordedRun, AReplayThatGoesAnotherWaySaysSoAndFails) {

@@ -831,6 +831,12 @@ struct NearestRay final : btCollisionWorld::ClosestRayResultCallback {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask mask, QueryTriggerInteraction triggers) {
+  Sync();
+  return RaycastAsSynced(origin, direction, hit, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::RaycastAsSynced(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                   float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
   hit = RaycastHit{};
   const float length = direction.magnitude();
   if (!(length > 1e-6f) || !std::isfinite(length)) {
@@ -838,7 +844,6 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return false;
   }
   if (!(maxDistance > 0)) return false;
-  Sync();
   const float reach = std::min(maxDistance, Physics::kNoLimit);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction / length * reach);

@@ -57,6 +57,10 @@ class PhysicsWorld final : public EngineSystem {
   bool CheckSphere(const Vector3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers);
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                LayerMask mask, QueryTriggerInteraction triggers);
+  // The same ray against the world as it was last brought up to date, moving nothing into it: for
+  // looking (the renderer's shadows), so that drawing a frame cannot change how the game plays.
+  bool RaycastAsSynced(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                       LayerMask mask, QueryTriggerInteraction triggers);
 
   // The simulated world as lines: every collider's shape (boxes, spheres and capsules as wire
   // circles, hull edges) coloured by what it is, and each touching contact point of the last step

@@ -971,7 +971,7 @@ void GlRenderer::DrawBlobShadows(const Matrix4x4& viewProjection) {
     // feet, close enough for a blob.
     std::optional<float> ground;
     RaycastHit hit;
-    if (physics && physics->Raycast(feet + Vector3{0, 0.3f, 0}, Vector3::down(), hit, kShadowReach,
+    if (physics && physics->RaycastAsSynced(feet + Vector3{0, 0.3f, 0}, Vector3::down(), hit, kShadowReach,
                                     LayerMask::Everything(), QueryTriggerInteraction::Ignore)) {
       ground = hit.point.y;
     }
@@ -1015,8 +1015,13 @@ void GlRenderer::DrawParticles(const Matrix4x4& viewProjection, const Matrix4x4&
   const Vector3 right = cameraToWorld.MultiplyVector(Vector3::right()).normalized();
   const Vector3 up = cameraToWorld.MultiplyVector(Vector3::up()).normalized();
   const Vector3 eye = cameraToWorld.GetPosition();
+  // Only looked up, never made: the simulation is made by the first particle system enabled, and
+  // making it here (before any is) would change when newly enabled systems first emit, so a rendered
+  // run would play differently from a headless one.
+  const ParticleSimulation* simulation = engine_.GetSystem<ParticleSimulation>();
+  if (!simulation) return;
   std::vector<std::pair<float, const Particle*>> ordered;
-  for (const ParticleSystem* system : engine_.GetOrAddSystem<ParticleSimulation>().systems()) {
+  for (const ParticleSystem* system : simulation->systems()) {
     if (!system || !system->gameObject().activeInHierarchy()) continue;
     for (const Particle& particle : system->particles()) {
       ordered.emplace_back((particle.position - eye).sqrMagnitude(), &particle);
