@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/display.h"
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/store/memory_settings_store.h"
@@ -592,7 +593,12 @@ std::optional<double> ReplayPlayer::BeginFrame() {
   // elsewhere and the recorded pointers would miss.
   if (current_->screen) screen_ = current_->screen;
   auto& ui = engine_.GetOrAddSystem<platform::UiSystem>();
-  if (screen_ && !(ui.screenSize() == *screen_)) ui.SetScreenSize(*screen_);
+  if (screen_ && !(ui.screenSize() == *screen_)) {
+    ui.SetScreenSize(*screen_);
+    // The window's size is also what the settings remember, so a headless replay takes it too.
+    engine_.GetOrAddSystem<platform::Display>().WindowResized(static_cast<int>(screen_->x),
+                                                              static_cast<int>(screen_->y));
+  }
   if (current_->pause) engine_.NotifyApplicationPause(*current_->pause);
   return current_->dt;
 }

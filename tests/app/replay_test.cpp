@@ -120,12 +120,13 @@ TEST_F(RecordedRun, PlaysBackHeadlessToTheRecordedStateHash) {
 
 // Drawing frames must not change how the game plays: a run recorded in the window (the offscreen
 // driver, as a window nobody watches) replays headless to its hash. The crown chase's puffs, which
-// start from an animation event, once began a frame earlier in the window than without it.
+// start from an animation event, once began a frame earlier in the window than without it; and a
+// small window's size, which the settings remember, once stayed at the default in the replay.
 TEST(RecordedWindowRun, ReplaysHeadlessToTheRecordedStateHash) {
   const fs::path dir = FreshDir("windowed");
   const fs::path file = dir / "round.jsonl";
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("ZUMBLY_WINDOW_SIZE", "540x960", 1);
+  setenv("ZUMBLY_WINDOW_SIZE", "270x480", 1);
   // Mesa's driver, unloaded at exit, shows as leaked to a sanitizer build; the rendered smoke run is
   // the one that checks a window's run for leaks, with the driver loaded up front.
   const char* asanBefore = std::getenv("ASAN_OPTIONS");
