@@ -40,7 +40,7 @@ class HexSinkCue : public platform::Behaviour {
   // After the routines of the frame, which flatten the tiles.
   void LateUpdate() override;
 
-  // The child that draws tile i while it shakes; null when it has not shaken yet.
+  // The child that draws tile i while it shakes; null until its first shake.
   platform::GameObject* ShakeLook(std::size_t i) const;
 
  private:

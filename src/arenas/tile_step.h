@@ -1,9 +1,8 @@
 #pragma once
-// TileStep: tells the Tile on the same object when a character lands on it. A "Player" or "Bot" whose
-// contact with the tile comes from above (a character walking or dropping onto its top, not one
-// brushing its side on the way down) calls TileTouched once per landing; a tile that lights up or
-// vanishes sounds it, and a tile that lights up shows `safeMark` (a pattern on its top), so that
-// "safe" does not rest on colour alone.
+// TileStep: tells the Tile on the same object when a character lands on it. A "Player" or "Bot" that
+// walks or drops onto the tile's top calls TileTouched once per landing (brushing its side does not
+// count); a tile that lights up or vanishes sounds it, and a tile that lights up shows `safeMark` (a
+// pattern on its top), so that "safe" does not rest on colour alone.
 
 #include <vector>
 

@@ -1,6 +1,5 @@
 #include "scenes/classic_panels.h"
 
-
 #include <fmt/format.h>
 
 #include <memory>
@@ -148,8 +147,9 @@ Button& TripleButton(Transform& card, const ButtonPlace& place = {.pos = {0, 400
                              .size = place.size});
   // The icon near the left end, the label centred on the rest of the face.
   const float left = -place.size.x * 0.5f;
-  UiImage(button.transform(), "Video icon",
-          {.sprite = VideoIconSprite(engine), .pos = {left + 90, 6}, .size = {96, 96}, .raycastTarget = false});
+  UiImage(
+      button.transform(), "Video icon",
+      {.sprite = VideoIconSprite(engine), .pos = {left + 90, 6}, .size = {96, 96}, .raycastTarget = false});
   UiText(button.transform(), "x3 coins label",
          {.text = "x3 COINS",
           .pos = {70, 6},
@@ -182,19 +182,27 @@ Canvas& BuildScreenCanvas(Engine& engine) {
   return canvas;
 }
 
-CountdownLabel& BuildJoystickAndCountdown(Engine& engine, Transform& canvas) {
-  RectTransform& area = UiFill(canvas, "Joystick");
+RectTransform& BuildFloatingJoystick(Engine& engine, Transform& canvas, const JoystickLook& look) {
+  RectTransform& area = UiFill(canvas, look.name);
   area.gameObject().AddComponent<Image>().color = Color::clear();
   auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
-  Image& base = UiImage(
-      area.transform(), "Joystick base",
-      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300}, .raycastTarget = false});
-  Image& knob = UiImage(base.transform(), "Joystick knob",
-                        {.sprite = JoystickKnobSprite(engine), .size = {130, 130}, .raycastTarget = false});
+  Image& base = UiImage(area.transform(), "Joystick base",
+                        {.sprite = JoystickBaseSprite(engine),
+                         .anchor = {0, 0},
+                         .size = {look.baseSize, look.baseSize},
+                         .raycastTarget = false});
+  Image& knob = UiImage(
+      base.transform(), "Joystick knob",
+      {.sprite = JoystickKnobSprite(engine), .size = {look.knobSize, look.knobSize}, .raycastTarget = false});
   stick.background = base.rectTransform();
   stick.handle = knob.rectTransform();
-  stick.handleRange = 110;
+  stick.handleRange = look.handleRange;
   stick.deadZone = 0.1f;
+  return area;
+}
+
+CountdownLabel& BuildJoystickAndCountdown(Engine& engine, Transform& canvas) {
+  BuildFloatingJoystick(engine, canvas);
 
   Text& countText =
       UiText(canvas, "Countdown",

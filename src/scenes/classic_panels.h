@@ -19,6 +19,16 @@ platform::Canvas& BuildScreenCanvas(platform::Engine& engine);
 struct MenuOptions {
   bool withDebugMoney = false;  // the "+500" coins button (never in the game)
 };
+// A floating joystick whose touch area is the whole of `canvas`: the stick appears where the thumb
+// goes down. Sizes are reference pixels.
+struct JoystickLook {
+  const char* name = "Joystick";
+  float baseSize = 300;
+  float knobSize = 130;
+  float handleRange = 110;
+};
+platform::RectTransform& BuildFloatingJoystick(platform::Engine& engine, platform::Transform& canvas,
+                                               const JoystickLook& look = {});
 // The joystick's touch area over the whole of `canvas`, under everything built after it, and the
 // big countdown label of the round's start (hidden until it counts).
 CountdownLabel& BuildJoystickAndCountdown(platform::Engine& engine, platform::Transform& canvas);

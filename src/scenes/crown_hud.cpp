@@ -8,7 +8,6 @@
 #include "content/sprite_art.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
-#include "platform/ui/floating_joystick.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -27,22 +26,6 @@ namespace scenes {
 namespace {
 
 const Color kDimmed = palette::Hex(0x1A1A2E, 0.45f);
-
-// The whole screen takes the thumb: the stick appears where it goes down.
-void BuildJoystick(Engine& engine, Transform& canvas) {
-  RectTransform& area = UiFill(canvas, "Joystick");
-  area.gameObject().AddComponent<Image>().color = Color::clear();
-  auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
-  Image& base = UiImage(
-      area.transform(), "Joystick base",
-      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {300, 300}, .raycastTarget = false});
-  Image& knob = UiImage(base.transform(), "Joystick knob",
-                        {.sprite = JoystickKnobSprite(engine), .size = {130, 130}, .raycastTarget = false});
-  stick.background = base.rectTransform();
-  stick.handle = knob.rectTransform();
-  stick.handleRange = 110;
-  stick.deadZone = 0.1f;
-}
 
 // A white pill at the top middle with the time left in big ink numbers, and under it what the
 // round asks of the player.
@@ -132,7 +115,7 @@ CrownHud BuildCrownHud(Engine& engine) {
   Transform& screen = canvas.transform();
 
   // Back to front: the joystick's touch area under everything else.
-  BuildJoystick(engine, screen);
+  BuildFloatingJoystick(engine, screen);
 
   CrownHud hud;
   hud.timerText = &BuildClock(engine, screen);

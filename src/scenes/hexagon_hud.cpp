@@ -1,6 +1,5 @@
 #include "scenes/hexagon_hud.h"
 
-
 #include <string>
 
 #include <fmt/format.h>
@@ -15,9 +14,9 @@
 #include "platform/render/animator.h"
 #include "platform/render/animator_controller.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/floating_joystick.h"
 #include "platform/ui/input_field.h"
 #include "scenes/arena_cards.h"
+#include "scenes/classic_panels.h"
 #include "scenes/reward_button_wiggle.h"
 #include "scenes/scene_kit.h"
 #include "services/ad_manager.h"
@@ -249,18 +248,8 @@ void BuildInGamePanel(Engine& engine, Transform& canvas, UIManager& hud) {
 
 // The whole screen takes the thumb: the stick appears where it goes down.
 void BuildJoystick(Engine& engine, Transform& canvas, UIManager& hud) {
-  RectTransform& area = UiFill(canvas, "Joystick panel");
-  area.gameObject().AddComponent<Image>().color = Color::clear();
-  auto& stick = area.gameObject().AddComponent<FloatingJoystick>();
-  Image& base = UiImage(
-      area.transform(), "Joystick base",
-      {.sprite = JoystickBaseSprite(engine), .anchor = {0, 0}, .size = {150, 150}, .raycastTarget = false});
-  Image& knob = UiImage(base.transform(), "Joystick knob",
-                        {.sprite = JoystickKnobSprite(engine), .size = {66, 66}, .raycastTarget = false});
-  stick.background = base.rectTransform();
-  stick.handle = knob.rectTransform();
-  stick.handleRange = 55;
-  stick.deadZone = 0.1f;
+  RectTransform& area = BuildFloatingJoystick(
+      engine, canvas, {.name = "Joystick panel", .baseSize = 150, .knobSize = 66, .handleRange = 55});
   hud.joystickPanel = area.gameObject();
   area.gameObject().SetActive(false);
 }

@@ -60,5 +60,5 @@ class ArenaCards : public platform::Behaviour {
  private:
   void LayOut(bool wide);
   bool chosen_ = false;
-  int laidOutWide_ = -1;  // the layout in place: -1 none yet, 0 tall, 1 wide
+  int laidOutWide_ = -1;  // the layout in place: -1 none laid out, 0 tall, 1 wide
 };

@@ -25,7 +25,7 @@ void Timer::Update() {
 }
 
 std::string Timer::Format(float t) {
-  // No time left reads zero, also when the last frame lands exactly on 0.
+  // Time at or below zero reads 00:00, a last frame that lands exactly on zero included.
   if (t <= 0) return "00:00";
   const float u = t + 1;
   const int minutes = static_cast<int>(std::floor(u / 60));

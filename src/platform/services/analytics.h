@@ -135,7 +135,7 @@ class AnalyticsRecorder {
     bufferSends = 0;
   }
 
-  // Completion callbacks of initialisations not yet completed.
+  // Completion callbacks of initialisations still pending.
   std::vector<std::function<void()>> pendingSocialInits;
 };
 

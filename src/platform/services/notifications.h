@@ -57,7 +57,7 @@ class DesktopNotifications final : public Notifications {
   void CancelAll() override;
   void Schedule(const NotificationRequest& request) override;
 
-  // Every reminder not yet due, soonest first (equal times in the order they were scheduled). A
+  // Every reminder still to come, soonest first (equal times in the order they were scheduled). A
   // stored schedule that cannot be read counts as empty, with one log line.
   std::vector<PendingNotification> Pending();
 
